@@ -1,0 +1,52 @@
+// The seam between the window manager and the session layer, through which
+// windows of other processes of the same session are reached. The window
+// manager works alone (every handle local) until the session layer installs
+// its hooks; it never includes a session header itself.
+#pragma once
+
+#include "platform/kernel/types.h"
+
+struct RemoteWindowHooks {
+  // A session-unique handle for a new window, or 0 to let the window manager
+  // number it locally. Released again when the window is gone.
+  HWND (*allocateHandle)() = nullptr;
+  void (*releaseHandle)(HWND hwnd) = nullptr;
+
+  // True when `hwnd` names a live window of another process of the session.
+  bool (*isRemoteWindow)(HWND hwnd) = nullptr;
+
+  // Queue a message for a window of another process. False when the window
+  // or its process is gone.
+  bool (*post)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+
+  // Send to a window of another process and wait for its answer, meanwhile
+  // handling the messages other processes send to this one. False (and no
+  // result) when the window or its process is gone, or dies while we wait.
+  bool (*send)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = nullptr;
+
+  // HWND_BROADCAST to the top-level windows of every other process. A sent
+  // broadcast returns once every one of them has handled it.
+  void (*broadcast)(bool sent, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+
+  // Handle, on the calling (window) thread, the messages that other
+  // processes have sent to our windows and are waiting on. The message loop
+  // calls this before it looks at its own queue and whenever it wakes.
+  void (*handleIncomingSends)() = nullptr;
+};
+
+// Installs the hooks (nullptr removes them).
+void SetRemoteWindowHooks(const RemoteWindowHooks* hooks);
+
+// Called by the session layer from any thread: a message another process
+// posted to one of our windows. Queued like a local PostMessage, and the
+// waiting message loop is woken.
+void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Called by the session layer on the window thread (from handleIncomingSends):
+// a message another process sent to one of our windows, or to HWND_BROADCAST
+// (then every local top-level window gets it and the result is 0).
+LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Wakes the window thread's wait from any thread (the session's reader thread
+// calls this when a sent message arrives).
+void WakeMessageLoop();
