@@ -19,6 +19,7 @@
 
 #include "platform/kernel/types.h"
 #include "platform/user/constants.h"
+#include "platform/user/far_pointer.h"
 #include "platform/user/messages.h"
 
 // ---------------------------------------------------------------- classes
@@ -128,6 +129,11 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The same with the LONG that GetWindowLong(GWL_WNDPROC) returned. Procedure
+// values are permanent (unlike pointer tokens, see far_pointer.h).
+LRESULT CallWindowProc(LONG procValue, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG WndProcToLong(WNDPROC proc);
+WNDPROC WndProcFromLong(LONG value);
 // The procedure of a window, typed (same as GetWindowLong(GWL_WNDPROC)).
 WNDPROC GetWindowProc(HWND hwnd);
 // Installs a new procedure and returns the previous one (subclassing).

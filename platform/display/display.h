@@ -1,0 +1,123 @@
+// The display backend: what the window manager needs from a screen. Only
+// top-level windows become native windows; the window manager draws
+// everything inside them into a Surface and hands changed rectangles over.
+// Backends: "headless" (memory only, for tests) and "sdl" (real windows).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+#include "platform/kernel/types.h"
+
+// A native window is named by the handle of its top-level window.
+using NativeWindowId = HWND;
+
+enum class NativeShowState { Hidden, Normal, Minimized, Maximized };
+
+struct NativeWindowSpec {
+  NativeWindowId id = 0;
+  std::string title;  // Windows-1252
+  RECT outer;         // screen position and outer size the program asked for
+  SIZE surfaceSize;   // the part the platform draws: client area plus menu bar
+  bool resizable = false;
+  bool hasCaption = true;
+};
+
+// One input or window-manager event. Mouse positions are in the surface
+// coordinates of the top-level window (its drawn area, (0, 0) top-left).
+struct DisplayEvent {
+  enum class Kind {
+    KeyDown,       // virtualKey, typed (0 or the 1252 byte it typed), repeat
+    KeyUp,         // virtualKey
+    Char,          // typed: a character with no key (input methods, paste)
+    MouseDown,     // button 0 left, 1 right, 2 middle; x, y
+    MouseUp,       // button; x, y
+    MouseMove,     // x, y
+    Wheel,         // wheel: +120 a notch away from the user; x, y
+    FocusGained,   // the native window became the active one
+    FocusLost,
+    CloseRequest,  // the user asked the window manager to close it
+    StateChanged,  // state: the user minimised, maximised or restored it
+    Resized,       // width, height: new surface size chosen by the user
+    Moved,         // x, y: new outer position on the screen
+  };
+  Kind kind = Kind::KeyDown;
+  NativeWindowId window = 0;
+  UINT virtualKey = 0;
+  BYTE typed = 0;
+  bool repeat = false;
+  int button = 0;
+  int x = 0;
+  int y = 0;
+  int wheel = 0;
+  int width = 0;
+  int height = 0;
+  NativeShowState state = NativeShowState::Normal;
+};
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+
+  virtual const char* Name() const = 0;
+  virtual SIZE ScreenSize() const = 0;
+
+  virtual void CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+  virtual void DestroyNativeWindow(NativeWindowId id) = 0;
+  virtual void SetTitle(NativeWindowId id, const std::string& title) = 0;
+  // 32-bit 0x00RRGGBB pixels; `mask` true where the icon is opaque.
+  virtual void SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) = 0;
+  virtual void SetShowState(NativeWindowId id, NativeShowState state) = 0;
+  virtual void Raise(NativeWindowId id) = 0;
+  virtual void Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) = 0;
+  // Shows the listed rectangles (surface coordinates) of the window's surface.
+  virtual void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) = 0;
+
+  virtual std::string GetClipboardText() = 0;  // Windows-1252
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // Takes the next event, or false when none is ready. Events injected with
+  // Inject come first.
+  bool PollEvent(DisplayEvent& event);
+  // Blocks until an event may be ready, `timeoutMs` passed (-1: no limit) or
+  // Wake is called. Returns at once when injected events are waiting.
+  void Wait(int timeoutMs);
+  // Thread-safe: ends a Wait in progress (or the next one).
+  void Wake();
+  // Thread-safe: queues an event as if the user had made it (scripted input,
+  // keys played by another program of the session).
+  void Inject(const DisplayEvent& event);
+
+ protected:
+  // The backend's own events and wait. WaitNative must return early when
+  // WakeNative is called from another thread.
+  virtual bool PollNative(DisplayEvent& event) = 0;
+  virtual void WaitNative(int timeoutMs) = 0;
+  virtual void WakeNative() = 0;
+
+  bool HasInjected();
+
+ private:
+  std::mutex injectedMutex_;
+  std::deque<DisplayEvent> injected_;
+};
+
+// The backend in use (created on first use from PLATFORM_DISPLAY, or the one
+// installed with UseDisplay). Never null after that first call.
+DisplayBackend& Display();
+// Replaces the backend (tests, the platform entry). Takes ownership.
+void UseDisplay(std::unique_ptr<DisplayBackend> backend);
+bool HasDisplay();
+
+// Creates a backend by name ("headless", "sdl"); nullptr for an unknown name
+// or one not built in. A backend registers its factory with
+// RegisterDisplayFactory (the SDL backend does so from its own library).
+using DisplayFactory = std::unique_ptr<DisplayBackend> (*)();
+void RegisterDisplayFactory(const char* name, DisplayFactory factory);
+std::unique_ptr<DisplayBackend> CreateDisplay(const std::string& name);
+// The name PLATFORM_DISPLAY selects ("headless" when unset).
+std::string ConfiguredDisplayName();
