@@ -1,0 +1,352 @@
+#include "platform/session/session_core.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/session/session.h"
+#include "platform/session/session_dir.h"
+
+namespace session {
+
+namespace {
+
+std::recursive_mutex g_mutex;  // guards g_session and the lock depth
+Session* g_session = nullptr;
+std::string g_error;
+bool g_exitHandlerInstalled = false;
+
+int g_lockFd = -1;
+int g_lockDepth = 0;
+std::string g_lockDir;
+
+std::string LockPath(const std::string& dir) { return dir + "/session.lock"; }
+std::string TablePath(const std::string& dir) { return dir + "/table"; }
+
+// Takes the flock on session.lock. The last process out unlinks that file
+// while holding it, so a lock taken on an unlinked file is dropped and taken
+// again on the file now at the path.
+void LockFolder(const std::string& dir) {
+  const std::string path = LockPath(dir);
+  for (;;) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      std::perror(path.c_str());
+      std::abort();  // the folder passed its checks a moment ago
+    }
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {}, named {};
+    if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev) {
+      g_lockFd = fd;
+      return;
+    }
+    close(fd);
+  }
+}
+
+bool IsDeadPeerLock(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT;
+  bool dead = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return dead;
+}
+
+void RemoveFilesOf(Session& s, pid_t pid) {
+  unlink(PeerFile(s, pid, ".sock").c_str());
+  if (pid != s.pid) unlink(PeerFile(s, pid, ".lock").c_str());
+}
+
+// Frees the handles owned by the given processes (their windows and blocks).
+void FreeHandlesOf(Session& s, const std::vector<pid_t>& owners) {
+  for (int h = kFirstHandle; h <= kLastHandle; ++h) {
+    const HandleEntry& e = s.table->handles[h];
+    if (e.kind == HandleKind::Free) continue;
+    for (pid_t owner : owners) {
+      if (e.ownerPid == owner) {
+        FreeHandle(s, static_cast<std::uint16_t>(h));
+        break;
+      }
+    }
+  }
+}
+
+void ForgetPeer(Session& s, pid_t pid) {
+  for (PeerSlot& slot : s.table->peers) {
+    if (slot.pid == pid) std::memset(&slot, 0, sizeof slot);
+  }
+  RemoveFilesOf(s, pid);
+}
+
+SharedTable* MapTable(const std::string& dir, std::string* error) {
+  const std::string path = TablePath(dir);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  fstat(fd, &info);
+  const bool fresh = info.st_size == 0;
+  if (fresh && ftruncate(fd, sizeof(SharedTable)) != 0) {
+    *error = path + ": " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  if (!fresh && static_cast<std::size_t>(info.st_size) != sizeof(SharedTable)) {
+    *error = path + ": not a session table of this version";
+    close(fd);
+    return nullptr;
+  }
+  void* map = mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) {
+    *error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  auto* table = static_cast<SharedTable*>(map);
+  if (fresh) {
+    table->magic = kTableMagic;
+    table->version = kTableVersion;
+    table->nextHandle = kFirstHandle;
+    table->nextSerial = 1;
+  } else if (table->magic != kTableMagic || table->version != kTableVersion) {
+    *error = path + ": not a session table of this version";
+    munmap(map, sizeof(SharedTable));
+    return nullptr;
+  }
+  return table;
+}
+
+std::string ExecutableBaseName() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "unknown";
+  std::string path(buffer, static_cast<std::size_t>(n));
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+Session* Join(const char* module) {
+  std::string error;
+  std::string dir = OpenSessionDirectory(&error);
+  if (dir.empty()) {
+    g_error = error;
+    return nullptr;
+  }
+  auto* s = new Session;
+  s->dir = dir;
+  s->pid = getpid();
+  s->module = module ? module : ExecutableBaseName();
+  if (s->module.size() >= kModuleNameSize) s->module.resize(kModuleNameSize - 1);
+
+  g_session = s;  // SessionLock below finds the folder here
+  {
+    SessionLock lock(*s);
+    s->table = MapTable(dir, &error);
+    if (s->table) {
+      const std::string lockPath = PeerFile(*s, s->pid, ".lock");
+      s->peerLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (s->peerLockFd < 0 || flock(s->peerLockFd, LOCK_EX | LOCK_NB) != 0) {
+        error = lockPath + ": " + std::strerror(errno);
+      }
+    }
+    if (!s->table || !error.empty()) {
+      if (s->peerLockFd >= 0) close(s->peerLockFd);
+      if (s->table) munmap(s->table, sizeof(SharedTable));
+      g_session = nullptr;
+      g_error = error;
+      delete s;
+      return nullptr;
+    }
+    // A process that died before with our pid left entries under it.
+    ForgetPeer(*s, s->pid);
+    FreeHandlesOf(*s, {s->pid});
+    for (pid_t other : LivePeers(*s)) {
+      for (const PeerSlot& slot : s->table->peers) {
+        if (slot.pid == other && s->module == slot.module && !s->previousInstance)
+          s->previousInstance = static_cast<std::uint16_t>(0x1000 + (&slot - s->table->peers));
+      }
+    }
+    for (PeerSlot& slot : s->table->peers) {
+      if (slot.pid == 0) {
+        slot.pid = s->pid;
+        std::snprintf(slot.module, sizeof slot.module, "%s", s->module.c_str());
+        break;
+      }
+    }
+  }
+  if (!g_exitHandlerInstalled) {
+    g_exitHandlerInstalled = true;
+    std::atexit([] { LeaveSession(); });
+  }
+  return s;
+}
+
+std::vector<void (*)()> g_leaveHandlers;
+
+}  // namespace
+
+void AddLeaveHandler(void (*handler)()) {
+  std::lock_guard guard(g_mutex);
+  g_leaveHandlers.push_back(handler);
+}
+
+Session* Current() {
+  std::lock_guard guard(g_mutex);
+  if (!g_session && g_error.empty()) return Join(nullptr);
+  return g_session;
+}
+
+SessionLock::SessionLock(const Session& session) {
+  g_mutex.lock();
+  if (g_lockDepth++ == 0) LockFolder(session.dir);
+}
+
+SessionLock::~SessionLock() {
+  if (--g_lockDepth == 0) {
+    close(g_lockFd);  // closing the last descriptor releases the flock
+    g_lockFd = -1;
+  }
+  g_mutex.unlock();
+}
+
+std::string PeerFile(const Session& session, pid_t pid, const char* suffix) {
+  return session.dir + "/peer-" + std::to_string(pid) + suffix;
+}
+
+std::string MemoryFile(const Session& session, std::uint16_t handle) {
+  char name[16];
+  std::snprintf(name, sizeof name, "/mem-%04X", handle);
+  return session.dir + name;
+}
+
+bool CheckPeerAlive(Session& s, pid_t pid) {
+  if (pid == s.pid) return true;
+  if (pid <= 0) return false;
+  if (!IsDeadPeerLock(PeerFile(s, pid, ".lock"))) return true;
+  ForgetPeer(s, pid);
+  FreeHandlesOf(s, {pid});
+  return false;
+}
+
+std::vector<pid_t> LivePeers(Session& s) {
+  std::vector<pid_t> live, dead;
+  for (const PeerSlot& slot : s.table->peers) {
+    if (slot.pid == 0 || slot.pid == s.pid) continue;
+    if (IsDeadPeerLock(PeerFile(s, slot.pid, ".lock")))
+      dead.push_back(slot.pid);
+    else
+      live.push_back(slot.pid);
+  }
+  if (!dead.empty()) {
+    for (pid_t pid : dead) ForgetPeer(s, pid);
+    FreeHandlesOf(s, dead);
+  }
+  return live;
+}
+
+std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, std::uint32_t size) {
+  SharedTable& t = *s.table;
+  const int span = kLastHandle - kFirstHandle + 1;
+  // Round robin, so that a freed number is not reused at once and a stale
+  // handle kept by some process rarely names a new object.
+  for (int i = 0; i < span; ++i) {
+    std::uint32_t h = t.nextHandle;
+    if (h < kFirstHandle || h > kLastHandle) h = kFirstHandle;
+    t.nextHandle = h == kLastHandle ? kFirstHandle : h + 1;
+    HandleEntry& e = t.handles[h];
+    if (e.kind != HandleKind::Free) continue;
+    e.ownerPid = s.pid;
+    e.kind = kind;
+    e.flags = flags;
+    e.size = size;
+    e.serial = t.nextSerial++;
+    return static_cast<std::uint16_t>(h);
+  }
+  return 0;
+}
+
+void FreeHandle(Session& s, std::uint16_t handle) {
+  HandleEntry& e = s.table->handles[handle];
+  if (e.kind == HandleKind::SharedMemory) unlink(MemoryFile(s, handle).c_str());
+  std::memset(&e, 0, sizeof e);
+}
+
+HandleEntry ReadHandle(const Session& s, std::uint16_t handle) {
+  SessionLock lock(s);
+  return s.table->handles[handle];
+}
+
+}  // namespace session
+
+using namespace session;
+
+bool JoinSession(const char* module) {
+  std::lock_guard guard(g_mutex);
+  if (g_session) return true;
+  g_error.clear();
+  return Join(module) != nullptr;
+}
+
+void LeaveSession() {
+  // The handlers stop threads that may themselves wait for the lock.
+  std::vector<void (*)()> handlers;
+  {
+    std::lock_guard guard(g_mutex);
+    if (!g_session) return;
+    handlers = g_leaveHandlers;
+  }
+  for (auto handler : handlers) handler();
+  std::lock_guard guard(g_mutex);
+  Session* s = g_session;
+  if (!s) return;
+  {
+    SessionLock lock(*s);
+    FreeHandlesOf(*s, {s->pid});
+    ForgetPeer(*s, s->pid);
+    unlink(PeerFile(*s, s->pid, ".lock").c_str());
+    if (LivePeers(*s).empty()) {
+      // The last one out: nothing of the session may stay behind.
+      if (DIR* d = opendir(s->dir.c_str())) {
+        while (dirent* entry = readdir(d)) {
+          std::string name = entry->d_name;
+          if (name.rfind("mem-", 0) == 0 || name.rfind("peer-", 0) == 0)
+            unlink((s->dir + "/" + name).c_str());
+        }
+        closedir(d);
+      }
+      unlink(TablePath(s->dir).c_str());
+      unlink(LockPath(s->dir).c_str());
+    }
+    munmap(s->table, sizeof(SharedTable));
+    s->table = nullptr;
+  }
+  close(s->peerLockFd);
+  g_session = nullptr;
+  delete s;
+}
+
+HINSTANCE GetPreviousInstance() {
+  Session* s = Current();
+  return s ? s->previousInstance : 0;
+}
+
+std::string SessionDirectory() {
+  Session* s = Current();
+  return s ? s->dir : std::string();
+}
+
+std::string SessionError() {
+  std::lock_guard guard(g_mutex);
+  return g_error;
+}

@@ -1,0 +1,44 @@
+// A private session folder for one test: joined in SetUp, left and checked
+// empty in TearDown.
+#pragma once
+
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/session/session.h"
+
+inline std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+class SessionFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/session-test-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
+    ASSERT_TRUE(JoinSession("session_tests")) << SessionError();
+  }
+  void TearDown() override {
+    LeaveSession();
+    EXPECT_TRUE(FilesIn(dir_).empty()) << "left behind in " << dir_;
+    for (const std::string& name : FilesIn(dir_)) unlink((dir_ + "/" + name).c_str());
+    rmdir(dir_.c_str());
+    unsetenv("PLATFORM_SESSION_DIR");
+  }
+  std::string dir_;
+};
