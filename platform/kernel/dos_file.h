@@ -1,0 +1,51 @@
+// The DOS file services of the run-time: files opened by bare name in the
+// current directory (or by a path), read, written, flushed, closed, deleted
+// and renamed; directories made and flushed. Every service gives DOS_OK or a
+// DOS error number (see dos_error.h for how Linux errors translate).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/kernel/dos_error.h"
+#include "platform/kernel/types.h"
+
+using DosHandle = long;
+constexpr DosHandle kNoDosHandle = -1;
+
+// Opens an existing file for reading. A directory gives DOS_ACCESS_DENIED.
+WORD DosOpenRead(const std::string& name, DosHandle& handle);
+
+// Creates a file for writing; an existing file of that name is emptied.
+WORD DosCreate(const std::string& name, DosHandle& handle);
+
+// Creates a file for writing that must not exist yet (DOS_FILE_EXISTS).
+WORD DosCreateNew(const std::string& name, DosHandle& handle);
+
+// Reads up to `count` bytes; `done` is 0 at the end of the file.
+WORD DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
+
+// Writes all `count` bytes, or fails (a full disk gives DOS_DISK_WRITE_ERROR).
+WORD DosWrite(DosHandle handle, const void* buffer, std::size_t count);
+
+// Flushes the file's data to the disk.
+WORD DosCommit(DosHandle handle);
+
+WORD DosClose(DosHandle handle);
+
+WORD DosDelete(const std::string& name);
+
+// Renames a file. Unlike DOS, an existing file of the new name is replaced,
+// in one step, so that the name never stands empty.
+WORD DosRename(const std::string& from, const std::string& to);
+
+// Gives an existing file a second name (DOS_FILE_EXISTS if it is taken).
+// Not a DOS service: it lets a program keep a backup of a file without a
+// moment in which the file's own name is missing.
+WORD DosLink(const std::string& existing, const std::string& newName);
+
+WORD DosMakeDirectory(const std::string& name);
+
+// Flushes a directory's entries (new, renamed and deleted names) to the disk.
+// A file system that cannot flush directories counts as done.
+WORD DosCommitDirectory(const std::string& name);

@@ -1,0 +1,147 @@
+#include "platform/kernel/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/kernel/tests/faulty_file_system.h"
+#include "platform/kernel/tests/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DosFile, WritesAndReadsAFileByBareName) {
+  ScratchDirectory dir;
+  DosHandle file = kNoDosHandle;
+  ASSERT_EQ(DosCreate("note.txt", file), DOS_OK);
+  EXPECT_EQ(DosWrite(file, "hello\r\n", 7), DOS_OK);
+  EXPECT_EQ(DosCommit(file), DOS_OK);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_EQ(ReadBytes(dir.Path() / "note.txt"), "hello\r\n");
+
+  ASSERT_EQ(DosOpenRead("note.txt", file), DOS_OK);
+  char buffer[4];
+  std::size_t done = 0;
+  EXPECT_EQ(DosRead(file, buffer, sizeof buffer, done), DOS_OK);
+  EXPECT_EQ(std::string(buffer, done), "hell");
+  EXPECT_EQ(DosRead(file, buffer, sizeof buffer, done), DOS_OK);
+  EXPECT_EQ(std::string(buffer, done), "o\r\n");
+  EXPECT_EQ(DosRead(file, buffer, sizeof buffer, done), DOS_OK);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+
+  // Creating again empties the file.
+  ASSERT_EQ(DosCreate("note.txt", file), DOS_OK);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_EQ(ReadBytes("note.txt"), "");
+}
+
+TEST(DosFile, ReportsFailuresAsDosErrorNumbers) {
+  ScratchDirectory dir;
+  fs::create_directory("folder");
+  WriteBytes("plain", "x");
+  DosHandle file = kNoDosHandle;
+  EXPECT_EQ(DosOpenRead("missing", file), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(file, kNoDosHandle);
+  EXPECT_EQ(DosOpenRead("plain/inside", file), DOS_PATH_NOT_FOUND);
+  EXPECT_EQ(DosOpenRead("folder", file), DOS_ACCESS_DENIED);
+  EXPECT_EQ(DosCreate("folder", file), DOS_ACCESS_DENIED);
+  EXPECT_EQ(DosCreateNew("plain", file), DOS_FILE_EXISTS);
+  EXPECT_EQ(DosDelete("missing"), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(DosRename("missing", "other"), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(DosMakeDirectory("folder"), DOS_FILE_EXISTS);
+  EXPECT_EQ(DosLink("plain", "folder"), DOS_FILE_EXISTS);
+  EXPECT_EQ(DosClose(12345), DOS_INVALID_HANDLE);
+}
+
+TEST(DosFile, CreateNewDoesNotFollowALink) {
+  ScratchDirectory dir;
+  WriteBytes("target", "keep");
+  fs::create_symlink("target", "link");
+  DosHandle file = kNoDosHandle;
+  EXPECT_EQ(DosCreateNew("link", file), DOS_FILE_EXISTS);
+  EXPECT_EQ(ReadBytes("target"), "keep");
+}
+
+TEST(DosFile, DeletesRenamesLinksAndMakesDirectories) {
+  ScratchDirectory dir;
+  WriteBytes("a", "first");
+  WriteBytes("b", "second");
+  EXPECT_EQ(DosRename("a", "b"), DOS_OK);  // replaces b
+  EXPECT_EQ(ReadBytes("b"), "first");
+  EXPECT_FALSE(fs::exists("a"));
+  EXPECT_EQ(DosLink("b", "c"), DOS_OK);
+  EXPECT_TRUE(fs::equivalent("b", "c"));
+  EXPECT_EQ(DosDelete("b"), DOS_OK);
+  EXPECT_EQ(ReadBytes("c"), "first");
+  EXPECT_EQ(DosMakeDirectory("sub"), DOS_OK);
+  EXPECT_TRUE(fs::is_directory("sub"));
+  EXPECT_EQ(DosCommitDirectory("."), DOS_OK);
+  EXPECT_EQ(DosCommitDirectory("missing"), DOS_FILE_NOT_FOUND);
+}
+
+TEST(DosFile, WriteGoesOnAfterAPartialWriteAndFailsOnAFullDisk) {
+  // A file system that takes at most three bytes per call.
+  class Trickle final : public FileSystem {
+   public:
+    long Open(const std::string& p, OpenIntent i) override { return real.Open(p, i); }
+    long Read(long h, void* b, std::size_t n) override { return real.Read(h, b, n); }
+    long Write(long h, const void* b, std::size_t n) override {
+      if (full) return 0;
+      return real.Write(h, b, n < 3 ? n : 3);
+    }
+    long Sync(long h) override { return real.Sync(h); }
+    long Close(long h) override { return real.Close(h); }
+    long Unlink(const std::string& p) override { return real.Unlink(p); }
+    long Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
+    long Link(const std::string& a, const std::string& b) override { return real.Link(a, b); }
+    long MakeDirectory(const std::string& p) override { return real.MakeDirectory(p); }
+    FileSystem& real = RealFileSystem();
+    bool full = false;
+  } trickle;
+
+  ScratchDirectory dir;
+  ScopedFileSystem use(trickle);
+  DosHandle file = kNoDosHandle;
+  ASSERT_EQ(DosCreate("t", file), DOS_OK);
+  EXPECT_EQ(DosWrite(file, "0123456789", 10), DOS_OK);
+  trickle.full = true;
+  EXPECT_EQ(DosWrite(file, "more", 4), DOS_DISK_WRITE_ERROR);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_EQ(ReadBytes("t"), "0123456789");
+}
+
+TEST(DosFile, TheSeamCarriesInjectedFailures) {
+  ScratchDirectory dir;
+  WriteBytes("f", "data");
+  FaultyFileSystem faulty;
+  faulty.FailOccurrence(FsOp::Read, 1, EIO);
+  ScopedFileSystem use(faulty);
+  DosHandle file = kNoDosHandle;
+  ASSERT_EQ(DosOpenRead("f", file), DOS_OK);
+  char buffer[8];
+  std::size_t done = 7;
+  EXPECT_EQ(DosRead(file, buffer, sizeof buffer, done), DOS_DISK_READ_ERROR);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_TRUE(faulty.Fired());
+}
+
+TEST(DosFile, ADirectoryFlushThatIsNotSupportedCountsAsDone) {
+  ScratchDirectory dir;
+  FaultyFileSystem faulty;
+  faulty.FailOccurrence(FsOp::Sync, 1, EINVAL);
+  {
+    ScopedFileSystem use(faulty);
+    EXPECT_EQ(DosCommitDirectory("."), DOS_OK);
+  }
+  FaultyFileSystem failing;
+  failing.FailOccurrence(FsOp::Sync, 1, EIO);
+  ScopedFileSystem use(failing);
+  EXPECT_EQ(DosCommitDirectory("."), DOS_DISK_WRITE_ERROR);
+}
+
+}  // namespace

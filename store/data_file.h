@@ -1,0 +1,21 @@
+// The data file todo.db and its backup todo.bk, both in the current
+// directory. The file is text: one item per line, CR LF after each line,
+// in store order.
+#pragma once
+
+inline constexpr const char* kDataFileName = "todo.db";
+inline constexpr const char* kBackupFileName = "todo.bk";
+// The new content is written here first and moved into place when whole.
+inline constexpr const char* kSaveFileName = "todo.tmp";
+
+// Fills the store afresh from todo.db: at most 1000 lines, each cut to 50
+// characters, sorted, repeats dropped. A file that cannot be opened gives an
+// empty store; a read error ends the program with the run-time error report.
+void LoadStore();
+
+// Writes the store to todo.db and keeps the previous todo.db as todo.bk.
+// At every moment todo.db (or, where the file system has no second names for
+// a file, todo.bk) holds a complete copy. A failure to write the new content
+// leaves both files untouched and ends the program with the run-time error
+// report.
+void SaveStore();

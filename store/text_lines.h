@@ -1,0 +1,61 @@
+// The reading rules of a DOS text file, fed block by block:
+// - a line ends at a CR; one LF right after that CR belongs to the line end,
+//   a LF anywhere else is an ordinary character;
+// - the text ends at the first Ctrl-Z (0x1A) or at the physical end;
+// - a line end just before the end starts no further line; a last line
+//   without a line end is read like any other; an empty line is a line.
+// Each line is handed on with at most `keep` characters; the rest of a
+// longer line is skipped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TextLineSplitter {
+ public:
+  explicit TextLineSplitter(std::size_t keep) : keep_(keep) { line_.reserve(keep); }
+
+  // Splits `block`, calling onLine(std::string_view) for every finished
+  // line; onLine returns false to stop. Gives false once no more lines are
+  // wanted or the Ctrl-Z was met, so the caller need not read further.
+  template <typename OnLine>
+  bool Feed(std::string_view block, OnLine&& onLine) {
+    for (const char c : block) {
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\x1a') return Finish(onLine);
+      if (c == '\r') {
+        afterCr_ = true;
+        if (!Deliver(onLine)) return false;
+        continue;
+      }
+      started_ = true;
+      if (line_.size() < keep_) line_ += c;
+    }
+    return true;
+  }
+
+  // The physical end: hands on an unfinished last line. Gives false.
+  template <typename OnLine>
+  bool Finish(OnLine&& onLine) {
+    if (started_) Deliver(onLine);
+    return false;
+  }
+
+ private:
+  template <typename OnLine>
+  bool Deliver(OnLine& onLine) {
+    const bool more = onLine(std::string_view(line_));
+    line_.clear();
+    started_ = false;
+    return more;
+  }
+
+  std::size_t keep_;
+  std::string line_;
+  bool started_ = false;  // a character of the current line has been seen
+  bool afterCr_ = false;  // the previous character ended a line with CR
+};

@@ -1,0 +1,45 @@
+// One to-do line: a text of 0 to 50 bytes kept in its own fixed block, so
+// that it can be given a new text in place. Items made by the reminder begin
+// with their DateKey (YY/MM/DD), a blank and the text; items read from the
+// data file are kept as they are, whatever they hold.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+constexpr std::size_t kTodoItemRoom = 50;
+
+class TodoItem {
+ public:
+  explicit TodoItem(std::string_view text = {}) { SetText(text); }
+
+  // Keeps the first 50 bytes of a longer text.
+  void SetText(std::string_view text);
+  std::string_view Text() const { return {chars_.data(), length_}; }
+
+ private:
+  std::uint8_t length_ = 0;
+  std::array<char, kTodoItemRoom> chars_{};
+};
+
+// The store's only order: bytes compared as unsigned values; a text that is
+// the beginning of a longer one comes first. Negative, zero or positive.
+int CompareTexts(std::string_view a, std::string_view b);
+
+// The date fields of an item: the two characters at positions 1-2, 4-5, 7-8.
+enum class DateField { Year, Month, Day };
+
+struct FieldValue {
+  std::int16_t value = 0;  // 0 when the reading fails
+  bool ok = false;
+};
+
+// Reads a date field as a whole number: leading blanks, an optional sign,
+// then decimal digits or "$" and hexadecimal digits, and nothing after them.
+// Characters past the end of the item are absent.
+FieldValue ReadField(const TodoItem& item, DateField field);
+
+// The same reading rule on any text (for tests and for the item dialog).
+FieldValue ReadNumber(std::string_view text);

@@ -1,0 +1,67 @@
+#include "store/todo_store.h"
+
+#include <cassert>
+#include <vector>
+
+namespace {
+
+// Each item keeps its own block, so references to an item stay valid while
+// the positions around it move.
+std::vector<std::unique_ptr<TodoItem>>& Items() {
+  static std::vector<std::unique_ptr<TodoItem>> items = [] {
+    std::vector<std::unique_ptr<TodoItem>> room;
+    room.reserve(kStoreCapacity);
+    return room;
+  }();
+  return items;
+}
+
+}  // namespace
+
+void ResetStore() { Items().clear(); }
+
+std::int16_t ItemCount() { return static_cast<std::int16_t>(Items().size()); }
+
+const TodoItem& ItemAt(int index) {
+  assert(index >= 0 && index < ItemCount());
+  return *Items()[static_cast<std::size_t>(index)];
+}
+
+SearchResult SearchKey(std::string_view key) {
+  const auto& items = Items();
+  SearchResult result;
+  int low = 0;
+  int high = static_cast<int>(items.size()) - 1;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int order = CompareTexts(items[static_cast<std::size_t>(middle)]->Text(), key);
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+      if (order == 0) {
+        result.found = true;
+        low = middle;
+      }
+    }
+  }
+  result.position = static_cast<std::int16_t>(low);
+  return result;
+}
+
+void InsertItem(std::unique_ptr<TodoItem> item) {
+  if (!item || ItemCount() >= kStoreCapacity) return;
+  const SearchResult place = SearchKey(item->Text());
+  if (place.found) return;
+  auto& items = Items();
+  items.insert(items.begin() + place.position, std::move(item));
+}
+
+std::unique_ptr<TodoItem> RemoveItem(const TodoItem& item) {
+  const SearchResult place = SearchKey(item.Text());
+  if (!place.found) return nullptr;
+  auto& items = Items();
+  std::unique_ptr<TodoItem> taken = std::move(items[static_cast<std::size_t>(place.position)]);
+  items.erase(items.begin() + place.position);
+  return taken;
+}
