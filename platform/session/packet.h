@@ -65,7 +65,7 @@ struct InputBody {
 };
 
 struct Packet {
-  PacketKind kind;
+  PacketKind kind = PacketKind::Reply;
   std::uint32_t serial = 0;
   std::string body;
 };

@@ -1,0 +1,521 @@
+#include "platform/session/messaging.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/session/session_core.h"
+
+namespace session {
+
+namespace {
+
+constexpr HWND kBroadcast = 0xFFFF;
+// How often a waiting sender looks whether its peer still holds its lock, in
+// case the peer is gone but its socket was not closed (a child process that
+// inherited it, say). A closed socket is noticed at once.
+constexpr int kLivenessCheckMs = 500;
+
+struct Connection {
+  explicit Connection(int f) : fd(f) {}
+  ~Connection() { close(fd); }
+  int fd;
+};
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+struct Incoming {
+  ConnectionPtr connection;
+  Packet packet;
+};
+
+// One request in flight, waiting for its reply.
+struct Pending {
+  Pending(pid_t p, ConnectionPtr c, std::uint32_t s) : pid(p), connection(std::move(c)), serial(s) {}
+  pid_t pid;
+  ConnectionPtr connection;
+  std::uint32_t serial;
+  bool done = false;
+  bool ok = false;
+  Packet reply;
+};
+
+LocalWindows g_windows;
+std::atomic<bool> g_started{false};
+int g_listenFd = -1;
+int g_stopEvent = -1;
+int g_incomingEvent = -1;
+std::thread g_reader;
+
+std::mutex g_incomingMutex;
+std::deque<Incoming> g_incoming;
+
+std::mutex g_outgoingMutex;
+std::map<pid_t, ConnectionPtr> g_outgoing;
+std::map<std::uint32_t, Packet> g_replies;  // replies read by a wait they did not belong to
+std::atomic<std::uint32_t> g_nextSerial{1};
+
+bool Write(int fd, PacketKind kind, std::uint32_t serial, std::string_view body) {
+  const std::string bytes = EncodePacket(kind, serial, body);
+  // Never block: a peer that does not read its socket makes the call fail.
+  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+bool SameUser(int fd) {
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == geteuid();
+}
+
+sockaddr_un SocketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  return address;
+}
+
+ConnectionPtr Connect(pid_t pid) {
+  Session* s = Current();
+  if (!s) return nullptr;
+  const std::string path = PeerFile(*s, pid, ".sock");
+  if (path.size() >= sizeof(sockaddr_un::sun_path)) return nullptr;
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return nullptr;
+  sockaddr_un address = SocketAddress(path);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !SameUser(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_shared<Connection>(fd);
+}
+
+ConnectionPtr ConnectionTo(pid_t pid) {
+  std::lock_guard guard(g_outgoingMutex);
+  auto it = g_outgoing.find(pid);
+  if (it != g_outgoing.end()) return it->second;
+  ConnectionPtr connection = Connect(pid);
+  if (connection) g_outgoing[pid] = connection;
+  return connection;
+}
+
+void DropConnection(pid_t pid, const ConnectionPtr& connection) {
+  std::lock_guard guard(g_outgoingMutex);
+  auto it = g_outgoing.find(pid);
+  if (it != g_outgoing.end() && it->second == connection) g_outgoing.erase(it);
+}
+
+// Reads what is waiting on a connection. False at end of file or error.
+template <typename OnPacket>
+bool ReadPackets(int fd, OnPacket onPacket) {
+  static thread_local std::string buffer(kMaxPacket + 1, '\0');
+  for (int i = 0; i < 64; ++i) {
+    ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    if (n == 0) {
+      // End of file, or an empty packet (dropped like any malformed one).
+      pollfd hangup{fd, POLLRDHUP, 0};
+      if (poll(&hangup, 1, 0) != 0 && (hangup.revents & (POLLHUP | POLLRDHUP | POLLERR)))
+        return false;
+      continue;
+    }
+    if (static_cast<std::size_t>(n) > kMaxPacket) continue;  // truncated: dropped
+    if (auto packet = DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+      onPacket(*packet);
+  }
+  return true;
+}
+
+// The owner of a window of the session, when it is another live process.
+pid_t RemoteOwner(HWND hwnd) {
+  Session* s = Current();
+  if (!s || hwnd == 0 || hwnd == kBroadcast) return 0;
+  SessionLock lock(*s);
+  const HandleEntry& e = s->table->handles[hwnd];
+  if (e.kind != HandleKind::Window || e.ownerPid == s->pid) return 0;
+  return CheckPeerAlive(*s, e.ownerPid) ? e.ownerPid : 0;
+}
+
+bool OwnWindow(HWND hwnd) {
+  Session* s = Current();
+  if (!s || hwnd == 0 || hwnd == kBroadcast) return false;
+  HandleEntry e = ReadHandle(*s, hwnd);
+  return e.kind == HandleKind::Window && e.ownerPid == s->pid;
+}
+
+bool PeerAlive(pid_t pid) {
+  Session* s = Current();
+  if (!s) return false;
+  SessionLock lock(*s);
+  return CheckPeerAlive(*s, pid);
+}
+
+void TakeStoredReplies(std::vector<Pending>& pending) {
+  std::lock_guard guard(g_outgoingMutex);
+  for (Pending& p : pending) {
+    if (p.done) continue;
+    auto it = g_replies.find(p.serial);
+    if (it == g_replies.end()) continue;
+    p.reply = std::move(it->second);
+    g_replies.erase(it);
+    p.done = p.ok = true;
+  }
+}
+
+// Waits until every request has its reply or has failed, handling meanwhile
+// the messages other processes send to this one.
+void AwaitReplies(std::vector<Pending>& pending) {
+  for (;;) {
+    TakeStoredReplies(pending);
+    std::vector<pollfd> fds;
+    std::vector<ConnectionPtr> watched;
+    for (const Pending& p : pending) {
+      if (p.done) continue;
+      bool seen = false;
+      for (const ConnectionPtr& c : watched) seen = seen || c == p.connection;
+      if (seen) continue;
+      watched.push_back(p.connection);
+      fds.push_back({p.connection->fd, POLLIN, 0});
+    }
+    if (watched.empty()) return;
+    if (g_started) fds.push_back({g_incomingEvent, POLLIN, 0});
+    int ready = poll(fds.data(), fds.size(), kLivenessCheckMs);
+    if (ready < 0 && errno != EINTR) {
+      for (Pending& p : pending) p.done = true;
+      return;
+    }
+    if (ready == 0) {
+      for (Pending& p : pending) {
+        if (!p.done && !PeerAlive(p.pid)) p.done = true;
+      }
+      continue;
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      if (!fds[i].revents) continue;
+      bool open = ReadPackets(watched[i]->fd, [](const Packet& packet) {
+        if (packet.kind != PacketKind::Reply) return;
+        std::lock_guard guard(g_outgoingMutex);
+        g_replies[packet.serial] = packet;
+      });
+      if (open) continue;
+      TakeStoredReplies(pending);
+      for (Pending& p : pending) {
+        if (p.connection != watched[i] || p.done) continue;
+        p.done = true;
+        DropConnection(p.pid, p.connection);
+      }
+    }
+    if (g_started && fds.back().revents) HandleIncomingSends();
+  }
+}
+
+// Sends one request to a process and waits for its reply.
+bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ConnectionPtr connection = ConnectionTo(pid);
+    if (!connection) return false;
+    std::uint32_t serial = g_nextSerial++;
+    if (!Write(connection->fd, kind, serial, body)) {
+      // A cached connection to a process that has gone: try a fresh one once.
+      DropConnection(pid, connection);
+      continue;
+    }
+    std::vector<Pending> pending{Pending(pid, connection, serial)};
+    AwaitReplies(pending);
+    if (!pending[0].ok) return false;
+    *reply = std::move(pending[0].reply);
+    return true;
+  }
+  return false;
+}
+
+ReplyBody ReplyOf(const Packet& reply) { return BodyAs<ReplyBody>(reply.body); }
+
+std::string EncodeReply(bool ok, LRESULT result, std::string_view text = {}) {
+  ReplyBody body{static_cast<std::uint16_t>(ok ? 1 : 0), 0, result};
+  std::string bytes(BodyBytes(body));
+  bytes.append(text.substr(0, kMaxPacket - sizeof(PacketHeader) - sizeof body));
+  return bytes;
+}
+
+// Reader thread: a packet on a connection that another process opened.
+void Dispatch(const ConnectionPtr& connection, const Packet& packet) {
+  switch (packet.kind) {
+    case PacketKind::Post: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam);
+      return;
+    }
+    case PacketKind::BroadcastPost: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam);
+      return;
+    }
+    case PacketKind::Send:
+    case PacketKind::BroadcastSend:
+    case PacketKind::ListWindows:
+    case PacketKind::Input: {
+      {
+        std::lock_guard guard(g_incomingMutex);
+        g_incoming.push_back({connection, packet});
+      }
+      std::uint64_t one = 1;
+      if (write(g_incomingEvent, &one, sizeof one) < 0) {
+      }
+      if (g_windows.wake) g_windows.wake();
+      return;
+    }
+    case PacketKind::Reply:
+      return;  // replies come only on connections this process opened
+  }
+}
+
+void ReaderLoop() {
+  std::vector<ConnectionPtr> connections;
+  for (;;) {
+    std::vector<pollfd> fds{{g_stopEvent, POLLIN, 0}, {g_listenFd, POLLIN, 0}};
+    for (const ConnectionPtr& c : connections) fds.push_back({c->fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[0].revents) return;
+    std::vector<ConnectionPtr> kept;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      const ConnectionPtr& c = connections[i];
+      if (!fds[i + 2].revents || ReadPackets(c->fd, [&](const Packet& p) { Dispatch(c, p); }))
+        kept.push_back(c);
+    }
+    connections.swap(kept);
+    if (fds[1].revents) {
+      int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd >= 0) {
+        if (SameUser(fd))
+          connections.push_back(std::make_shared<Connection>(fd));
+        else
+          close(fd);  // a process of another user: refused unread
+      }
+    }
+  }
+}
+
+void Answer(const Incoming& request) {
+  const Packet& packet = request.packet;
+  std::string reply;
+  switch (packet.kind) {
+    case PacketKind::Send: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      if (!OwnWindow(m.hwnd)) {
+        reply = EncodeReply(false, 0);
+        break;
+      }
+      reply = EncodeReply(true, g_windows.deliverSent(m.hwnd, m.message, m.wParam, m.lParam));
+      break;
+    }
+    case PacketKind::BroadcastSend: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      g_windows.deliverSent(kBroadcast, m.message, m.wParam, m.lParam);
+      reply = EncodeReply(true, 0);
+      break;
+    }
+    case PacketKind::ListWindows:
+      reply = g_windows.describeWindows ? EncodeReply(true, 0, g_windows.describeWindows())
+                                        : EncodeReply(false, 0);
+      break;
+    case PacketKind::Input: {
+      auto input = BodyAs<InputBody>(packet.body);
+      bool ok = OwnWindow(input.hwnd) && g_windows.playInput && g_windows.playInput(input);
+      reply = EncodeReply(ok, 0);
+      break;
+    }
+    default:
+      return;
+  }
+  Write(request.connection->fd, PacketKind::Reply, packet.serial, reply);
+}
+
+void StopOnLeave() { StopMessaging(); }
+
+}  // namespace
+
+bool StartMessaging(const LocalWindows& windows) {
+  if (g_started) return true;
+  Session* s = Current();
+  if (!s) return false;
+  const std::string path = PeerFile(*s, s->pid, ".sock");
+  if (path.size() >= sizeof(sockaddr_un::sun_path)) return false;
+  g_windows = windows;
+  g_listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (g_listenFd < 0) return false;
+  unlink(path.c_str());
+  sockaddr_un address = SocketAddress(path);
+  // Created unreachable for others; the folder is private anyway.
+  mode_t old = umask(0177);
+  bool bound = bind(g_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  umask(old);
+  if (!bound || listen(g_listenFd, 64) != 0) {
+    close(g_listenFd);
+    g_listenFd = -1;
+    return false;
+  }
+  g_stopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  g_incomingEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  g_started = true;
+  g_reader = std::thread(ReaderLoop);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    AddLeaveHandler(StopOnLeave);
+  }
+  return true;
+}
+
+void StopMessaging() {
+  if (!g_started) return;
+  std::uint64_t one = 1;
+  if (write(g_stopEvent, &one, sizeof one) < 0) {
+  }
+  if (g_reader.joinable()) g_reader.join();
+  g_started = false;
+  close(g_listenFd);
+  close(g_stopEvent);
+  close(g_incomingEvent);
+  g_listenFd = g_stopEvent = g_incomingEvent = -1;
+  if (Session* s = Current()) unlink(PeerFile(*s, s->pid, ".sock").c_str());
+  std::lock_guard guard(g_incomingMutex);
+  g_incoming.clear();
+  std::lock_guard outgoing(g_outgoingMutex);
+  g_outgoing.clear();
+  g_replies.clear();
+}
+
+HWND AllocateWindowHandle() {
+  Session* s = Current();
+  if (!s) return 0;
+  SessionLock lock(*s);
+  return AllocateHandle(*s, HandleKind::Window, 0, 0);
+}
+
+void ReleaseWindowHandle(HWND hwnd) {
+  Session* s = Current();
+  if (!s || hwnd == 0 || hwnd == kBroadcast) return;
+  SessionLock lock(*s);
+  const HandleEntry& e = s->table->handles[hwnd];
+  if (e.kind == HandleKind::Window && e.ownerPid == s->pid) FreeHandle(*s, hwnd);
+}
+
+bool IsRemoteWindow(HWND hwnd) { return RemoteOwner(hwnd) != 0; }
+
+pid_t WindowOwner(HWND hwnd) {
+  Session* s = Current();
+  if (!s || hwnd == 0 || hwnd == kBroadcast) return 0;
+  if (OwnWindow(hwnd)) return s->pid;
+  return RemoteOwner(hwnd);
+}
+
+bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  pid_t owner = RemoteOwner(hwnd);
+  if (!owner) return false;
+  MessageBody body{hwnd, message, wParam, 0, lParam};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ConnectionPtr connection = ConnectionTo(owner);
+    if (!connection) return false;
+    if (Write(connection->fd, PacketKind::Post, 0, BodyBytes(body))) return true;
+    DropConnection(owner, connection);
+  }
+  return false;
+}
+
+bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  pid_t owner = RemoteOwner(hwnd);
+  if (!owner) return false;
+  MessageBody body{hwnd, message, wParam, 0, lParam};
+  Packet reply;
+  if (!Request(owner, PacketKind::Send, BodyBytes(body), &reply)) return false;
+  ReplyBody answer = ReplyOf(reply);
+  if (!answer.ok) return false;
+  if (result) *result = answer.result;
+  return true;
+}
+
+void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
+  Session* s = Current();
+  if (!s) return;
+  std::vector<pid_t> peers;
+  {
+    SessionLock lock(*s);
+    peers = LivePeers(*s);
+  }
+  MessageBody body{kBroadcast, message, wParam, 0, lParam};
+  std::vector<Pending> pending;
+  for (pid_t pid : peers) {
+    ConnectionPtr connection = ConnectionTo(pid);
+    if (!connection) continue;  // a process that does not listen has no windows
+    std::uint32_t serial = sent ? g_nextSerial++ : 0;
+    PacketKind kind = sent ? PacketKind::BroadcastSend : PacketKind::BroadcastPost;
+    if (!Write(connection->fd, kind, serial, BodyBytes(body))) {
+      DropConnection(pid, connection);
+      continue;
+    }
+    if (sent) pending.emplace_back(pid, connection, serial);
+  }
+  // Every process handles it at the same time; the call returns when all
+  // have answered (or gone).
+  AwaitReplies(pending);
+}
+
+void HandleIncomingSends() {
+  if (!g_started) return;
+  std::uint64_t count = 0;
+  if (read(g_incomingEvent, &count, sizeof count) < 0) {
+  }
+  for (;;) {
+    Incoming request;
+    {
+      std::lock_guard guard(g_incomingMutex);
+      if (g_incoming.empty()) return;
+      request = std::move(g_incoming.front());
+      g_incoming.pop_front();
+    }
+    Answer(request);
+  }
+}
+
+std::vector<PeerProcess> ListPeerProcesses() {
+  std::vector<PeerProcess> result;
+  Session* s = Current();
+  if (!s) return result;
+  SessionLock lock(*s);
+  for (pid_t pid : LivePeers(*s)) {
+    for (const PeerSlot& slot : s->table->peers) {
+      if (slot.pid == pid) result.push_back({pid, slot.module});
+    }
+  }
+  return result;
+}
+
+bool DescribeWindowsOf(pid_t pid, std::string* report) {
+  Packet reply;
+  if (!Request(pid, PacketKind::ListWindows, {}, &reply) || !ReplyOf(reply).ok) return false;
+  *report = reply.body.substr(sizeof(ReplyBody));
+  return true;
+}
+
+bool PlayInputRemote(const InputBody& input) {
+  pid_t owner = RemoteOwner(input.hwnd);
+  if (!owner) return false;
+  Packet reply;
+  return Request(owner, PacketKind::Input, BodyBytes(input), &reply) && ReplyOf(reply).ok;
+}
+
+}  // namespace session

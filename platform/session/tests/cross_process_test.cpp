@@ -1,0 +1,319 @@
+// Several real processes in one private session folder.
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/session/packet.h"
+#include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/session_fixture.h"
+
+namespace {
+
+constexpr int kCallBack = 0x0401;
+constexpr int kBlock = 0x0403;
+constexpr int kEcho = 0x0404;
+constexpr int kRestore = 0x1000;
+
+class CrossProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/session-cross-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    for (auto& p : peers_) {
+      if (p->pid() > 0) p->Exit();
+    }
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
+    std::system(("rm -rf " + dir_).c_str());
+  }
+  PeerProcess& Start(const std::string& module = "peer") {
+    peers_.push_back(std::make_unique<PeerProcess>(dir_, module));
+    EXPECT_TRUE(peers_.back()->ready());
+    return *peers_.back();
+  }
+  std::string dir_;
+  std::vector<std::unique_ptr<PeerProcess>> peers_;
+};
+
+std::string Msg(const char* kind, const std::string& hwnd, int message, int wParam, long lParam) {
+  return std::string(kind) + ":" + hwnd + ":" + std::to_string(message) + ":" +
+         std::to_string(wParam) + ":" + std::to_string(lParam) + ";";
+}
+
+TEST_F(CrossProcessTest, APostedBroadcastReachesEveryTopLevelWindowOfEveryProcess) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  PeerProcess& c = Start();
+  a.Call("window");
+  std::string hb = b.Call("window");
+  std::string hc1 = c.Call("window");
+  std::string hc2 = c.Call("window");
+  EXPECT_EQ(a.Call("bpost 4096 0 0"), "done");
+  b.Write("wait-log " + Msg("P", hb, kRestore, 0, 0));
+  EXPECT_EQ(b.ReadLine(), "found");
+  c.Write("wait-log " + Msg("P", hc2, kRestore, 0, 0));
+  EXPECT_EQ(c.ReadLine(), "found");
+  EXPECT_EQ(c.Call("log"), "log:" + Msg("P", hc1, kRestore, 0, 0) + Msg("P", hc2, kRestore, 0, 0));
+  EXPECT_EQ(a.Call("log"), "log:") << "the sender's own windows are the window manager's";
+}
+
+TEST_F(CrossProcessTest, ASentBroadcastReturnsOnceEveryProcessHasHandledIt) {
+  PeerProcess& a = Start();
+  std::vector<PeerProcess*> others = {&Start(), &Start(), &Start()};
+  std::vector<std::string> handles;
+  for (PeerProcess* p : others) handles.push_back(p->Call("window"));
+  EXPECT_EQ(a.Call("bsend 1234 5 -6"), "done");
+  // No waiting here: the sent broadcast was handled before it returned.
+  for (std::size_t i = 0; i < others.size(); ++i)
+    EXPECT_EQ(others[i]->Call("log"), "log:" + Msg("S", handles[i], 1234, 5, -6));
+}
+
+TEST_F(CrossProcessTest, AnInitiateGetsTheAcknowledgementsOfTwoServersBeforeItReturns) {
+  PeerProcess& client = Start("install");
+  PeerProcess& first = Start("progman");
+  PeerProcess& second = Start("progman");
+  PeerProcess& bystander = Start("other");
+  client.Call("window");
+  std::string h1 = first.Call("window");
+  std::string h2 = second.Call("window");
+  bystander.Call("window");
+  first.Call("serve progman");
+  second.Call("serve PROGMAN");
+  bystander.Call("serve other");
+  std::string answer = client.Call("initiate progman progman");
+  EXPECT_TRUE(answer == "servers 2 " + h1 + " " + h2 || answer == "servers 2 " + h2 + " " + h1)
+      << answer;
+  std::string log = client.Call("log");
+  // Both acknowledgements were handled inside the broadcast, atoms named right.
+  EXPECT_NE(log.find("ack:progman:progman;"), log.rfind("ack:progman:progman;")) << log;
+  // Every atom of the conversation was deleted by its receiver.
+  EXPECT_EQ(client.Call("atom-find progman"), "0");
+  EXPECT_EQ(bystander.Call("atom-find progman"), "0");
+}
+
+TEST_F(CrossProcessTest, AtomsAreSharedBothWays) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  std::string hello = a.Call("atom-add Hello");
+  EXPECT_EQ(b.Call("atom-find HELLO"), hello);
+  EXPECT_EQ(b.Call("atom-name " + hello), "name:Hello");
+  EXPECT_EQ(b.Call("atom-add hello"), hello);
+  std::string world = b.Call("atom-add World");
+  EXPECT_EQ(a.Call("atom-find world"), world);
+  EXPECT_EQ(b.Call("atom-delete " + hello), "0");
+  EXPECT_EQ(a.Call("atom-name " + hello), "name:Hello") << "a's reference keeps it";
+  EXPECT_EQ(a.Call("atom-delete " + hello), "0");
+  EXPECT_EQ(b.Call("atom-find hello"), "0");
+  EXPECT_EQ(b.Call("atom-delete " + hello), hello);
+}
+
+TEST_F(CrossProcessTest, SharedMemoryIsSharedBothWaysAndFreedForAll) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  std::string shared = a.Call("mem-alloc " + std::to_string(0x2002) + " 200");
+  ASSERT_NE(shared, "0");
+  EXPECT_EQ(a.Call("mem-write " + shared + " [CreateGroup(Quillet)]"), "ok");
+  EXPECT_EQ(b.Call("mem-read " + shared), "text:[CreateGroup(Quillet)]");
+  EXPECT_EQ(b.Call("mem-size " + shared), "200");
+  EXPECT_EQ(b.Call("mem-write " + shared + " answer"), "ok");
+  EXPECT_EQ(a.Call("mem-read " + shared), "text:answer");
+  EXPECT_EQ(b.Call("mem-free " + shared), "0");
+  EXPECT_EQ(a.Call("mem-read " + shared), "fail");
+  EXPECT_EQ(a.Call("mem-size " + shared), "0");
+  EXPECT_EQ(a.Call("mem-free " + shared), shared) << "already freed";
+
+  std::string own = a.Call("mem-alloc 2 16");
+  EXPECT_EQ(a.Call("mem-write " + own + " mine"), "ok");
+  EXPECT_EQ(b.Call("mem-read " + own), "fail") << "a private block stays private";
+  EXPECT_EQ(b.Call("mem-free " + own), own);
+  EXPECT_EQ(a.Call("mem-read " + own), "text:mine");
+}
+
+TEST_F(CrossProcessTest, SentMessagesAnswerAndNestBackIntoTheWaitingSender) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  std::string ha = a.Call("window");
+  std::string hb = b.Call("window");
+  EXPECT_EQ(a.Call("send " + hb + " " + std::to_string(kEcho) + " 0 41"), "ok 42");
+  // b's handler sends back to a while a waits: a handles it inside its wait.
+  EXPECT_EQ(a.Call("send " + hb + " " + std::to_string(kCallBack) + " " + ha + " 10"), "ok 21");
+  EXPECT_EQ(a.Call("log"), "log:" + Msg("S", ha, 0x0402, std::stoi(hb), 10));
+  EXPECT_EQ(a.Call("post " + hb + " 1025 7 8"), "ok");
+  b.Write("wait-log " + Msg("P", hb, 1025, 7, 8));
+  EXPECT_EQ(b.ReadLine(), "found");
+}
+
+TEST_F(CrossProcessTest, HandlesThatNameNothingAreRefused) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  std::string ha = a.Call("window");
+  std::string hb = b.Call("window");
+  std::string block = b.Call("mem-alloc 8194 10");
+  const std::string nothing[] = {"0", "4660", "65535", ha, block};
+  for (const std::string& h : nothing) {
+    EXPECT_EQ(a.Call("iswindow " + h), "no") << h;
+    EXPECT_EQ(a.Call("send " + h + " 1024 0 0"), "fail") << h;
+    EXPECT_EQ(a.Call("post " + h + " 1024 0 0"), "fail") << h;
+  }
+  EXPECT_EQ(a.Call("iswindow " + hb), "yes");
+  b.Call("close-window " + hb);
+  EXPECT_EQ(a.Call("iswindow " + hb), "no");
+  EXPECT_EQ(a.Call("send " + hb + " 1024 0 0"), "fail");
+  EXPECT_EQ(b.Call("log"), "log:");
+  EXPECT_EQ(b.Call("mem-free " + block), "0");
+}
+
+TEST_F(CrossProcessTest, APeerKilledDuringASendMakesTheSendFail) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  a.Call("window");
+  std::string hb = b.Call("window");
+  pid_t bpid = b.pid();
+  a.Write("send " + hb + " " + std::to_string(kBlock) + " 0 0");
+  ASSERT_EQ(b.ReadLine(), "in-handler");
+  b.Kill();
+  EXPECT_EQ(a.ReadLine(), "fail");
+  EXPECT_EQ(a.Call("iswindow " + hb), "no");
+  // Whoever noticed the death removed what the dead process left.
+  for (const std::string& name : FilesIn(dir_))
+    EXPECT_EQ(name.find("peer-" + std::to_string(bpid)), std::string::npos) << name;
+}
+
+TEST_F(CrossProcessTest, ASecondStartIsToldOfTheFirst) {
+  PeerProcess& first = Start("quillet");
+  EXPECT_EQ(first.Call("prev"), "0");
+  PeerProcess& other = Start("install");
+  EXPECT_EQ(other.Call("prev"), "0");
+  PeerProcess& second = Start("quillet");
+  EXPECT_NE(second.Call("prev"), "0");
+  first.Exit();
+  second.Exit();
+  PeerProcess& third = Start("quillet");
+  EXPECT_EQ(third.Call("prev"), "0") << "no copy of quillet is running any more";
+  PeerProcess& killed = Start("quillet");
+  EXPECT_NE(killed.Call("prev"), "0");
+  third.Kill();
+  killed.Kill();
+  EXPECT_EQ(Start("quillet").Call("prev"), "0") << "dead copies do not count";
+}
+
+// Raw packets written straight to a peer's socket.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { close(fd_); }
+  bool connected() const { return connected_; }
+  void Send(const std::string& bytes) { send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+std::string PostPacket(HWND hwnd, UINT message) {
+  session::MessageBody body{hwnd, message, 1, 0, 2};
+  return session::EncodePacket(session::PacketKind::Post, 0, session::BodyBytes(body));
+}
+
+TEST_F(CrossProcessTest, MalformedAndTruncatedPacketsAreDropped) {
+  PeerProcess& b = Start();
+  std::string hb = b.Call("window");
+  const HWND hwnd = static_cast<HWND>(std::stoi(hb));
+  RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
+  ASSERT_TRUE(client.connected());
+
+  const std::string good = PostPacket(hwnd, 0x0500);
+  auto patched = [&](std::size_t offset, char value) {
+    std::string bytes = good;
+    bytes[offset] = value;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"shorter than a header", good.substr(0, 5)},
+      {"header only", good.substr(0, sizeof(session::PacketHeader))},
+      {"truncated body", good.substr(0, good.size() - 3)},
+      {"wrong magic", patched(0, 'X')},
+      {"wrong version", patched(4, 9)},
+      {"unknown kind", patched(6, 99)},
+      {"length too long", patched(8, 100)},
+      {"length too short", patched(8, 2)},
+      {"trailing bytes", good + "xyz"},
+      {"oversized", good + std::string(session::kMaxPacket, 'x')},
+      {"reply on an incoming connection",
+       session::EncodePacket(session::PacketKind::Reply, 1, std::string(8, '\0'))},
+      {"window that names nothing", PostPacket(0x1234, 0x0500)},
+      {"broadcast handle in a post", PostPacket(0xFFFF, 0x0500)},
+  };
+  for (const Case& c : cases) client.Send(c.bytes);
+  // The connection still works, and the good packet is the only one delivered.
+  client.Send(PostPacket(hwnd, 0x0501));
+  b.Write("wait-log " + Msg("P", hb, 0x0501, 1, 2));
+  EXPECT_EQ(b.ReadLine(), "found");
+  EXPECT_EQ(b.Call("log"), "log:" + Msg("P", hb, 0x0501, 1, 2));
+}
+
+TEST_F(CrossProcessTest, AProcessOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
+  PeerProcess& b = Start();
+  std::string hb = b.Call("window");
+  const std::string socketPath = dir_ + "/peer-" + std::to_string(b.pid()) + ".sock";
+  // Open the way past the folder and the socket's own mode, so that only the
+  // check of the peer's credentials stands between the other user and b.
+  ASSERT_EQ(chmod(dir_.c_str(), 0711), 0);
+  ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    RawClient client(socketPath);
+    if (!client.connected()) _exit(3);
+    client.Send(PostPacket(static_cast<HWND>(std::stoi(hb)), 0x0502));
+    char byte;
+    pollfd fd{client.fd(), POLLIN, 0};
+    if (poll(&fd, 1, 10000) != 1) _exit(4);
+    ssize_t got = recv(client.fd(), &byte, 1, 0);
+    _exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 5);  // closed by b unread
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1-5: see the child's exit codes above";
+  EXPECT_EQ(b.Call("log"), "log:");
+  // b still serves its own user.
+  PeerProcess& a = Start();
+  EXPECT_EQ(a.Call("post " + hb + " 1283 1 2"), "ok");
+  b.Write("wait-log " + Msg("P", hb, 1283, 1, 2));
+  EXPECT_EQ(b.ReadLine(), "found");
+}
+
+TEST_F(CrossProcessTest, SpyListsTheProcessesAndTheirWindowsAndPlaysInput) {
+  PeerProcess& spy = Start("spy");
+  PeerProcess& b = Start("progman");
+  std::string hb = b.Call("window");
+  std::string list = spy.Call("list");
+  EXPECT_EQ(list, "progman[window " + hb + ",]");
+  EXPECT_EQ(spy.Call("input " + hb + " 1 13"), "ok");
+  EXPECT_EQ(b.Call("log"), "log:input:" + hb + ":1:13;");
+  EXPECT_EQ(spy.Call("input 4660 1 13"), "fail");
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// A small program for the tests across processes: it joins a session, owns
+// a few windows of a minimal window layer of its own, and obeys one command
+// per line on standard input, answering each with one line. What its windows
+// receive goes into a log that the test reads with "log" / "wait-log".
+#include <sys/eventfd.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/session/atoms.h"
+#include "platform/session/global_memory.h"
+#include "platform/session/messaging.h"
+#include "platform/session/session.h"
+#include "platform/user/messages.h"
+
+using namespace session;
+
+namespace {
+
+constexpr HWND kBroadcast = 0xFFFF;
+// Test messages in the private range.
+constexpr UINT kCallBack = 0x0401;  // handler sends kDouble back to wParam
+constexpr UINT kDouble = 0x0402;    // answers lParam * 2
+constexpr UINT kBlock = 0x0403;     // handler never returns
+constexpr UINT kEcho = 0x0404;      // answers lParam + 1
+
+int g_wakeEvent = -1;
+std::vector<HWND> g_windows;
+std::mutex g_postedMutex;
+std::deque<std::vector<LONG>> g_posted;
+std::string g_log;
+std::string g_serverName;  // answers DDE initiates for this application
+bool g_initiating = false;
+std::vector<HWND> g_servers;
+
+void Log(const std::string& line) { g_log += line + ";"; }
+
+std::string AtomText(ATOM atom) {
+  char buffer[256] = {};
+  GlobalGetAtomName(atom, buffer, sizeof buffer);
+  return buffer;
+}
+
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+LRESULT SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (HWND own : g_windows) {
+    if (own == hwnd) return Deliver(hwnd, message, wParam, lParam);
+  }
+  LRESULT result = 0;
+  if (!SendRemote(hwnd, message, wParam, lParam, &result)) return -1;
+  return result;
+}
+
+LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DDE_INITIATE: {
+      if (g_serverName.empty()) return 0;
+      std::string app = AtomText(LOWORD(lParam));
+      if (strcasecmp(app.c_str(), g_serverName.c_str()) != 0) return 0;
+      ATOM a = GlobalAddAtom(g_serverName.c_str());
+      ATOM t = GlobalAddAtom(AtomText(HIWORD(lParam)).c_str());
+      SendTo(wParam, WM_DDE_ACK, hwnd, MAKELPARAM(a, t));
+      Log("acked");
+      return 0;
+    }
+    case WM_DDE_ACK:
+      if (!g_initiating) return 0;
+      g_servers.push_back(wParam);
+      Log("ack:" + AtomText(LOWORD(lParam)) + ":" + AtomText(HIWORD(lParam)));
+      GlobalDeleteAtom(LOWORD(lParam));
+      GlobalDeleteAtom(HIWORD(lParam));
+      return 0;
+    case kCallBack:
+      return SendTo(wParam, kDouble, hwnd, lParam) + 1;
+    case kDouble:
+      return lParam * 2;
+    case kBlock:
+      std::printf("in-handler\n");
+      std::fflush(stdout);
+      for (;;) pause();
+    case kEcho:
+      return lParam + 1;
+    default:
+      return 0;
+  }
+}
+
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == kBroadcast) {
+    for (HWND own : g_windows) Deliver(own, message, wParam, lParam);
+    return 0;
+  }
+  std::ostringstream line;
+  line << "S:" << hwnd << ":" << message << ":" << wParam << ":" << lParam;
+  Log(line.str());
+  return WindowProc(hwnd, message, wParam, lParam);
+}
+
+void Wake() {
+  std::uint64_t one = 1;
+  if (write(g_wakeEvent, &one, sizeof one) < 0) {
+  }
+}
+
+void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard guard(g_postedMutex);
+    g_posted.push_back({hwnd, message, wParam, lParam});
+  }
+  Wake();
+}
+
+std::string Describe() {
+  std::string report;
+  for (HWND own : g_windows) report += "window " + std::to_string(own) + "\n";
+  return report;
+}
+
+bool PlayInput(const InputBody& input) {
+  Log("input:" + std::to_string(input.hwnd) + ":" + std::to_string(input.kind) + ":" +
+      std::to_string(input.code));
+  return true;
+}
+
+// What the loop does when woken: the sent messages, then the posted ones.
+void Pump() {
+  std::uint64_t count = 0;
+  if (read(g_wakeEvent, &count, sizeof count) < 0) {
+  }
+  HandleIncomingSends();
+  for (;;) {
+    std::vector<LONG> m;
+    {
+      std::lock_guard guard(g_postedMutex);
+      if (g_posted.empty()) break;
+      m = g_posted.front();
+      g_posted.pop_front();
+    }
+    for (HWND own : g_windows) {
+      if (m[0] != kBroadcast && m[0] != own) continue;
+      std::ostringstream line;
+      line << "P:" << own << ":" << m[1] << ":" << m[2] << ":" << m[3];
+      Log(line.str());
+    }
+  }
+}
+
+std::string Run(const std::string& command) {
+  std::istringstream in(command);
+  std::string verb;
+  in >> verb;
+  long a = 0, b = 0, c = 0, d = 0;
+  std::string text;
+  if (verb == "window") {
+    HWND h = AllocateWindowHandle();
+    g_windows.push_back(h);
+    return std::to_string(h);
+  }
+  if (verb == "close-window") {
+    in >> a;
+    ReleaseWindowHandle(static_cast<HWND>(a));
+    std::erase(g_windows, static_cast<HWND>(a));
+    return "ok";
+  }
+  if (verb == "prev") return std::to_string(GetPreviousInstance());
+  if (verb == "serve") {
+    in >> g_serverName;
+    return "ok";
+  }
+  if (verb == "post") {
+    in >> a >> b >> c >> d;
+    return PostRemote(a, b, c, d) ? "ok" : "fail";
+  }
+  if (verb == "send") {
+    in >> a >> b >> c >> d;
+    LRESULT result = 0;
+    return SendRemote(a, b, c, d, &result) ? "ok " + std::to_string(result) : "fail";
+  }
+  if (verb == "bpost" || verb == "bsend") {
+    in >> b >> c >> d;
+    BroadcastRemote(verb == "bsend", b, c, d);
+    return "done";
+  }
+  if (verb == "initiate") {
+    std::string app, topic;
+    in >> app >> topic;
+    ATOM a1 = GlobalAddAtom(app.c_str());
+    ATOM a2 = GlobalAddAtom(topic.c_str());
+    g_servers.clear();
+    g_initiating = true;
+    BroadcastRemote(true, WM_DDE_INITIATE, g_windows.at(0), MAKELPARAM(a1, a2));
+    g_initiating = false;
+    GlobalDeleteAtom(a1);
+    GlobalDeleteAtom(a2);
+    std::string answer = "servers " + std::to_string(g_servers.size());
+    for (HWND s : g_servers) answer += " " + std::to_string(s);
+    return answer;
+  }
+  if (verb == "iswindow") {
+    in >> a;
+    return IsRemoteWindow(a) ? "yes" : "no";
+  }
+  if (verb == "atom-add") {
+    in >> text;
+    return std::to_string(GlobalAddAtom(text.c_str()));
+  }
+  if (verb == "atom-find") {
+    in >> text;
+    return std::to_string(GlobalFindAtom(text.c_str()));
+  }
+  if (verb == "atom-name") {
+    in >> a;
+    return "name:" + AtomText(a);
+  }
+  if (verb == "atom-delete") {
+    in >> a;
+    return std::to_string(GlobalDeleteAtom(a));
+  }
+  if (verb == "mem-alloc") {
+    in >> a >> b;
+    return std::to_string(GlobalAlloc(a, b));
+  }
+  if (verb == "mem-write") {
+    in >> a >> text;
+    auto* p = static_cast<char*>(GlobalLock(a));
+    if (!p) return "fail";
+    std::snprintf(p, GlobalSize(a), "%s", text.c_str());
+    GlobalUnlock(a);
+    return "ok";
+  }
+  if (verb == "mem-read") {
+    in >> a;
+    auto* p = static_cast<char*>(GlobalLock(a));
+    if (!p) return "fail";
+    std::string content(p, strnlen(p, GlobalSize(a)));
+    GlobalUnlock(a);
+    return "text:" + content;
+  }
+  if (verb == "mem-size") {
+    in >> a;
+    return std::to_string(GlobalSize(a));
+  }
+  if (verb == "mem-free") {
+    in >> a;
+    return std::to_string(GlobalFree(a));
+  }
+  if (verb == "list") {
+    std::string answer;
+    for (const PeerProcess& p : ListPeerProcesses()) {
+      std::string report;
+      DescribeWindowsOf(p.pid, &report);
+      for (char& ch : report) {
+        if (ch == '\n') ch = ',';
+      }
+      answer += p.module + "[" + report + "]";
+    }
+    return answer;
+  }
+  if (verb == "input") {
+    in >> a >> b >> c;
+    InputBody input{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                    static_cast<std::uint16_t>(c), 0, 0, 0};
+    return PlayInputRemote(input) ? "ok" : "fail";
+  }
+  if (verb == "log") {
+    std::string log = g_log;
+    g_log.clear();
+    return "log:" + log;
+  }
+  if (verb == "exit") {
+    LeaveSession();
+    std::printf("bye\n");
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!JoinSession(argc > 1 ? argv[1] : nullptr)) {
+    std::printf("no session: %s\n", SessionError().c_str());
+    return 1;
+  }
+  g_wakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  LocalWindows windows;
+  windows.queuePosted = QueuePosted;
+  windows.deliverSent = Deliver;
+  windows.wake = Wake;
+  windows.describeWindows = Describe;
+  windows.playInput = PlayInput;
+  if (!StartMessaging(windows)) {
+    std::printf("no messaging\n");
+    return 1;
+  }
+  std::printf("ready %d\n", static_cast<int>(getpid()));
+  std::fflush(stdout);
+  std::string pendingWait;  // "wait-log <text>": answered once the log holds text
+  std::string input;
+  for (;;) {
+    pollfd fds[2] = {{0, POLLIN, 0}, {g_wakeEvent, POLLIN, 0}};
+    poll(fds, 2, -1);
+    if (fds[1].revents) Pump();
+    if (fds[0].revents) {
+      char buffer[4096];
+      ssize_t n = read(0, buffer, sizeof buffer);
+      if (n <= 0) break;  // the test has gone
+      input.append(buffer, static_cast<std::size_t>(n));
+      std::size_t end;
+      while ((end = input.find('\n')) != std::string::npos) {
+        std::string line = input.substr(0, end);
+        input.erase(0, end + 1);
+        if (line.rfind("wait-log ", 0) == 0) {
+          pendingWait = line.substr(9);
+        } else {
+          std::printf("%s\n", Run(line).c_str());
+        }
+      }
+    }
+    if (!pendingWait.empty() && g_log.find(pendingWait) != std::string::npos) {
+      pendingWait.clear();
+      std::printf("found\n");
+    }
+    std::fflush(stdout);
+  }
+  LeaveSession();
+  return 0;
+}
