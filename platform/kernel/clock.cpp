@@ -69,7 +69,10 @@ DosDate DosGetDate() {
 }
 
 DosTime DosGetTime() {
-  const std::int64_t msOfDay = CurrentWallMs() - FloorDiv(CurrentWallMs(), 86400000LL) * 86400000LL;
+  // One reading: two could straddle midnight and give a time of day that
+  // belongs to neither moment.
+  const std::int64_t wallMs = CurrentWallMs();
+  const std::int64_t msOfDay = wallMs - FloorDiv(wallMs, 86400000LL) * 86400000LL;
   return DosTime{static_cast<BYTE>(msOfDay / 3600000), static_cast<BYTE>(msOfDay / 60000 % 60),
                  static_cast<BYTE>(msOfDay / 1000 % 60), static_cast<BYTE>(msOfDay / 10 % 100)};
 }
