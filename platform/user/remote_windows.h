@@ -38,8 +38,9 @@ struct RemoteWindowHooks {
 void SetRemoteWindowHooks(const RemoteWindowHooks* hooks);
 
 // Called by the session layer from any thread: a message another process
-// posted to one of our windows. Queued like a local PostMessage, and the
-// waiting message loop is woken.
+// posted to one of our windows, or to HWND_BROADCAST (then it is queued for
+// every local top-level window, and goes to no other process). Queued like a
+// local PostMessage, and the waiting message loop is woken.
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Called by the session layer on the window thread (from handleIncomingSends):

@@ -1,0 +1,163 @@
+#include "platform/session/session_windows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/session/messaging.h"
+#include "platform/session/session.h"
+#include "platform/session/window_report.h"
+#include "platform/user/remote_windows.h"
+#include "platform/user/user.h"
+
+using namespace session;
+
+namespace {
+
+// Height of the menu bar strip at the top of a top-level surface (user.h).
+constexpr int kMenuBarHeight = 18;
+
+WindowRecord Describe(HWND hwnd) {
+  WindowRecord w;
+  w.hwnd = hwnd;
+  w.style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  if (w.style & WS_CHILD) w.parent = GetParent(hwnd);
+  char buffer[256] = {};
+  GetClassName(hwnd, buffer, sizeof buffer);
+  w.className = buffer;
+  w.id = (w.style & WS_CHILD) ? GetDlgCtrlID(hwnd) : 0;
+  std::string title(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
+  title.resize(static_cast<std::size_t>(GetWindowText(hwnd, title.data(), static_cast<int>(title.size()))));
+  w.title = title;
+  GetWindowRect(hwnd, &w.rect);
+  w.visible = IsWindowVisible(hwnd);
+  if (strcasecmp(w.className.c_str(), "ListBox") == 0) {
+    LRESULT count = SendMessage(hwnd, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      LRESULT length = SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      std::string row(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+      SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(row.data()));
+      row.resize(std::strlen(row.c_str()));
+      w.rows.push_back(row);
+    }
+  }
+  return w;
+}
+
+BOOL CollectChild(HWND hwnd, LPARAM list) {
+  LParamTo<std::vector<WindowRecord>>(list)->push_back(Describe(hwnd));
+  return TRUE;
+}
+
+BOOL CollectTopLevel(HWND hwnd, LPARAM list) {
+  LParamTo<std::vector<WindowRecord>>(list)->push_back(Describe(hwnd));
+  EnumChildWindows(hwnd, CollectChild, list);
+  return TRUE;
+}
+
+std::string DescribeWindows() {
+  std::vector<WindowRecord> windows;
+  EnumWindows(CollectTopLevel, PtrToLParam(&windows));
+  return EncodeWindowReport(windows);
+}
+
+HWND TopLevelOf(HWND hwnd) {
+  while (hwnd && (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD)) hwnd = GetParent(hwnd);
+  return hwnd;
+}
+
+// The character a key types by itself (Enter, Escape, Tab, Backspace).
+BYTE TypedByKey(UINT key) {
+  switch (key) {
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_TAB: return '\t';
+    case VK_BACK: return '\b';
+    default: return 0;
+  }
+}
+
+// Plays input as the display would deliver it: keys to the window's
+// top-level window (the target gets the focus first), mouse events at the
+// point of the target's client area in its top-level surface.
+bool PlayInput(const InputBody& input) {
+  HWND top = TopLevelOf(input.hwnd);
+  if (!top) return false;
+  DisplayEvent event;
+  event.window = top;
+  switch (static_cast<InputKind>(input.kind)) {
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+    case InputKind::Char:
+      if (GetFocus() != input.hwnd) SetFocus(input.hwnd);
+      event.kind = input.kind == static_cast<std::uint16_t>(InputKind::KeyDown) ? DisplayEvent::Kind::KeyDown
+                   : input.kind == static_cast<std::uint16_t>(InputKind::KeyUp) ? DisplayEvent::Kind::KeyUp
+                                                                                : DisplayEvent::Kind::Char;
+      if (event.kind == DisplayEvent::Kind::Char) {
+        event.typed = static_cast<BYTE>(input.code);
+      } else {
+        event.virtualKey = input.code;
+        if (event.kind == DisplayEvent::Kind::KeyDown) event.typed = TypedByKey(input.code);
+      }
+      break;
+    case InputKind::MouseDown:
+    case InputKind::MouseUp: {
+      event.kind = input.kind == static_cast<std::uint16_t>(InputKind::MouseDown)
+                       ? DisplayEvent::Kind::MouseDown
+                       : DisplayEvent::Kind::MouseUp;
+      event.button = input.code;
+      POINT point{input.x, input.y};
+      ClientToScreen(input.hwnd, &point);
+      POINT origin{0, 0};
+      ClientToScreen(top, &origin);
+      event.x = point.x - origin.x;
+      event.y = point.y - origin.y + (GetMenu(top) ? kMenuBarHeight : 0);
+      break;
+    }
+    default:
+      return false;
+  }
+  Display().Inject(event);
+  return true;
+}
+
+void Broadcast(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
+  BroadcastRemote(sent, message, wParam, lParam);
+}
+
+const RemoteWindowHooks kHooks = [] {
+  RemoteWindowHooks hooks;
+  hooks.allocateHandle = AllocateWindowHandle;
+  hooks.releaseHandle = ReleaseWindowHandle;
+  hooks.isRemoteWindow = IsRemoteWindow;
+  hooks.post = PostRemote;
+  hooks.send = SendRemote;
+  hooks.broadcast = Broadcast;
+  hooks.handleIncomingSends = HandleIncomingSends;
+  return hooks;
+}();
+
+void Disconnect() { SetRemoteWindowHooks(nullptr); }
+
+}  // namespace
+
+bool ConnectSessionToWindowManager(const char* module) {
+  if (!JoinSession(module)) return false;
+  LocalWindows windows;
+  windows.queuePosted = QueuePostedFromRemote;
+  windows.deliverSent = DeliverSentFromRemote;
+  windows.wake = WakeMessageLoop;
+  windows.describeWindows = DescribeWindows;
+  windows.playInput = PlayInput;
+  if (!StartMessaging(windows)) return false;
+  SetRemoteWindowHooks(&kHooks);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    // Windows still open at exit keep their handles no longer.
+    std::atexit(Disconnect);
+  }
+  return true;
+}
