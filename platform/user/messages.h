@@ -74,8 +74,10 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
-// The wheel: wParam high word is the signed distance (120 a notch, positive
-// away from the user), lParam the pointer in screen coordinates.
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// The wheel, sent to the focus window: wParam is the signed distance as a
+// 16-bit number (120 a notch, positive away from the user; WPARAM has no
+// room for key flags here), lParam the pointer in screen coordinates.
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;

@@ -1,0 +1,253 @@
+#include "platform/display/headless.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/kernel/clock.h"
+
+namespace {
+
+constexpr COLORREF kNoPixel = 0xFFFFFFFF;
+
+// Virtual keys of the characters that have a key of their own on a US layout.
+UINT KeyOfChar(BYTE c) {
+  if (c >= 'a' && c <= 'z') return static_cast<UINT>(c - 'a' + 'A');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  switch (c) {
+    case ' ': return 0x20;
+    case '\r': return 0x0D;
+    case '\t': return 0x09;
+    case '\b': return 0x08;
+    case 0x1B: return 0x1B;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay(SIZE screen) : screen_(screen) {}
+
+void HeadlessDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
+  NativeWindow& window = windows_[spec.id];
+  window.spec = spec;
+  window.state = NativeShowState::Hidden;
+  window.framebuffer.Resize(spec.surfaceSize.cx, spec.surfaceSize.cy, 0);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), spec.id), stacking_.end());
+  stacking_.insert(stacking_.begin(), spec.id);
+}
+
+void HeadlessDisplay::DestroyNativeWindow(NativeWindowId id) {
+  windows_.erase(id);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
+}
+
+void HeadlessDisplay::SetTitle(NativeWindowId id, const std::string& title) {
+  if (auto it = windows_.find(id); it != windows_.end()) it->second.spec.title = title;
+}
+
+void HeadlessDisplay::SetIcon(NativeWindowId id, const Surface&, const std::vector<bool>&) {
+  if (auto it = windows_.find(id); it != windows_.end()) it->second.hasIcon = true;
+}
+
+void HeadlessDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
+  if (auto it = windows_.find(id); it != windows_.end()) it->second.state = state;
+}
+
+void HeadlessDisplay::Raise(NativeWindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  ++it->second.raiseCount;
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
+  stacking_.insert(stacking_.begin(), id);
+}
+
+void HeadlessDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.spec.outer = outer;
+  it->second.spec.surfaceSize = surfaceSize;
+  if (it->second.framebuffer.width != surfaceSize.cx || it->second.framebuffer.height != surfaceSize.cy)
+    it->second.framebuffer.Resize(surfaceSize.cx, surfaceSize.cy, 0);
+}
+
+void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  Surface& target = it->second.framebuffer;
+  if (target.width != surface.width || target.height != surface.height) {
+    target = surface;
+  } else {
+    for (const RECT& r : changed) {
+      const int left = std::max(0, r.left), right = std::min(surface.width, r.right);
+      const int top = std::max(0, r.top), bottom = std::min(surface.height, r.bottom);
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+          target.pixels[static_cast<std::size_t>(y) * target.width + x] = surface.At(x, y);
+    }
+  }
+  ++it->second.presentCount;
+}
+
+std::string HeadlessDisplay::GetClipboardText() { return clipboard_; }
+void HeadlessDisplay::SetClipboardText(const std::string& text) { clipboard_ = text; }
+
+void HeadlessDisplay::SetIdleHook(IdleHook hook) { idleHook_ = std::move(hook); }
+void HeadlessDisplay::SetExternalWakeSource(bool present) { externalWakeSource_ = present; }
+
+const HeadlessDisplay::NativeWindow* HeadlessDisplay::Find(NativeWindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+COLORREF HeadlessDisplay::Pixel(NativeWindowId id, int x, int y) const {
+  const NativeWindow* window = Find(id);
+  if (!window || x < 0 || y < 0 || x >= window->framebuffer.width || y >= window->framebuffer.height)
+    return kNoPixel;
+  return ColorFromPixel(window->framebuffer.At(x, y));
+}
+
+UINT HeadlessDisplay::VirtualKeyForChar(BYTE c) { return KeyOfChar(c); }
+
+void HeadlessDisplay::KeyDown(NativeWindowId id, UINT virtualKey, BYTE typed) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::KeyDown;
+  e.window = id;
+  e.virtualKey = virtualKey;
+  e.typed = typed;
+  Inject(e);
+}
+
+void HeadlessDisplay::KeyUp(NativeWindowId id, UINT virtualKey) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::KeyUp;
+  e.window = id;
+  e.virtualKey = virtualKey;
+  Inject(e);
+}
+
+void HeadlessDisplay::PressKey(NativeWindowId id, UINT virtualKey) {
+  KeyDown(id, virtualKey);
+  KeyUp(id, virtualKey);
+}
+
+void HeadlessDisplay::TypeText(NativeWindowId id, const std::string& text) {
+  for (char ch : text) {
+    const BYTE c = static_cast<BYTE>(ch);
+    const UINT key = KeyOfChar(c);
+    if (key == 0) {
+      DisplayEvent e;
+      e.kind = DisplayEvent::Kind::Char;
+      e.window = id;
+      e.typed = c;
+      Inject(e);
+      continue;
+    }
+    const bool shifted = c >= 'A' && c <= 'Z';
+    if (shifted) KeyDown(id, 0x10);
+    KeyDown(id, key, c);
+    KeyUp(id, key);
+    if (shifted) KeyUp(id, 0x10);
+  }
+}
+
+void HeadlessDisplay::MouseDown(NativeWindowId id, int x, int y, int button) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::MouseDown;
+  e.window = id;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  Inject(e);
+}
+
+void HeadlessDisplay::MouseUp(NativeWindowId id, int x, int y, int button) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::MouseUp;
+  e.window = id;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  Inject(e);
+}
+
+void HeadlessDisplay::MouseMove(NativeWindowId id, int x, int y) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::MouseMove;
+  e.window = id;
+  e.x = x;
+  e.y = y;
+  Inject(e);
+}
+
+void HeadlessDisplay::Click(NativeWindowId id, int x, int y, int button) {
+  MouseMove(id, x, y);
+  MouseDown(id, x, y, button);
+  MouseUp(id, x, y, button);
+}
+
+void HeadlessDisplay::Activate(NativeWindowId id) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::FocusGained;
+  e.window = id;
+  Inject(e);
+}
+
+void HeadlessDisplay::RequestClose(NativeWindowId id) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::CloseRequest;
+  e.window = id;
+  Inject(e);
+}
+
+void HeadlessDisplay::UserSetState(NativeWindowId id, NativeShowState state) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::StateChanged;
+  e.window = id;
+  e.state = state;
+  Inject(e);
+}
+
+bool HeadlessDisplay::PollNative(DisplayEvent&) { return false; }
+
+void HeadlessDisplay::WaitNative(int timeoutMs) {
+  {
+    std::lock_guard lock(wakeMutex_);
+    if (woken_) {
+      woken_ = false;
+      return;
+    }
+  }
+  if (idleHook_) {
+    ++idleCalls_;
+    if (idleHook_()) return;
+    if (HasInjected()) return;
+  }
+  std::unique_lock lock(wakeMutex_);
+  if (timeoutMs < 0) {
+    if (!externalWakeSource_)
+      throw HeadlessStall(
+          "headless display: the message loop would wait forever (no input, no posted message, "
+          "no timer, and the idle hook did nothing)");
+    wakeSignal_.wait(lock, [this] { return woken_; });
+  } else if (IsVirtualClock()) {
+    lock.unlock();
+    AdvanceVirtualClock(static_cast<DWORD>(timeoutMs));
+    return;
+  } else {
+    wakeSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return woken_; });
+  }
+  woken_ = false;
+}
+
+void HeadlessDisplay::WakeNative() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeSignal_.notify_all();
+}
+
+HeadlessDisplay* Headless() {
+  if (!HasDisplay()) return nullptr;
+  return dynamic_cast<HeadlessDisplay*>(&Display());
+}

@@ -1,0 +1,146 @@
+// Window classes: registration, lookup and the class fields.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "platform/user/window_store.h"
+
+namespace wm {
+namespace {
+
+std::string Folded(const char* name) {
+  std::string s = name ? name : "";
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::map<std::string, std::shared_ptr<WindowClass>>& Classes() {
+  static std::map<std::string, std::shared_ptr<WindowClass>> classes;
+  return classes;
+}
+
+ATOM nextAtom = 0xC000;
+
+}  // namespace
+
+std::shared_ptr<WindowClass> FindClass(const std::string& name) {
+  auto it = Classes().find(Folded(name.c_str()));
+  return it == Classes().end() ? nullptr : it->second;
+}
+
+void EraseClass(const std::string& name) { Classes().erase(Folded(name.c_str())); }
+void AddClass(std::shared_ptr<WindowClass> cls) { Classes()[Folded(cls->name.c_str())] = std::move(cls); }
+ATOM NextClassAtom() { return nextAtom == 0xFFFF ? nextAtom : nextAtom++; }
+
+}  // namespace wm
+
+using namespace wm;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+  if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
+  if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 || wc->cbWndExtra > 4096) return 0;
+  if (FindClass(wc->lpszClassName)) return 0;
+  auto cls = std::make_shared<WindowClass>();
+  cls->wc = *wc;
+  cls->name = wc->lpszClassName;
+  cls->wc.lpszClassName = nullptr;  // the strings are kept by the record itself
+  if (wc->lpszMenuName) cls->menuName = wc->lpszMenuName;
+  cls->wc.lpszMenuName = nullptr;
+  cls->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
+  AddClass(cls);
+  return NextClassAtom();
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+  auto cls = className ? FindClass(className) : nullptr;
+  if (!cls || cls->windowCount > 0) return FALSE;
+  EraseClass(cls->name);
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
+  auto cls = className ? FindClass(className) : nullptr;
+  if (!cls || !wc) return FALSE;
+  *wc = cls->wc;
+  wc->lpszClassName = cls->name.c_str();
+  wc->lpszMenuName = cls->menuName.empty() ? nullptr : cls->menuName.c_str();
+  return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
+  Window* w = Find(hwnd);
+  if (!w || !buffer || maxCount <= 0) return 0;
+  const int n = std::min<int>(maxCount - 1, static_cast<int>(w->cls->name.size()));
+  std::memcpy(buffer, w->cls->name.data(), static_cast<std::size_t>(n));
+  buffer[n] = '\0';
+  return n;
+}
+
+namespace {
+
+bool ExtraRange(const std::vector<BYTE>& extra, int index, int size) {
+  return index >= 0 && static_cast<std::size_t>(index) + static_cast<std::size_t>(size) <= extra.size();
+}
+
+}  // namespace
+
+LONG GetClassLong(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  WindowClass& c = *w->cls;
+  switch (index) {
+    case GCL_WNDPROC: return WndProcToLong(c.wc.lpfnWndProc);
+    case GCL_MENUNAME: return PtrToLParam(c.menuName.empty() ? nullptr : c.menuName.c_str());
+    case GCW_HBRBACKGROUND: return c.wc.hbrBackground;
+    case GCW_HCURSOR: return c.wc.hCursor;
+    case GCW_HICON: return c.wc.hIcon;
+    case GCW_HMODULE: return c.wc.hInstance;
+    case GCW_CBWNDEXTRA: return c.wc.cbWndExtra;
+    case GCW_CBCLSEXTRA: return c.wc.cbClsExtra;
+    case GCW_STYLE: return c.wc.style;
+    default:
+      if (!ExtraRange(c.extra, index, 4)) return 0;
+      LONG v;
+      std::memcpy(&v, &c.extra[static_cast<std::size_t>(index)], 4);
+      return v;
+  }
+}
+
+LONG SetClassLong(HWND hwnd, int index, LONG value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  WindowClass& c = *w->cls;
+  const LONG old = GetClassLong(hwnd, index);
+  switch (index) {
+    case GCL_WNDPROC: c.wc.lpfnWndProc = WndProcFromLong(value); break;
+    case GCW_HBRBACKGROUND: c.wc.hbrBackground = static_cast<HBRUSH>(value); break;
+    case GCW_HCURSOR: c.wc.hCursor = static_cast<HCURSOR>(value); break;
+    case GCW_HICON: c.wc.hIcon = static_cast<HICON>(value); break;
+    case GCW_STYLE: c.wc.style = static_cast<UINT>(value); break;
+    default:
+      if (!ExtraRange(c.extra, index, 4)) return 0;
+      std::memcpy(&c.extra[static_cast<std::size_t>(index)], &value, 4);
+  }
+  return old;
+}
+
+WORD GetClassWord(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (index < 0) return static_cast<WORD>(GetClassLong(hwnd, index));
+  if (!ExtraRange(w->cls->extra, index, 2)) return 0;
+  WORD v;
+  std::memcpy(&v, &w->cls->extra[static_cast<std::size_t>(index)], 2);
+  return v;
+}
+
+WORD SetClassWord(HWND hwnd, int index, WORD value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (index < 0) return static_cast<WORD>(SetClassLong(hwnd, index, value));
+  if (!ExtraRange(w->cls->extra, index, 2)) return 0;
+  const WORD old = GetClassWord(hwnd, index);
+  std::memcpy(&w->cls->extra[static_cast<std::size_t>(index)], &value, 2);
+  return old;
+}

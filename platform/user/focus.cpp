@@ -1,0 +1,202 @@
+// Keyboard focus, activation of top-level windows, mouse capture, key state.
+#include <algorithm>
+#include <array>
+
+#include "platform/display/display.h"
+#include "platform/user/wm_internal.h"
+
+using namespace wm;
+
+namespace {
+
+HWND focusWindow = 0;
+HWND activeWindow = 0;
+HWND captureWindow = 0;
+std::array<BYTE, 256> keyState{};       // as of the message being handled
+std::array<BYTE, 256> asyncKeyState{};  // as of the latest input event
+
+constexpr BYTE kDown = 0x80;
+constexpr BYTE kToggled = 0x01;
+
+void Deactivate(HWND old, HWND next) {
+  Window* w = Find(old);
+  if (!w) return;
+  SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+  if (Find(old))
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, IsIconic(old) ? 1 : 0));
+}
+
+}  // namespace
+
+namespace wm {
+
+void ForgetWindow(HWND hwnd) {
+  if (focusWindow == hwnd) focusWindow = 0;
+  if (activeWindow == hwnd) activeWindow = 0;
+  if (captureWindow == hwnd) captureWindow = 0;
+}
+
+void ActivateOtherThan(HWND leaving) {
+  HWND next = 0;
+  if (Window* w = Find(leaving); w && w->owner) {
+    Window* owner = Find(w->owner);
+    if (owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED)) next = w->owner;
+  }
+  if (!next) {
+    for (HWND top : TopLevels()) {
+      Window* t = Find(top);
+      if (top != leaving && t && !t->destroying && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) &&
+          t->state != ShowState::Minimized) {
+        next = top;
+        break;
+      }
+    }
+  }
+  if (next) {
+    SetActiveWindow(next);
+    return;
+  }
+  // Nothing left to activate.
+  const HWND old = activeWindow;
+  if (focusWindow) {
+    const HWND f = focusWindow;
+    focusWindow = 0;
+    SendMessage(f, WM_KILLFOCUS, 0, 0);
+  }
+  activeWindow = 0;
+  Deactivate(old, 0);
+  if (Find(old)) SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
+}
+
+void ActivateFromClick(Window& top) {
+  if (activeWindow == top.handle) return;
+  const HWND hwnd = top.handle;
+  const HWND previous = activeWindow;
+  // Same steps as SetActiveWindow, with WA_CLICKACTIVE.
+  if (previous) Deactivate(previous, hwnd);
+  if (focusWindow && focusWindow != hwnd) {
+    Window* fw = Find(focusWindow);
+    if (!fw || TopLevelOf(fw)->handle != hwnd) {
+      const HWND f = focusWindow;
+      focusWindow = 0;
+      SendMessage(f, WM_KILLFOCUS, hwnd, 0);
+    }
+  }
+  if (!Find(hwnd)) return;
+  activeWindow = hwnd;
+  BringWindowToTop(hwnd);
+  if (!previous) SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+  SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+  if (Find(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_CLICKACTIVE, MAKELPARAM(previous, IsIconic(hwnd) ? 1 : 0));
+}
+
+void OnNativeFocus(HWND top, bool gained) {
+  Window* w = Find(top);
+  if (!w) return;
+  if (gained) {
+    if (activeWindow != top && !(w->style & WS_DISABLED)) SetActiveWindow(top);
+  } else if (activeWindow == top) {
+    // Another program's window took the focus: this one is no longer active.
+    if (focusWindow) {
+      const HWND f = focusWindow;
+      focusWindow = 0;
+      SendMessage(f, WM_KILLFOCUS, 0, 0);
+    }
+    activeWindow = 0;
+    Deactivate(top, 0);
+    if (Find(top)) SendMessage(top, WM_ACTIVATEAPP, FALSE, 0);
+  }
+}
+
+void SetKeyDown(UINT vk, bool down) {
+  BYTE& s = keyState[vk & 0xFF];
+  if (down && !(s & kDown)) s ^= kToggled;
+  s = static_cast<BYTE>(down ? (s | kDown) : (s & ~kDown));
+}
+
+void SetAsyncKeyDown(UINT vk, bool down) {
+  BYTE& s = asyncKeyState[vk & 0xFF];
+  s = static_cast<BYTE>(down ? (s | kDown) : (s & ~kDown));
+}
+
+}  // namespace wm
+
+HWND GetFocus() { return focusWindow; }
+HWND GetActiveWindow() { return activeWindow; }
+HWND GetCapture() { return captureWindow; }
+
+HWND SetFocus(HWND hwnd) {
+  const HWND previous = focusWindow;
+  if (hwnd == focusWindow) return previous;
+  if (hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    Window* top = TopLevelOf(w);
+    if (activeWindow != top->handle) {
+      SetActiveWindow(top->handle);
+      if (!Find(hwnd)) return 0;
+      if (focusWindow == hwnd) return previous;
+    }
+  }
+  const HWND old = focusWindow;
+  focusWindow = hwnd;
+  if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  // The old window's handler may have moved the focus again.
+  if (hwnd && focusWindow == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+  return previous;
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  w = TopLevelOf(w);
+  hwnd = w->handle;
+  const HWND previous = activeWindow;
+  if (previous == hwnd) return previous;
+  if (previous) Deactivate(previous, hwnd);
+  // The focus leaves the old active window.
+  if (focusWindow) {
+    Window* fw = Find(focusWindow);
+    if (!fw || TopLevelOf(fw)->handle != hwnd) {
+      const HWND f = focusWindow;
+      focusWindow = 0;
+      if (Find(f)) SendMessage(f, WM_KILLFOCUS, hwnd, 0);
+    }
+  }
+  if (!Find(hwnd)) return previous;
+  activeWindow = hwnd;
+  auto& tops = TopLevels();
+  tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
+  tops.insert(tops.begin(), hwnd);
+  Display().Raise(hwnd);
+  if (!previous) SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+  if (Find(hwnd)) SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+  if (Find(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, IsIconic(hwnd) ? 1 : 0));
+  return previous;
+}
+
+HWND SetCapture(HWND hwnd) {
+  const HWND previous = captureWindow;
+  captureWindow = Find(hwnd) ? hwnd : 0;
+  return previous;
+}
+
+void ReleaseCapture() { captureWindow = 0; }
+
+std::int16_t GetKeyState(int virtualKey) {
+  const BYTE s = keyState[static_cast<std::size_t>(virtualKey) & 0xFF];
+  return static_cast<std::int16_t>(((s & kDown) ? 0x8000 : 0) | (s & kToggled));
+}
+
+std::int16_t GetAsyncKeyState(int virtualKey) {
+  const BYTE s = asyncKeyState[static_cast<std::size_t>(virtualKey) & 0xFF];
+  return static_cast<std::int16_t>((s & kDown) ? 0x8000 : 0);
+}
+
+namespace wm {
+void ResetFocus() {
+  focusWindow = activeWindow = captureWindow = 0;
+  keyState.fill(0);
+  asyncKeyState.fill(0);
+}
+}  // namespace wm

@@ -1,0 +1,289 @@
+// Sent and posted messages, the message loop's retrieval order and its one
+// wait, and the seam to other processes of the session.
+#include <deque>
+#include <mutex>
+
+#include "platform/display/display.h"
+#include "platform/display/headless.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/wm_internal.h"
+
+using namespace wm;
+
+namespace {
+
+std::deque<MSG> posted;
+bool quitPending = false;
+int quitCode = 0;
+
+std::mutex remoteMutex;
+std::deque<MSG> remoteInbox;
+RemoteWindowHooks installedHooks;
+bool hooksInstalled = false;
+int sendsFromRemote = 0;
+
+bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
+  if (filter && target != filter && !IsChild(filter, target)) return false;
+  if (min == 0 && max == 0) return true;
+  return message >= min && message <= max;
+}
+
+void MergeRemotePosts() {
+  std::lock_guard lock(remoteMutex);
+  while (!remoteInbox.empty()) {
+    const MSG m = remoteInbox.front();
+    remoteInbox.pop_front();
+    if (m.hwnd == HWND_BROADCAST) {
+      for (HWND top : TopLevels()) {
+        MSG copy = m;
+        copy.hwnd = top;
+        posted.push_back(copy);
+      }
+    } else if (Find(m.hwnd)) {
+      posted.push_back(m);
+    }
+  }
+}
+
+// The window with an update area that paints first: parents before
+// children, top-level windows in z-order.
+Window* FindPaintable(Window& w, HWND filter) {
+  if (!(w.style & WS_VISIBLE)) return nullptr;
+  if (NeedsPaint(w) && (!filter || w.handle == filter || IsChild(filter, w.handle))) return &w;
+  for (HWND child : w.children)
+    if (Window* c = Find(child))
+      if (Window* found = FindPaintable(*c, filter)) return found;
+  return nullptr;
+}
+
+bool TakePaint(HWND filter, UINT min, UINT max, MSG* out) {
+  if (!(min == 0 && max == 0) && !(WM_PAINT >= min && WM_PAINT <= max)) return false;
+  for (HWND top : TopLevels()) {
+    Window* t = Find(top);
+    if (!t) continue;
+    if (Window* w = FindPaintable(*t, filter)) {
+      *out = MSG{};
+      out->hwnd = w->handle;
+      out->message = WM_PAINT;
+      out->time = GetTickCount();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+  MergeRemotePosts();
+  if (hooksInstalled && installedHooks.handleIncomingSends) installedHooks.handleIncomingSends();
+  PullDisplayEvents();
+  for (auto it = posted.begin(); it != posted.end(); ++it) {
+    if (!PassesFilter(it->hwnd, it->message, filter, min, max)) continue;
+    *out = *it;
+    if (remove) posted.erase(it);
+    return true;
+  }
+  if (quitPending && ((min == 0 && max == 0) || (WM_QUIT >= min && WM_QUIT <= max))) {
+    *out = MSG{};
+    out->message = WM_QUIT;
+    out->wParam = static_cast<WPARAM>(quitCode);
+    out->time = GetTickCount();
+    if (remove) quitPending = false;
+    return true;
+  }
+  if (TakeInput(filter, min, max, remove, out)) return true;
+  if (TakePaint(filter, min, max, out)) return true;
+  if ((min == 0 && max == 0) || (WM_TIMER >= min && WM_TIMER <= max))
+    if (TakeDueTimer(filter, remove, out)) return true;
+  return false;
+}
+
+// The one place a loop waits: display events, other processes (through
+// WakeMessageLoop) and the next timer together.
+void WaitForWork() {
+  PresentAll();
+  const long long delay = NextTimerDelay(GetTickCount());
+  Display().Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF)));
+}
+
+}  // namespace
+
+namespace wm {
+
+DWORD currentMessageTime = 0;
+DWORD currentMessagePos = 0;
+
+const RemoteWindowHooks* RemoteHooks() { return hooksInstalled ? &installedHooks : nullptr; }
+
+}  // namespace wm
+
+void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
+  hooksInstalled = hooks != nullptr;
+  installedHooks = hooks ? *hooks : RemoteWindowHooks{};
+  if (HeadlessDisplay* headless = Headless()) headless->SetExternalWakeSource(hooksInstalled);
+}
+
+void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard lock(remoteMutex);
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    remoteInbox.push_back(m);
+  }
+  WakeMessageLoop();
+}
+
+LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++sendsFromRemote;
+  LRESULT result = 0;
+  if (hwnd == HWND_BROADCAST) {
+    const std::vector<HWND> tops = TopLevels();
+    for (HWND top : tops)
+      if (Window* w = Find(top)) Call(*w, message, wParam, lParam);
+  } else if (Window* w = Find(hwnd)) {
+    result = Call(*w, message, wParam, lParam);
+  }
+  --sendsFromRemote;
+  return result;
+}
+
+void WakeMessageLoop() {
+  if (HasDisplay()) Display().Wake();
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == HWND_BROADCAST) {
+    const std::vector<HWND> tops = TopLevels();
+    for (HWND top : tops)
+      if (Window* w = Find(top)) Call(*w, message, wParam, lParam);
+    if (hooksInstalled && installedHooks.broadcast) installedHooks.broadcast(true, message, wParam, lParam);
+    return 0;
+  }
+  if (Window* w = Find(hwnd)) return Call(*w, message, wParam, lParam);
+  if (hwnd && hooksInstalled && installedHooks.isRemoteWindow && installedHooks.send &&
+      installedHooks.isRemoteWindow(hwnd)) {
+    LRESULT result = 0;
+    if (installedHooks.send(hwnd, message, wParam, lParam, &result)) return result;
+  }
+  return 0;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = GetTickCount();
+  m.pt = LastCursor();
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND top : TopLevels()) {
+      m.hwnd = top;
+      posted.push_back(m);
+    }
+    if (hooksInstalled && installedHooks.broadcast) installedHooks.broadcast(false, message, wParam, lParam);
+    return TRUE;
+  }
+  if (hwnd == 0 || Find(hwnd)) {
+    posted.push_back(m);
+    return TRUE;
+  }
+  if (hooksInstalled && installedHooks.isRemoteWindow && installedHooks.post && installedHooks.isRemoteWindow(hwnd))
+    return installedHooks.post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+  return FALSE;
+}
+
+void PostQuitMessage(int exitCode) {
+  quitPending = true;
+  quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (!msg) return FALSE;
+  for (;;) {
+    if (Fetch(msg, hwnd, filterMin, filterMax, true)) {
+      PresentIfDue();
+      return msg->message == WM_QUIT ? FALSE : TRUE;
+    }
+    WaitForWork();
+  }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT flags) {
+  if (!msg) return FALSE;
+  if (Fetch(msg, hwnd, filterMin, filterMax, (flags & PM_REMOVE) != 0)) return TRUE;
+  PresentIfDue();
+  return FALSE;
+}
+
+void WaitMessage() {
+  MSG m;
+  if (Fetch(&m, 0, 0, 0, false)) return;
+  WaitForWork();
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  const UINT vk = msg->wParam;
+  BYTE ch = static_cast<BYTE>((static_cast<DWORD>(msg->lParam) >> 16) & 0xFF);
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (ch == 0) {
+    if (vk == VK_RETURN) ch = '\r';
+    else if (vk == VK_BACK) ch = '\b';
+    else if (vk == VK_TAB) ch = '\t';
+    else if (vk == VK_ESCAPE) ch = 0x1B;
+    else if (control && vk >= 'A' && vk <= 'Z') ch = static_cast<BYTE>(vk - 'A' + 1);
+    else if (msg->message == WM_SYSKEYDOWN && vk >= 'A' && vk <= 'Z') ch = static_cast<BYTE>(vk - 'A' + 'a');
+    else if (msg->message == WM_SYSKEYDOWN && vk >= '0' && vk <= '9') ch = static_cast<BYTE>(vk);
+  }
+  if (ch == 0) return FALSE;
+  MSG c = *msg;
+  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  c.wParam = ch;
+  c.lParam = msg->lParam;
+  // The character comes next, before anything posted later.
+  posted.push_front(c);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  currentMessageTime = msg->time;
+  currentMessagePos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y)));
+  if (msg->message == WM_TIMER && msg->lParam) {
+    if (auto proc = reinterpret_cast<TIMERPROC>(LParamToPtr(msg->lParam))) {
+      proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+      return 0;
+    }
+  }
+  Window* w = msg->hwnd ? Find(msg->hwnd) : nullptr;
+  if (!w) return 0;
+  const LRESULT result = Call(*w, msg->message, msg->wParam, msg->lParam);
+  if (msg->message == WM_PAINT) {
+    // A procedure that ignored WM_PAINT would otherwise get it forever.
+    if (Window* still = Find(msg->hwnd); still && NeedsPaint(*still)) {
+      still->update = RECT{};
+      still->updateErase = false;
+      still->frameDirty = false;
+    }
+  }
+  return result;
+}
+
+DWORD GetMessageTime() { return currentMessageTime; }
+DWORD GetMessagePos() { return currentMessagePos; }
+BOOL InSendMessage() { return sendsFromRemote > 0 ? TRUE : FALSE; }
+BOOL ReplyMessage(LRESULT) { return FALSE; }
+
+namespace wm {
+void ResetQueues() {
+  posted.clear();
+  quitPending = false;
+  quitCode = 0;
+  std::lock_guard lock(remoteMutex);
+  remoteInbox.clear();
+}
+}  // namespace wm

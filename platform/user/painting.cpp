@@ -1,0 +1,285 @@
+// Update areas, WM_PAINT, device contexts for windows, and presenting
+// changed framebuffer areas to the display.
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+#include "platform/display/display.h"
+#include "platform/gdi/device_target.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/wm_internal.h"
+
+using namespace wm;
+
+namespace {
+
+struct OpenContext {
+  HWND window = 0;
+  HWND top = 0;
+  RECT bounds;  // surface coordinates that drawing may touch
+};
+std::unordered_map<HDC, OpenContext> openContexts;
+
+std::chrono::steady_clock::time_point lastPresent;
+constexpr auto kFrame = std::chrono::milliseconds(16);
+
+RECT SurfaceBounds(const Window& top) {
+  return RECT{0, 0, top.surface ? top.surface->width : 0, top.surface ? top.surface->height : 0};
+}
+
+POINT Minus(POINT a, POINT b) { return POINT{a.x - b.x, a.y - b.y}; }
+
+// The drawable parts of a window's client area (or whole window), in
+// surface coordinates: inside every ancestor's client area, minus visible
+// children (client only) and minus visible siblings above it and above each
+// of its ancestors.
+std::vector<RECT> VisibleClip(const Window& w, bool client) {
+  std::vector<RECT> pieces;
+  if (!IsVisibleTree(w)) return pieces;
+  const Window* top = TopLevelOf(const_cast<Window*>(&w));
+  if (!top->surface) return pieces;
+  RECT base = client ? ClientRectInSurface(w) : WindowRectInSurface(w);
+  base = Intersect(base, SurfaceBounds(*top));
+  for (const Window* a = w.parent ? Find(w.parent) : nullptr; a; a = a->parent ? Find(a->parent) : nullptr)
+    base = Intersect(base, ClientRectInSurface(*a));
+  if (Empty(base)) return pieces;
+  pieces.push_back(base);
+  if (client) {
+    for (HWND child : w.children)
+      if (const Window* c = Find(child); c && (c->style & WS_VISIBLE)) SubtractAll(pieces, WindowRectInSurface(*c));
+  }
+  for (const Window* cur = &w; cur->parent; cur = Find(cur->parent)) {
+    const Window* parent = Find(cur->parent);
+    for (HWND sibling : parent->children) {
+      if (sibling == cur->handle) break;
+      if (const Window* s = Find(sibling); s && (s->style & WS_VISIBLE)) SubtractAll(pieces, WindowRectInSurface(*s));
+    }
+  }
+  return pieces;
+}
+
+RECT Bounds(const std::vector<RECT>& rects) {
+  RECT b{};
+  for (const RECT& r : rects) b = Union(b, r);
+  return b;
+}
+
+HDC MakeContext(Window& w, bool client, const RECT* limitClient) {
+  Window* top = TopLevelOf(&w);
+  std::vector<RECT> clip = VisibleClip(w, client);
+  const POINT origin = client ? Minus(ClientOriginOnScreen(w), SurfaceOriginOnScreen(*top))
+                              : Minus(WindowOriginOnScreen(w), SurfaceOriginOnScreen(*top));
+  if (limitClient) {
+    const RECT limit = Offset(*limitClient, origin.x, origin.y);
+    std::vector<RECT> limited;
+    for (const RECT& r : clip)
+      if (RECT i = Intersect(r, limit); !Empty(i)) limited.push_back(i);
+    clip.swap(limited);
+  }
+  DeviceTarget target;
+  target.surface = top->surface.get();
+  target.origin = origin;
+  target.clip = clip;
+  const HDC dc = CreateDeviceContextFor(target);
+  const RECT bounds = Bounds(clip);
+  openContexts[dc] = OpenContext{w.handle, top->handle, bounds};
+  MarkDirty(*top, bounds);
+  return dc;
+}
+
+void CloseContext(HDC dc) {
+  auto it = openContexts.find(dc);
+  if (it != openContexts.end()) {
+    if (Window* top = Find(it->second.top)) MarkDirty(*top, it->second.bounds);
+    openContexts.erase(it);
+  }
+  DestroyDeviceContext(dc);
+}
+
+}  // namespace
+
+namespace wm {
+
+HDC MenuStripContext(Window& top, RECT* strip) {
+  const Insets in = NonClientInsets(top);
+  const RECT r{0, 0, top.surface->width, std::min(in.menu, top.surface->height)};
+  if (strip) *strip = r;
+  DeviceTarget target;
+  target.surface = top.surface.get();
+  target.origin = POINT{0, 0};
+  if (!Empty(r) && IsVisibleTree(top)) target.clip.push_back(r);
+  const HDC dc = CreateDeviceContextFor(target);
+  openContexts[dc] = OpenContext{top.handle, top.handle, r};
+  MarkDirty(top, r);
+  return dc;
+}
+
+RECT WindowRectInSurface(const Window& w) {
+  const Window* top = TopLevelOf(const_cast<Window*>(&w));
+  const POINT o = Minus(WindowOriginOnScreen(w), SurfaceOriginOnScreen(*top));
+  return RECT{o.x, o.y, o.x + w.rect.right - w.rect.left, o.y + w.rect.bottom - w.rect.top};
+}
+
+RECT ClientRectInSurface(const Window& w) {
+  const Window* top = TopLevelOf(const_cast<Window*>(&w));
+  const POINT o = Minus(ClientOriginOnScreen(w), SurfaceOriginOnScreen(*top));
+  const RECT c = ClientRectInParent(w);
+  return RECT{o.x, o.y, o.x + c.right - c.left, o.y + c.bottom - c.top};
+}
+
+void InvalidateClient(Window& w, const RECT& clientRect, bool erase) {
+  const RECT c = ClientRectInParent(w);
+  const RECT r = Intersect(clientRect, RECT{0, 0, c.right - c.left, c.bottom - c.top});
+  if (Empty(r)) return;
+  w.update = Union(w.update, r);
+  w.updateErase = w.updateErase || erase;
+}
+
+void ExposeSurfaceArea(Window& w, const RECT& area) {
+  if (!(w.style & WS_VISIBLE)) return;
+  const RECT outer = Intersect(WindowRectInSurface(w), area);
+  if (Empty(outer)) return;
+  const RECT client = ClientRectInSurface(w);
+  const RECT inside = Intersect(client, area);
+  if (!(inside.left == outer.left && inside.top == outer.top && inside.right == outer.right &&
+        inside.bottom == outer.bottom))
+    w.frameDirty = true;
+  if (!Empty(inside)) InvalidateClient(w, Offset(inside, -client.left, -client.top), true);
+  for (HWND child : w.children)
+    if (Window* c = Find(child)) ExposeSurfaceArea(*c, inside);
+}
+
+bool NeedsPaint(const Window& w) { return !Empty(w.update) || w.frameDirty; }
+
+void PaintNow(Window& w) {
+  const HWND h = w.handle;
+  if (NeedsPaint(w) && IsVisibleTree(w)) SendMessage(h, WM_PAINT, 0, 0);
+  Window* again = Find(h);
+  if (!again) return;
+  const std::vector<HWND> children = again->children;
+  for (HWND child : children)
+    if (Window* c = Find(child)) PaintNow(*c);
+}
+
+void MarkDirty(Window& top, const RECT& rect) {
+  const RECT r = Intersect(rect, SurfaceBounds(top));
+  if (Empty(r)) return;
+  top.dirty.push_back(r);
+  if (top.dirty.size() > 32) {
+    const RECT all = Bounds(top.dirty);
+    top.dirty.assign(1, all);
+  }
+}
+
+void ResizeSurface(Window& top) {
+  const SIZE s = SurfaceSize(top);
+  if (top.surface->width == s.cx && top.surface->height == s.cy) return;
+  top.surface->Resize(s.cx, s.cy, 0xFFFFFF);
+  top.dirty.assign(1, SurfaceBounds(top));
+}
+
+void PresentAll() {
+  lastPresent = std::chrono::steady_clock::now();
+  if (!HasDisplay()) return;
+  for (HWND h : TopLevels()) {
+    Window* top = Find(h);
+    if (!top || !top->native || top->dirty.empty()) continue;
+    Display().Present(h, *top->surface, top->dirty);
+    top->dirty.clear();
+  }
+}
+
+void PresentIfDue() {
+  if (std::chrono::steady_clock::now() - lastPresent >= kFrame) PresentAll();
+}
+
+}  // namespace wm
+
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (!hwnd) {
+    for (HWND top : TopLevels())
+      if (Window* t = Find(top)) InvalidateTree(*t);
+    return;
+  }
+  Window* w = Find(hwnd);
+  if (!w) return;
+  InvalidateClient(*w, rect ? *rect : RECT{0, 0, 0x7FFF, 0x7FFF}, erase != FALSE);
+}
+
+void ValidateRect(HWND hwnd, const RECT* rect) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  if (!rect || Empty(w->update) ||
+      (rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
+       rect->bottom >= w->update.bottom)) {
+    w->update = RECT{};
+    w->updateErase = false;
+  }
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (rect) *rect = w->update;
+  return Empty(w->update) ? FALSE : TRUE;
+}
+
+void UpdateWindow(HWND hwnd) {
+  if (Window* w = Find(hwnd)) PaintNow(*w);
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, UINT flags) {
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (flags & RDW_INVALIDATE) {
+    if (flags & RDW_ALLCHILDREN) InvalidateTree(*w);
+    else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+  }
+  if (flags & RDW_FRAME) w->frameDirty = true;
+  if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
+  if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
+  return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  Window* w = Find(hwnd);
+  if (!w || !ps) return 0;
+  if (w->frameDirty) {
+    w->frameDirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 0, 0);
+    w = Find(hwnd);
+    if (!w) return 0;
+  }
+  const RECT paint = w->update;
+  const bool erase = w->updateErase;
+  w->update = RECT{};
+  w->updateErase = false;
+  *ps = PAINTSTRUCT{};
+  ps->rcPaint = paint;
+  ps->hdc = MakeContext(*w, true, &paint);
+  ps->fErase = erase ? TRUE : FALSE;
+  if (erase && !Empty(paint)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ps->hdc, 0) ? FALSE : TRUE;
+  return ps->hdc;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT* ps) {
+  if (ps && ps->hdc) CloseContext(ps->hdc);
+}
+
+HDC GetDC(HWND hwnd) {
+  if (!hwnd) return CreateDeviceContextFor(DeviceTarget{});
+  Window* w = Find(hwnd);
+  return w ? MakeContext(*w, true, nullptr) : 0;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+  if (!hwnd) return CreateDeviceContextFor(DeviceTarget{});
+  Window* w = Find(hwnd);
+  return w ? MakeContext(*w, false, nullptr) : 0;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  if (!dc) return 0;
+  CloseContext(dc);
+  return 1;
+}

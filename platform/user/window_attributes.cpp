@@ -1,0 +1,179 @@
+// Window text, ids, enabling, window longs and words, procedure values.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/user/wm_internal.h"
+
+using namespace wm;
+
+namespace {
+
+// Window procedures as permanent 32-bit values (1-based indexes).
+std::mutex procMutex;
+std::vector<WNDPROC>& Procs() {
+  static std::vector<WNDPROC> procs;
+  return procs;
+}
+
+bool ExtraRange(const std::vector<BYTE>& extra, int index, int size) {
+  return index >= 0 && static_cast<std::size_t>(index) + static_cast<std::size_t>(size) <= extra.size();
+}
+
+}  // namespace
+
+LONG WndProcToLong(WNDPROC proc) {
+  if (!proc) return 0;
+  std::lock_guard lock(procMutex);
+  auto& procs = Procs();
+  auto it = std::find(procs.begin(), procs.end(), proc);
+  if (it != procs.end()) return static_cast<LONG>(it - procs.begin()) + 1;
+  procs.push_back(proc);
+  return static_cast<LONG>(procs.size());
+}
+
+WNDPROC WndProcFromLong(LONG value) {
+  std::lock_guard lock(procMutex);
+  auto& procs = Procs();
+  if (value <= 0 || static_cast<std::size_t>(value) > procs.size()) return nullptr;
+  return procs[static_cast<std::size_t>(value) - 1];
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+LRESULT CallWindowProc(LONG procValue, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(WndProcFromLong(procValue), hwnd, message, wParam, lParam);
+}
+
+WNDPROC GetWindowProc(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? w->proc : nullptr;
+}
+
+WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
+  Window* w = Find(hwnd);
+  if (!w || !proc) return nullptr;
+  WNDPROC old = w->proc;
+  w->proc = proc;
+  return old;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+  if (!IsWindow(hwnd)) return FALSE;
+  return SendMessage(hwnd, WM_SETTEXT, 0, PtrToLParam(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(maxCount, 0xFFFF)),
+                                      PtrToLParam(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  const bool wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (enable && wasDisabled) {
+    w->style &= ~WS_DISABLED;
+    SendMessage(hwnd, WM_ENABLE, TRUE, 0);
+  } else if (!enable && !wasDisabled) {
+    w->style |= WS_DISABLED;
+    // A disabled window keeps neither the focus nor the capture.
+    if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) SetFocus(0);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (Find(hwnd)) SendMessage(hwnd, WM_ENABLE, FALSE, 0);
+  }
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && w->parent ? w->id : 0;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+  Window* p = Find(parent);
+  if (!p) return 0;
+  for (HWND child : p->children)
+    if (Window* c = Find(child); c && c->id == static_cast<WORD>(id)) return child;
+  return 0;
+}
+
+LONG GetWindowLong(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  switch (index) {
+    case GWL_WNDPROC: return WndProcToLong(w->proc);
+    case GWL_STYLE: return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+    case GWL_ID: return w->parent ? w->id : 0;
+    case GWW_HINSTANCE: return w->instance;
+    case GWW_HWNDPARENT: return w->parent ? w->parent : w->owner;
+    default:
+      if (!ExtraRange(w->extra, index, 4)) return 0;
+      LONG v;
+      std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 4);
+      return v;
+  }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  const LONG old = GetWindowLong(hwnd, index);
+  switch (index) {
+    case GWL_WNDPROC:
+      if (WNDPROC proc = WndProcFromLong(value)) w->proc = proc;
+      else return 0;
+      break;
+    case GWL_STYLE: {
+      // Visibility changes only through ShowWindow; the frame is redrawn.
+      const DWORD keep = w->style & WS_VISIBLE;
+      w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | keep;
+      w->frameDirty = true;
+      break;
+    }
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
+    case GWL_ID: w->id = static_cast<WORD>(value); break;
+    case GWW_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); break;
+    default:
+      if (!ExtraRange(w->extra, index, 4)) return 0;
+      std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, 4);
+  }
+  return old;
+}
+
+WORD GetWindowWord(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (index < 0) return static_cast<WORD>(GetWindowLong(hwnd, index));
+  if (!ExtraRange(w->extra, index, 2)) return 0;
+  WORD v;
+  std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 2);
+  return v;
+}
+
+WORD SetWindowWord(HWND hwnd, int index, WORD value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (index < 0) return static_cast<WORD>(SetWindowLong(hwnd, index, value));
+  if (!ExtraRange(w->extra, index, 2)) return 0;
+  const WORD old = GetWindowWord(hwnd, index);
+  std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, 2);
+  return old;
+}

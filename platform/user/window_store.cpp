@@ -1,0 +1,183 @@
+#include "platform/user/window_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "platform/user/remote_windows_internal.h"
+
+namespace wm {
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+std::vector<HWND> topLevels;
+HWND nextLocalHandle = 0x0100;
+
+// Thick and dialog frames, thin border, caption and menu bar, in pixels.
+constexpr int kFrame = 4;
+constexpr int kBorder = 1;
+constexpr int kCaption = 18;
+constexpr int kMenuBar = 18;
+
+}  // namespace
+
+Window* Find(HWND hwnd) {
+  auto it = windows.find(hwnd);
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+Window* FindLive(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && !w->destroying ? w : nullptr;
+}
+
+std::vector<HWND>& TopLevels() { return topLevels; }
+std::unordered_map<HWND, std::unique_ptr<Window>>& AllWindows() { return windows; }
+
+HWND AllocateHandle() {
+  if (const RemoteWindowHooks* hooks = RemoteHooks(); hooks && hooks->allocateHandle) {
+    if (HWND h = hooks->allocateHandle()) return h;
+  }
+  // Local numbers skip 0, the special handles and those in use.
+  for (int tries = 0; tries < 0x10000; ++tries) {
+    HWND h = nextLocalHandle++;
+    if (nextLocalHandle >= 0xFF00) nextLocalHandle = 0x0100;
+    if (h >= 0x0100 && !windows.count(h)) return h;
+  }
+  return 0;
+}
+
+void ReleaseHandle(HWND hwnd) {
+  if (const RemoteWindowHooks* hooks = RemoteHooks(); hooks && hooks->releaseHandle)
+    hooks->releaseHandle(hwnd);
+}
+
+Insets NonClientInsets(const Window& w) {
+  Insets in;
+  int edge = 0;
+  if (w.style & WS_THICKFRAME)
+    edge = kFrame;
+  else if ((w.exStyle & WS_EX_DLGMODALFRAME) || (w.style & WS_CAPTION) == WS_DLGFRAME)
+    edge = kFrame;
+  else if (w.style & WS_BORDER)
+    edge = kBorder;
+  in.left = in.right = in.top = in.bottom = edge;
+  if ((w.style & WS_CAPTION) == WS_CAPTION) in.caption = kCaption;
+  if (IsTopLevel(w) && w.menu) in.menu = kMenuBar;
+  in.top += in.caption + in.menu;
+  return in;
+}
+
+bool IsTopLevel(const Window& w) { return w.parent == 0; }
+
+Window* TopLevelOf(Window* w) {
+  while (w && w->parent) w = Find(w->parent);
+  return w;
+}
+
+RECT ClientRectInParent(const Window& w) {
+  const Insets in = NonClientInsets(w);
+  RECT r{w.rect.left + in.left, w.rect.top + in.top, w.rect.right - in.right, w.rect.bottom - in.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+POINT WindowOriginOnScreen(const Window& w) {
+  POINT p{w.rect.left, w.rect.top};
+  if (w.parent) {
+    if (const Window* parent = Find(w.parent)) {
+      const POINT o = ClientOriginOnScreen(*parent);
+      p.x += o.x;
+      p.y += o.y;
+    }
+  }
+  return p;
+}
+
+POINT ClientOriginOnScreen(const Window& w) {
+  const RECT c = ClientRectInParent(w);
+  POINT p{c.left, c.top};
+  if (w.parent) {
+    if (const Window* parent = Find(w.parent)) {
+      const POINT o = ClientOriginOnScreen(*parent);
+      p.x += o.x;
+      p.y += o.y;
+    }
+  }
+  return p;
+}
+
+POINT SurfaceOriginOnScreen(const Window& top) {
+  const Insets in = NonClientInsets(top);
+  return POINT{top.rect.left + in.left, top.rect.top + in.top - in.menu};
+}
+
+SIZE SurfaceSize(const Window& top) {
+  const Insets in = NonClientInsets(top);
+  return SIZE{std::max(0, top.rect.right - top.rect.left - in.left - in.right),
+              std::max(0, top.rect.bottom - top.rect.top - in.top - in.bottom + in.menu)};
+}
+
+bool IsVisibleTree(const Window& w) {
+  const Window* p = &w;
+  while (p) {
+    if (!(p->style & WS_VISIBLE)) return false;
+    p = p->parent ? Find(p->parent) : nullptr;
+  }
+  return true;
+}
+
+bool IsEnabledTree(const Window& w) {
+  const Window* p = &w;
+  while (p) {
+    if (p->style & WS_DISABLED) return false;
+    p = p->parent ? Find(p->parent) : nullptr;
+  }
+  return true;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (Empty(r)) return RECT{};
+  return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+void Subtract(const RECT& from, const RECT& hole, std::vector<RECT>& out) {
+  const RECT cut = Intersect(from, hole);
+  if (Empty(cut)) {
+    if (!Empty(from)) out.push_back(from);
+    return;
+  }
+  if (from.top < cut.top) out.push_back(RECT{from.left, from.top, from.right, cut.top});
+  if (cut.bottom < from.bottom) out.push_back(RECT{from.left, cut.bottom, from.right, from.bottom});
+  if (from.left < cut.left) out.push_back(RECT{from.left, cut.top, cut.left, cut.bottom});
+  if (cut.right < from.right) out.push_back(RECT{cut.right, cut.top, from.right, cut.bottom});
+}
+
+void SubtractAll(std::vector<RECT>& pieces, const RECT& hole) {
+  std::vector<RECT> out;
+  out.reserve(pieces.size() + 4);
+  for (const RECT& p : pieces) Subtract(p, hole, out);
+  pieces.swap(out);
+}
+
+LRESULT Call(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC proc = w.proc;
+  return proc ? proc(w.handle, message, wParam, lParam) : 0;
+}
+
+}  // namespace wm
