@@ -76,3 +76,60 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // CLR_INVALID outside the drawable area.
 COLORREF GetPixel(HDC dc, int x, int y);
+
+// Fonts and text. Text is Windows-1252; each byte is drawn through the
+// font's Unicode mapping.
+struct TEXTMETRIC {
+  int tmHeight = 0;  // cell: ascent + descent
+  int tmAscent = 0;
+  int tmDescent = 0;
+  int tmInternalLeading = 0;
+  int tmExternalLeading = 0;
+  int tmAveCharWidth = 0;  // rounded mean advance of A-Z and a-z
+  int tmMaxCharWidth = 0;
+  int tmWeight = 0;
+  BYTE tmItalic = 0;
+  BYTE tmUnderlined = 0;
+  BYTE tmStruckOut = 0;
+  BYTE tmFirstChar = 0;
+  BYTE tmLastChar = 0;
+  BYTE tmDefaultChar = 0;
+  BYTE tmBreakChar = 0;
+  BYTE tmPitchAndFamily = 0;  // TMPF_FIXED_PITCH set means variable pitch
+  BYTE tmCharSet = 0;
+  int tmOverhang = 0;
+  int tmDigitizedAspectX = 0;
+  int tmDigitizedAspectY = 0;
+};
+
+// lfHeight > 0 asks for that cell height, < 0 for that em (character)
+// height, 0 for the default 16-pixel cell; lfWidth > 0 for that average
+// character width. A FIXED_PITCH request of height 10 gives the 6 x 10 cell.
+HFONT CreateFontIndirect(const LOGFONT* logfont);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
+
+// Draws `len` bytes at (x, y) placed by the text alignment; OPAQUE mode
+// fills the text cell with the background colour first. With TA_UPDATECP
+// the current position is used and moved.
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int len);
+// As TextOut; ETO_OPAQUE fills `rect` with the background colour,
+// ETO_CLIPPED keeps the text inside `rect`; `dx` (optional) gives each
+// character's advance.
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT len,
+                const int* dx);
+DWORD GetTextExtent(HDC dc, LPCSTR text, int len);  // width | height << 16
+BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int len, SIZE* size);
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+// Copies the selected font's face name; returns its length.
+int GetTextFace(HDC dc, int size, LPSTR face);
+// Advances of the characters first..last into widths[0..last-first].
+BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
+
+// Formats text in `rect`: DT_LEFT/DT_CENTER/DT_RIGHT, DT_TOP/DT_VCENTER/
+// DT_BOTTOM (single line), DT_SINGLELINE, DT_WORDBREAK, DT_EXPANDTABS,
+// DT_NOCLIP, DT_CALCRECT (measure only: sets rect's right and bottom),
+// DT_NOPREFIX ("&x" otherwise underlines x and "&&" shows one "&").
+// `len` -1: up to the terminating zero. Returns the height of the text.
+int DrawText(HDC dc, LPCSTR text, int len, RECT* rect, UINT format);

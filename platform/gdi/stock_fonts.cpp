@@ -20,7 +20,7 @@ LOGFONT Make(const char* face, int height, int width, int weight, BYTE pitchAndF
 
 }  // namespace
 
-LOGFONT SystemLogFont() { return Make("System", 16, 0, FW_BOLD, VARIABLE_PITCH | FF_SWISS); }
+LOGFONT SystemLogFont() { return Make("System", 16, 7, FW_BOLD, VARIABLE_PITCH | FF_SWISS); }
 LOGFONT FixedStockLogFont() { return Make("Fixed", 10, 6, FW_NORMAL, FIXED_PITCH | FF_MODERN); }
 LOGFONT VariableStockLogFont() {
   return Make("Helv", 13, 0, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);

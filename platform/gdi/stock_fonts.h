@@ -6,7 +6,7 @@
 
 namespace gdi {
 
-// "System": bold proportional sans, 16-pixel cell.
+// "System": bold proportional sans, 16-pixel cell, average width 7.
 LOGFONT SystemLogFont();
 // The fixed-pitch stock fonts: a 6 x 10 cell.
 LOGFONT FixedStockLogFont();

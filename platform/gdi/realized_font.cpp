@@ -1,0 +1,201 @@
+#include "platform/gdi/realized_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/gdi/codepage1252.h"
+#include "platform/gdi/font_matching.h"
+#include "platform/gdi/freetype_faces.h"
+#include "platform/gdi/gdi_constants.h"
+#include "platform/gdi/stock_fonts.h"
+
+namespace gdi {
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+// Outline glyphs go through FreeType's auto-hinter: in monochrome at 11-13
+// pixels DejaVu's own instructions join the dot of "i" to its stem, which
+// makes "Quillet" read "Qulllet". Bitmap faces are used as they are.
+constexpr FT_Int32 kOutlineLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT;
+constexpr FT_Int32 kBitmapLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+
+// Mean advance of A-Z and a-z, rounded: what dialog units are built on.
+int AverageWidth(FT_Face face) {
+  int sum = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    for (char ch : {c, static_cast<char>(c + 32)}) {
+      if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT) == 0) {
+        sum += RoundPixels(face->glyph->advance.x);
+      }
+    }
+  }
+  return (sum + 26) / 52;
+}
+
+struct CellSize {
+  int ascent = 0;
+  int descent = 0;
+};
+
+CellSize SizeCell(FT_Face face) {
+  return CellSize{CeilPixels(face->size->metrics.ascender),
+                  CeilPixels(-face->size->metrics.descender)};
+}
+
+// Sets the largest em whose hinted cell fits `cellHeight`; returns the em.
+int FitEmToCell(FT_Face face, int cellHeight) {
+  for (int em = cellHeight; em > 1; --em) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+    const CellSize cell = SizeCell(face);
+    if (cell.ascent + cell.descent <= cellHeight) return em;
+  }
+  FT_Set_Pixel_Sizes(face, 0, 1);
+  return 1;
+}
+
+// Narrows or widens the em horizontally until the average width is as
+// close as it gets to `wanted`.
+void FitWidth(FT_Face face, int em, int wanted) {
+  const int natural = std::max(1, AverageWidth(face));
+  const int estimate = std::max(1, static_cast<int>(std::lround(double(em) * wanted / natural)));
+  int best = estimate;
+  int bestError = -1;
+  for (int x = std::max(1, estimate - 2); x <= estimate + 2; ++x) {
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x), static_cast<FT_UInt>(em));
+    const int error = std::abs(AverageWidth(face) - wanted);
+    if (bestError < 0 || error < bestError) {
+      best = x;
+      bestError = error;
+    }
+  }
+  FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(best), static_cast<FT_UInt>(em));
+}
+
+Glyph CopyGlyph(FT_GlyphSlot slot, bool embolden) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  Glyph glyph;
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.width = static_cast<int>(bitmap.width) + (embolden && bitmap.width > 0 ? 1 : 0);
+  glyph.advance = RoundPixels(slot->advance.x) + (embolden ? 1 : 0);
+  glyph.ink.assign(static_cast<std::size_t>(glyph.rows) * glyph.width, 0);
+  const int pitch = std::abs(bitmap.pitch);
+  for (int y = 0; y < glyph.rows; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+      const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1)
+                                                              : row[x] >= 128;
+      if (!on) continue;
+      glyph.ink[static_cast<std::size_t>(y) * glyph.width + x] = 1;
+      if (embolden) glyph.ink[static_cast<std::size_t>(y) * glyph.width + x + 1] = 1;
+    }
+  }
+  return glyph;
+}
+
+// Stored LOGFONTs may carry bytes after the face name's end; the key
+// ignores them.
+std::string KeyOf(const LOGFONT& logfont) {
+  LOGFONT clean = logfont;
+  const std::size_t length = strnlen(logfont.lfFaceName, LF_FACESIZE - 1);
+  std::memset(clean.lfFaceName, 0, LF_FACESIZE);
+  std::memcpy(clean.lfFaceName, logfont.lfFaceName, length);
+  return std::string(reinterpret_cast<const char*>(&clean), sizeof clean);
+}
+
+}  // namespace
+
+std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
+  static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
+  const std::string key = KeyOf(logfont);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, std::make_shared<RealizedFont>(logfont)).first;
+  return it->second;
+}
+
+RealizedFont::RealizedFont(const LOGFONT& logfont) {
+  FontSource source = ChooseFontSource(logfont);
+  FT_Face face = source.path.empty() ? nullptr : OpenFace(source.path, source.index);
+  if (!face) {
+    // Without the requested file, the fixed stock font still gives text.
+    source = ChooseFontSource(FixedStockLogFont());
+    face = source.path.empty() ? nullptr : OpenFace(source.path, source.index);
+  }
+
+  FontMetrics& m = metrics_;
+  m.italic = logfont.lfItalic != 0;
+  m.underline = logfont.lfUnderline != 0;
+  m.strikeOut = logfont.lfStrikeOut != 0;
+  m.fixedPitch = source.fixedPitch;
+  m.face = logfont.lfFaceName[0] ? std::string(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE))
+                                 : source.family;
+  const int requested = logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight;
+
+  if (!face) {
+    std::fprintf(stderr, "gdi: no font file available; text will not be drawn\n");
+    m.height = std::abs(requested);
+    m.ascent = m.height * 4 / 5;
+    m.descent = m.height - m.ascent;
+    for (Glyph& g : glyphs_) g.advance = std::max(1, m.height / 2);
+    m.aveCharWidth = m.maxCharWidth = std::max(1, m.height / 2);
+    return;
+  }
+
+  int em = 0;
+  int extraLeading = 0;
+  if (source.bitmap || !FT_IS_SCALABLE(face)) {
+    FT_Select_Size(face, 0);
+    em = static_cast<int>(face->size->metrics.y_ppem);
+  } else if (requested > 0) {
+    em = FitEmToCell(face, requested);
+    const CellSize cell = SizeCell(face);
+    extraLeading = requested - (cell.ascent + cell.descent);
+  } else {
+    em = -requested;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+  }
+  if (!source.bitmap && FT_IS_SCALABLE(face) && logfont.lfWidth > 0) {
+    FitWidth(face, em, logfont.lfWidth);
+  }
+
+  const CellSize cell = SizeCell(face);
+  m.ascent = cell.ascent + extraLeading;  // a cell taller than the face: room above
+  m.descent = cell.descent;
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - em);
+  m.externalLeading = source.bitmap ? 0 : std::max(0, RoundPixels(face->size->metrics.height) - (cell.ascent + cell.descent));
+  m.overhang = source.syntheticBold ? 1 : 0;
+  m.weight = logfont.lfWeight != FW_DONTCARE ? logfont.lfWeight
+             : (source.syntheticBold || (face->style_flags & FT_STYLE_FLAG_BOLD)) ? FW_BOLD
+                                                                                  : FW_NORMAL;
+  m.strikeAbove = std::max(1, cell.ascent * 3 / 10);
+
+  for (int code = 0; code < 256; ++code) {
+    const char32_t unicode = code < 0x20 ? 0 : UnicodeFrom1252(static_cast<unsigned char>(code));
+    const FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
+    const FT_Int32 flags = FT_IS_SCALABLE(face) ? kOutlineLoadFlags : kBitmapLoadFlags;
+    if (FT_Load_Glyph(face, index, flags) != 0) continue;
+    glyphs_[code] = CopyGlyph(face->glyph, source.syntheticBold);
+  }
+
+  int sum = 0;
+  for (int c = 'A'; c <= 'Z'; ++c) sum += glyphs_[c].advance + glyphs_[c + 32].advance;
+  m.aveCharWidth = (sum + 26) / 52;
+  for (int code = 0x20; code < 256; ++code) m.maxCharWidth = std::max(m.maxCharWidth, glyphs_[code].advance);
+}
+
+int RealizedFont::Width(const char* text, int len) const {
+  int width = 0;
+  for (int i = 0; i < len; ++i) width += glyphs_[static_cast<unsigned char>(text[i])].advance;
+  return width;
+}
+
+}  // namespace gdi

@@ -1,0 +1,61 @@
+// A logical font made real: a face at a size, with every glyph of the 1252
+// character set rendered once (monochrome, hinted) and kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/types.h"
+
+namespace gdi {
+
+struct Glyph {
+  int left = 0;     // first column, relative to the pen position
+  int top = 0;      // first row, in pixels above the baseline
+  int width = 0;
+  int rows = 0;
+  int advance = 0;  // pen movement in pixels
+  std::vector<std::uint8_t> ink;  // rows x width, 1 where the glyph is drawn
+};
+
+struct FontMetrics {
+  int height = 0;  // cell: ascent + descent
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int aveCharWidth = 0;  // rounded mean advance of A-Z and a-z
+  int maxCharWidth = 0;
+  int weight = 0;
+  int overhang = 0;      // extra width of synthetic bold
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  bool fixedPitch = false;
+  int underlineBelow = 1;  // underline row, pixels below the baseline
+  int strikeAbove = 3;     // strike-out row, pixels above the baseline
+  std::string face;
+};
+
+class RealizedFont {
+ public:
+  // The shared realization of `logfont` (made on first request).
+  static std::shared_ptr<const RealizedFont> For(const LOGFONT& logfont);
+
+  explicit RealizedFont(const LOGFONT& logfont);
+
+  const FontMetrics& metrics() const { return metrics_; }
+  const Glyph& glyph(unsigned char code) const { return glyphs_[code]; }
+  int advance(unsigned char code) const { return glyphs_[code].advance; }
+  // Sum of advances of `len` 1252 bytes.
+  int Width(const char* text, int len) const;
+
+ private:
+  FontMetrics metrics_;
+  std::array<Glyph, 256> glyphs_;
+};
+
+}  // namespace gdi

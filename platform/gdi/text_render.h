@@ -1,0 +1,22 @@
+// Drawing runs of 1252 text into a context's surface.
+#pragma once
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/realized_font.h"
+
+namespace gdi {
+
+// The realized font selected into the context (realized on first use).
+const RealizedFont& SelectedFont(DcState& state);
+
+// Draws `len` bytes with the cell's top-left at logical (left, top), in the
+// text colour; `opaque` fills the cell with the background colour first.
+// `advances`, when given, replace the font's advances. Draws the font's
+// underline and strike-out. Returns the run's width.
+int DrawTextRun(const DcState& state, const RealizedFont& font, int left, int top,
+                const char* text, int len, const int* advances, bool opaque);
+
+// The underline under [left, right) of a cell whose top is at `top`.
+void DrawUnderline(const DcState& state, const RealizedFont& font, int left, int right, int top);
+
+}  // namespace gdi
