@@ -100,12 +100,21 @@ ConnectionPtr Connect(pid_t pid) {
   return std::make_shared<Connection>(fd);
 }
 
+bool PeerAlive(pid_t pid);
+
 ConnectionPtr ConnectionTo(pid_t pid) {
-  std::lock_guard guard(g_outgoingMutex);
-  auto it = g_outgoing.find(pid);
-  if (it != g_outgoing.end()) return it->second;
+  {
+    std::lock_guard guard(g_outgoingMutex);
+    auto it = g_outgoing.find(pid);
+    if (it != g_outgoing.end()) return it->second;
+  }
   ConnectionPtr connection = Connect(pid);
-  if (connection) g_outgoing[pid] = connection;
+  if (!connection) {
+    PeerAlive(pid);  // a dead peer's leftovers are cleaned here
+    return nullptr;
+  }
+  std::lock_guard guard(g_outgoingMutex);
+  g_outgoing[pid] = connection;
   return connection;
 }
 
@@ -136,21 +145,34 @@ bool ReadPackets(int fd, OnPacket onPacket) {
   return true;
 }
 
-// The owner of a window of the session, when it is another live process.
-pid_t RemoteOwner(HWND hwnd) {
+// The owner of a window of the session as the table has it, read without
+// the lock: both words are written under the lock, read whole, and a stale
+// answer only sends a message to a window that then names nothing.
+pid_t TableOwner(const Session& s, HWND hwnd, HandleKind* kind) {
+  HandleEntry& e = s.table->handles[hwnd];
+  *kind = std::atomic_ref<HandleKind>(e.kind).load(std::memory_order_acquire);
+  return std::atomic_ref<std::int32_t>(e.ownerPid).load(std::memory_order_acquire);
+}
+
+// The owner of a window of the session, when it is another process. With
+// `checkAlive` its lock is looked at too (and a dead owner cleaned away);
+// without, a dead owner shows when its socket refuses the message.
+pid_t RemoteOwner(HWND hwnd, bool checkAlive) {
   Session* s = Current();
   if (!s || hwnd == 0 || hwnd == kBroadcast) return 0;
+  HandleKind kind;
+  pid_t owner = TableOwner(*s, hwnd, &kind);
+  if (kind != HandleKind::Window || owner == s->pid || owner <= 0) return 0;
+  if (!checkAlive) return owner;
   SessionLock lock(*s);
-  const HandleEntry& e = s->table->handles[hwnd];
-  if (e.kind != HandleKind::Window || e.ownerPid == s->pid) return 0;
-  return CheckPeerAlive(*s, e.ownerPid) ? e.ownerPid : 0;
+  return CheckPeerAlive(*s, owner) ? owner : 0;
 }
 
 bool OwnWindow(HWND hwnd) {
   Session* s = Current();
   if (!s || hwnd == 0 || hwnd == kBroadcast) return false;
-  HandleEntry e = ReadHandle(*s, hwnd);
-  return e.kind == HandleKind::Window && e.ownerPid == s->pid;
+  HandleKind kind;
+  return TableOwner(*s, hwnd, &kind) == s->pid && kind == HandleKind::Window;
 }
 
 bool PeerAlive(pid_t pid) {
@@ -414,17 +436,17 @@ void ReleaseWindowHandle(HWND hwnd) {
   if (e.kind == HandleKind::Window && e.ownerPid == s->pid) FreeHandle(*s, hwnd);
 }
 
-bool IsRemoteWindow(HWND hwnd) { return RemoteOwner(hwnd) != 0; }
+bool IsRemoteWindow(HWND hwnd) { return RemoteOwner(hwnd, true) != 0; }
 
 pid_t WindowOwner(HWND hwnd) {
   Session* s = Current();
   if (!s || hwnd == 0 || hwnd == kBroadcast) return 0;
   if (OwnWindow(hwnd)) return s->pid;
-  return RemoteOwner(hwnd);
+  return RemoteOwner(hwnd, true);
 }
 
 bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  pid_t owner = RemoteOwner(hwnd);
+  pid_t owner = RemoteOwner(hwnd, false);
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -437,7 +459,7 @@ bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  pid_t owner = RemoteOwner(hwnd);
+  pid_t owner = RemoteOwner(hwnd, false);
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
   Packet reply;
@@ -454,7 +476,7 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   std::vector<pid_t> peers;
   {
     SessionLock lock(*s);
-    peers = LivePeers(*s);
+    peers = ListedPeers(*s);
   }
   MessageBody body{kBroadcast, message, wParam, 0, lParam};
   std::vector<Pending> pending;
@@ -512,7 +534,7 @@ bool DescribeWindowsOf(pid_t pid, std::string* report) {
 }
 
 bool PlayInputRemote(const InputBody& input) {
-  pid_t owner = RemoteOwner(input.hwnd);
+  pid_t owner = RemoteOwner(input.hwnd, true);
   if (!owner) return false;
   Packet reply;
   return Request(owner, PacketKind::Input, BodyBytes(input), &reply) && ReplyOf(reply).ok;

@@ -24,33 +24,47 @@ Session* g_session = nullptr;
 std::string g_error;
 bool g_exitHandlerInstalled = false;
 
+// session.lock stays open between uses; it is reopened only when the file
+// at the path is no longer the one held (the last process out unlinks it).
 int g_lockFd = -1;
+ino_t g_lockInode = 0;
+dev_t g_lockDevice = 0;
 int g_lockDepth = 0;
 std::string g_lockDir;
 
 std::string LockPath(const std::string& dir) { return dir + "/session.lock"; }
 std::string TablePath(const std::string& dir) { return dir + "/table"; }
 
-// Takes the flock on session.lock. The last process out unlinks that file
-// while holding it, so a lock taken on an unlinked file is dropped and taken
-// again on the file now at the path.
+void CloseLockFile() {
+  if (g_lockFd >= 0) close(g_lockFd);
+  g_lockFd = -1;
+}
+
 void LockFolder(const std::string& dir) {
   const std::string path = LockPath(dir);
+  if (dir != g_lockDir) {
+    CloseLockFile();
+    g_lockDir = dir;
+  }
   for (;;) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-      std::perror(path.c_str());
-      std::abort();  // the folder passed its checks a moment ago
+    if (g_lockFd < 0) {
+      g_lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (g_lockFd < 0) {
+        std::perror(path.c_str());
+        std::abort();  // the folder passed its checks a moment ago
+      }
+      struct stat held {};
+      fstat(g_lockFd, &held);
+      g_lockInode = held.st_ino;
+      g_lockDevice = held.st_dev;
     }
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    while (flock(g_lockFd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    struct stat held {}, named {};
-    if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-        held.st_dev == named.st_dev) {
-      g_lockFd = fd;
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && named.st_ino == g_lockInode &&
+        named.st_dev == g_lockDevice)
       return;
-    }
-    close(fd);
+    CloseLockFile();
   }
 }
 
@@ -213,10 +227,7 @@ SessionLock::SessionLock(const Session& session) {
 }
 
 SessionLock::~SessionLock() {
-  if (--g_lockDepth == 0) {
-    close(g_lockFd);  // closing the last descriptor releases the flock
-    g_lockFd = -1;
-  }
+  if (--g_lockDepth == 0) flock(g_lockFd, LOCK_UN);
   g_mutex.unlock();
 }
 
@@ -253,6 +264,14 @@ std::vector<pid_t> LivePeers(Session& s) {
     FreeHandlesOf(s, dead);
   }
   return live;
+}
+
+std::vector<pid_t> ListedPeers(const Session& s) {
+  std::vector<pid_t> listed;
+  for (const PeerSlot& slot : s.table->peers) {
+    if (slot.pid != 0 && slot.pid != s.pid) listed.push_back(slot.pid);
+  }
+  return listed;
 }
 
 std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, std::uint32_t size) {

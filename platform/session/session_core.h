@@ -44,6 +44,10 @@ bool CheckPeerAlive(Session& session, pid_t pid);
 // Under the lock: the other live processes of the session (dead ones cleaned).
 std::vector<pid_t> LivePeers(Session& session);
 
+// Under the lock: the other processes the table lists, unchecked (a dead one
+// shows when its socket refuses a connection).
+std::vector<pid_t> ListedPeers(const Session& session);
+
 // Under the lock: a new session handle, or 0 when all are taken.
 std::uint16_t AllocateHandle(Session& session, HandleKind kind, std::uint16_t flags,
                              std::uint32_t size);

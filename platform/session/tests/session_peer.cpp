@@ -41,7 +41,11 @@ std::string g_serverName;  // answers DDE initiates for this application
 bool g_initiating = false;
 std::vector<HWND> g_servers;
 
-void Log(const std::string& line) { g_log += line + ";"; }
+bool g_quiet = false;  // benchmarks: no log
+
+void Log(const std::string& line) {
+  if (!g_quiet) g_log += line + ";";
+}
 
 std::string AtomText(ATOM atom) {
   char buffer[256] = {};
@@ -169,6 +173,10 @@ std::string Run(const std::string& command) {
     in >> a;
     ReleaseWindowHandle(static_cast<HWND>(a));
     std::erase(g_windows, static_cast<HWND>(a));
+    return "ok";
+  }
+  if (verb == "quiet") {
+    g_quiet = true;
     return "ok";
   }
   if (verb == "prev") return std::to_string(GetPreviousInstance());
