@@ -1,5 +1,7 @@
 #include "platform/gdi/raster.h"
 
+#include <algorithm>
+
 #include "platform/gdi/rect_math.h"
 
 namespace gdi {
@@ -12,8 +14,10 @@ void FillDeviceRect(const DcState& s, const RECT& deviceRect, std::uint32_t pixe
     if (IsEmpty(r)) continue;
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = surface.pixels.data() + static_cast<std::size_t>(y) * surface.width;
-      for (int x = r.left; x < r.right; ++x) {
-        row[x] = op == RasterOp::Copy ? pixel : (row[x] ^ pixel);
+      if (op == RasterOp::Copy) {
+        std::fill(row + r.left, row + r.right, pixel);
+      } else {
+        for (int x = r.left; x < r.right; ++x) row[x] ^= pixel;
       }
     }
   }
