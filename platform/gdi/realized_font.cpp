@@ -16,6 +16,9 @@ namespace gdi {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+// Every glyph of the set is rendered up front; a cap keeps an absurd
+// request (lfHeight 30000) from taking gigabytes and minutes.
+constexpr int kMaxPixelSize = 200;
 // Outline glyphs go through FreeType's auto-hinter: in monochrome at 11-13
 // pixels DejaVu's own instructions join the dot of "i" to its stem, which
 // makes "Quillet" read "Qulllet". Bitmap faces are used as they are.
@@ -137,7 +140,8 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   m.fixedPitch = source.fixedPitch;
   m.face = logfont.lfFaceName[0] ? std::string(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE))
                                  : source.family;
-  const int requested = logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight;
+  const int requested = std::clamp<int>(logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight,
+                                        -kMaxPixelSize, kMaxPixelSize);
 
   if (!face) {
     std::fprintf(stderr, "gdi: no font file available; text will not be drawn\n");
@@ -163,7 +167,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
   }
   if (!source.bitmap && FT_IS_SCALABLE(face) && logfont.lfWidth > 0) {
-    FitWidth(face, em, logfont.lfWidth);
+    FitWidth(face, em, std::min<int>(logfont.lfWidth, kMaxPixelSize));
   }
 
   const CellSize cell = SizeCell(face);

@@ -318,3 +318,32 @@ TEST(Underline, FontUnderlineDrawsARowUnderTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontLimits, HugeRequestsAreCappedNotRendered) {
+  Canvas c(4, 4);
+  HFONT huge = CreateFont(30000, 30000, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+  SelectObject(c.dc, huge);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+  EXPECT_LE(tm.tmHeight, 200);
+  EXPECT_GT(tm.tmHeight, 100);
+  EXPECT_LE(tm.tmAveCharWidth, 200);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(huge);
+}
+
+TEST(FontLimits, UnknownFaceStillGivesText) {
+  Canvas c(4, 4);
+  HFONT font = CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "No Such Face 1990");
+  SelectObject(c.dc, font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+  EXPECT_EQ(tm.tmHeight, 14);
+  EXPECT_GT(LOWORD(GetTextExtent(c.dc, "abc", 3)), 0);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+}  // namespace
