@@ -309,10 +309,13 @@ TEST_F(CrossProcessTest, SpyListsTheProcessesAndTheirWindowsAndPlaysInput) {
   PeerProcess& spy = Start("spy");
   PeerProcess& b = Start("progman");
   std::string hb = b.Call("window");
-  std::string list = spy.Call("list");
-  EXPECT_EQ(list, "progman[window " + hb + ",]");
+  char expected[128];
+  std::snprintf(expected, sizeof expected,
+                "progman[W\t0x%04X\t0x0000\tPeerWindow\t0\tpeer\\twindow\t10,20,110,70\t0x10CF0000\t1,]",
+                std::stoi(hb));
+  EXPECT_EQ(spy.Call("list"), expected);
   EXPECT_EQ(spy.Call("input " + hb + " 1 13"), "ok");
-  EXPECT_EQ(b.Call("log"), "log:input:" + hb + ":1:13;");
+  EXPECT_EQ(b.Call("log"), "log:input:" + hb + ":1:13:0:0;");
   EXPECT_EQ(spy.Call("input 4660 1 13"), "fail");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/session/global_memory.h"
 #include "platform/session/messaging.h"
 #include "platform/session/session.h"
+#include "platform/session/window_report.h"
 #include "platform/user/messages.h"
 
 using namespace session;
@@ -54,6 +55,7 @@ std::string AtomText(ATOM atom) {
 }
 
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool IsTopLevel(HWND hwnd);
 
 LRESULT SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   for (HWND own : g_windows) {
@@ -100,7 +102,9 @@ LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == kBroadcast) {
-    for (HWND own : g_windows) Deliver(own, message, wParam, lParam);
+    for (HWND own : g_windows) {
+      if (IsTopLevel(own)) Deliver(own, message, wParam, lParam);
+    }
     return 0;
   }
   std::ostringstream line;
@@ -123,15 +127,37 @@ void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Wake();
 }
 
+std::vector<WindowRecord> g_listBoxes;  // children of the first window
+
+bool IsTopLevel(HWND hwnd) {
+  for (const WindowRecord& box : g_listBoxes) {
+    if (box.hwnd == hwnd) return false;
+  }
+  return true;
+}
+
 std::string Describe() {
-  std::string report;
-  for (HWND own : g_windows) report += "window " + std::to_string(own) + "\n";
-  return report;
+  std::vector<WindowRecord> records;
+  for (HWND own : g_windows) {
+    if (!IsTopLevel(own)) continue;
+    WindowRecord w;
+    w.hwnd = own;
+    w.className = "PeerWindow";
+    w.title = "peer\twindow";
+    w.rect = {10, 20, 110, 70};
+    w.style = 0x10CF0000;
+    w.visible = true;
+    records.push_back(w);
+    for (const WindowRecord& box : g_listBoxes) {
+      if (box.parent == own) records.push_back(box);
+    }
+  }
+  return EncodeWindowReport(records);
 }
 
 bool PlayInput(const InputBody& input) {
   Log("input:" + std::to_string(input.hwnd) + ":" + std::to_string(input.kind) + ":" +
-      std::to_string(input.code));
+      std::to_string(input.code) + ":" + std::to_string(input.x) + ":" + std::to_string(input.y));
   return true;
 }
 
@@ -150,7 +176,7 @@ void Pump() {
       g_posted.pop_front();
     }
     for (HWND own : g_windows) {
-      if (m[0] != kBroadcast && m[0] != own) continue;
+      if (m[0] == kBroadcast ? !IsTopLevel(own) : m[0] != own) continue;
       std::ostringstream line;
       line << "P:" << own << ":" << m[1] << ":" << m[2] << ":" << m[3];
       Log(line.str());
@@ -168,6 +194,26 @@ std::string Run(const std::string& command) {
     HWND h = AllocateWindowHandle();
     g_windows.push_back(h);
     return std::to_string(h);
+  }
+  if (verb == "listbox") {  // listbox row|row|...: a list box in the first window
+    WindowRecord box;
+    box.hwnd = AllocateWindowHandle();
+    box.parent = g_windows.at(0);
+    box.className = "ListBox";
+    box.id = 101;
+    box.rect = {12, 40, 108, 68};
+    box.style = 0x50000000;
+    std::string rows;
+    std::getline(in, rows);
+    std::size_t start = rows.empty() ? std::string::npos : 1;  // after the blank
+    while (start != std::string::npos) {
+      std::size_t bar = rows.find('|', start);
+      box.rows.push_back(rows.substr(start, bar == std::string::npos ? bar : bar - start));
+      start = bar == std::string::npos ? bar : bar + 1;
+    }
+    g_windows.push_back(box.hwnd);
+    g_listBoxes.push_back(box);
+    return std::to_string(box.hwnd);
   }
   if (verb == "close-window") {
     in >> a;

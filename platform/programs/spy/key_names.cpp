@@ -1,0 +1,117 @@
+#include "platform/programs/spy/key_names.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace spy {
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  UINT key;
+};
+
+constexpr KeyName kKeys[] = {
+    {"BACK", 0x08},   {"BACKSPACE", 0x08}, {"TAB", 0x09},    {"ENTER", 0x0D},  {"RETURN", 0x0D},
+    {"SHIFT", 0x10},  {"CTRL", 0x11},      {"CONTROL", 0x11}, {"ALT", 0x12},   {"ESC", 0x1B},
+    {"ESCAPE", 0x1B}, {"SPACE", 0x20},     {"PGUP", 0x21},   {"PRIOR", 0x21},  {"PGDN", 0x22},
+    {"NEXT", 0x22},   {"END", 0x23},       {"HOME", 0x24},   {"LEFT", 0x25},   {"UP", 0x26},
+    {"RIGHT", 0x27},  {"DOWN", 0x28},      {"INSERT", 0x2D}, {"DELETE", 0x2E}, {"DEL", 0x2E},
+    {"F1", 0x70},     {"F2", 0x71},        {"F3", 0x72},     {"F4", 0x73},     {"F5", 0x74},
+    {"F6", 0x75},     {"F7", 0x76},        {"F8", 0x77},     {"F9", 0x78},     {"F10", 0x79},
+    {"F11", 0x7A},    {"F12", 0x7B},
+};
+
+// Characters 0x80..0x9F of Windows-1252 by their Unicode code points.
+constexpr struct {
+  unsigned codePoint;
+  char byte;
+} kHighTable[] = {
+    {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
+    {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
+    {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
+    {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
+    {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
+    {0x017E, '\x9E'}, {0x0178, '\x9F'},
+};
+
+std::optional<UINT> ParseKey(const std::string& name) {
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+  for (const KeyName& k : kKeys) {
+    if (strcasecmp(k.name, name.c_str()) == 0) return k.key;
+  }
+  if (auto number = ParseNumber(name, 1, 0xFE)) return static_cast<UINT>(*number);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<long> ParseNumber(const std::string& text, long min, long max) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text.c_str(), &end, 0);
+  if (errno != 0 || *end != 0 || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<UINT>> ParseChord(const std::string& chord) {
+  std::vector<UINT> keys;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t plus = chord.find('+', start);
+    // A lone "+" or one at the end names the plus key itself.
+    if (plus == start && plus + 1 == chord.size()) plus = std::string::npos;
+    auto key = ParseKey(chord.substr(start, plus == std::string::npos ? plus : plus - start));
+    if (!key) return std::nullopt;
+    keys.push_back(*key);
+    if (plus == std::string::npos) return keys;
+    start = plus + 1;
+  }
+}
+
+std::string Utf8To1252(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    unsigned codePoint = c;
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (extra > 0) {
+      codePoint = c & (0x3F >> extra);
+      bool valid = true;
+      for (int k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        valid = valid && (next & 0xC0) == 0x80;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+      }
+      if (!valid) {
+        out += '?';
+        ++i;
+        continue;
+      }
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+      out += static_cast<char>(codePoint);
+      continue;
+    }
+    char byte = '?';
+    for (const auto& entry : kHighTable) {
+      if (entry.codePoint == codePoint) byte = entry.byte;
+    }
+    out += byte;
+  }
+  return out;
+}
+
+}  // namespace spy

@@ -1,0 +1,158 @@
+// spy: inspects and drives the windows of the session from the command line.
+//
+//   spy list                               every process and its windows
+//   spy post  <hwnd> <msg> <wParam> <lParam>   (hwnd 0xFFFF: broadcast)
+//   spy send  <hwnd> <msg> <wParam> <lParam>   prints the result
+//   spy keys  <hwnd> <chord>...            e.g. ENTER, F5, a, ALT+F4
+//   spy type  <hwnd> <text>                typed characters (UTF-8 given)
+//   spy click <hwnd> <x> <y> [left|right]  at a point of the client area
+//
+// Numbers are decimal or 0x hexadecimal. Exit code 0 on success, 1 when the
+// window or its process does not answer, 2 for a bad command line.
+//
+// list prints one tab-separated line per window, each parent before its
+// children, and one line per list-box row after its list box:
+//   window <pid> <module> <hwnd> <parent> <class> <id> <title> <l,t,r,b> <style> <visible|hidden>
+//   row <hwnd> <index> <text>
+// Texts have tab, newline and backslash escaped as \t, \n and \\.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/programs/spy/key_names.h"
+#include "platform/session/messaging.h"
+#include "platform/session/session.h"
+#include "platform/session/window_report.h"
+
+using namespace session;
+
+namespace {
+
+constexpr HWND kBroadcast = 0xFFFF;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: spy list\n"
+               "       spy post|send <hwnd> <message> <wParam> <lParam>\n"
+               "       spy keys <hwnd> <chord>...\n"
+               "       spy type <hwnd> <text>\n"
+               "       spy click <hwnd> <x> <y> [left|right]\n");
+  return 2;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+int List() {
+  for (const PeerProcess& process : ListPeerProcesses()) {
+    std::string report;
+    if (!DescribeWindowsOf(process.pid, &report)) continue;  // no windows to show
+    for (const WindowRecord& w : DecodeWindowReport(report)) {
+      std::printf("window\t%d\t%s\t0x%04X\t0x%04X\t%s\t%d\t%s\t%d,%d,%d,%d\t0x%08X\t%s\n", process.pid,
+                  Escape(process.module).c_str(), w.hwnd, w.parent, Escape(w.className).c_str(), w.id,
+                  Escape(w.title).c_str(), w.rect.left, w.rect.top, w.rect.right, w.rect.bottom,
+                  w.style, w.visible ? "visible" : "hidden");
+      for (std::size_t i = 0; i < w.rows.size(); ++i)
+        std::printf("row\t0x%04X\t%zu\t%s\n", w.hwnd, i, Escape(w.rows[i]).c_str());
+    }
+  }
+  return 0;
+}
+
+int Message(bool sent, const std::vector<std::string>& args) {
+  if (args.size() != 4) return Usage();
+  auto hwnd = spy::ParseNumber(args[0], 1, 0xFFFF);
+  auto message = spy::ParseNumber(args[1], 0, 0xFFFF);
+  auto wParam = spy::ParseNumber(args[2], 0, 0xFFFF);
+  auto lParam = spy::ParseNumber(args[3], INT32_MIN, UINT32_MAX);
+  if (!hwnd || !message || !wParam || !lParam) return Usage();
+  const auto h = static_cast<HWND>(*hwnd);
+  const auto m = static_cast<UINT>(*message);
+  const auto w = static_cast<WPARAM>(*wParam);
+  const auto l = static_cast<LPARAM>(static_cast<std::uint32_t>(*lParam));
+  if (h == kBroadcast) {
+    BroadcastRemote(sent, m, w, l);
+    return 0;
+  }
+  if (!sent) {
+    if (PostRemote(h, m, w, l)) return 0;
+  } else {
+    LRESULT result = 0;
+    if (SendRemote(h, m, w, l, &result)) {
+      std::printf("%d\n", result);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", h);
+  return 1;
+}
+
+bool Play(HWND hwnd, InputKind kind, UINT code, int x = 0, int y = 0) {
+  InputBody input{hwnd, static_cast<std::uint16_t>(kind), code, 0, x, y};
+  return PlayInputRemote(input);
+}
+
+int Input(const std::string& verb, const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  auto hwnd = spy::ParseNumber(args[0], 1, 0xFFFE);
+  if (!hwnd) return Usage();
+  const auto h = static_cast<HWND>(*hwnd);
+  bool ok = true;
+  if (verb == "keys") {
+    std::vector<std::vector<UINT>> chords;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      auto chord = spy::ParseChord(args[i]);
+      if (!chord) {
+        std::fprintf(stderr, "spy: unknown key %s\n", args[i].c_str());
+        return 2;
+      }
+      chords.push_back(*chord);
+    }
+    for (const auto& chord : chords) {
+      for (UINT key : chord) ok = ok && Play(h, InputKind::KeyDown, key);
+      for (auto key = chord.rbegin(); key != chord.rend(); ++key) ok = ok && Play(h, InputKind::KeyUp, *key);
+    }
+  } else if (verb == "type") {
+    if (args.size() != 2) return Usage();
+    for (char c : spy::Utf8To1252(args[1])) ok = ok && Play(h, InputKind::Char, static_cast<BYTE>(c));
+  } else {  // click
+    if (args.size() < 3 || args.size() > 4) return Usage();
+    auto x = spy::ParseNumber(args[1], -32768, 32767);
+    auto y = spy::ParseNumber(args[2], -32768, 32767);
+    UINT button = 0;
+    if (args.size() == 4) {
+      if (args[3] == "right") button = 1;
+      else if (args[3] != "left") return Usage();
+    }
+    if (!x || !y) return Usage();
+    ok = Play(h, InputKind::MouseDown, button, static_cast<int>(*x), static_cast<int>(*y)) &&
+         Play(h, InputKind::MouseUp, button, static_cast<int>(*x), static_cast<int>(*y));
+  }
+  if (ok) return 0;
+  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", h);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string verb = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (!JoinSession("spy")) {
+    std::fprintf(stderr, "spy: no session: %s\n", SessionError().c_str());
+    return 1;
+  }
+  if (verb == "list" && args.empty()) return List();
+  if (verb == "post" || verb == "send") return Message(verb == "send", args);
+  if (verb == "keys" || verb == "type" || verb == "click") return Input(verb, args);
+  return Usage();
+}

@@ -1,0 +1,145 @@
+// spy against session_peer processes in a private session.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/session_fixture.h"
+
+namespace {
+
+struct SpyRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+class SpyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/spy-test-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    for (auto& p : peers_) p->Exit();
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{});
+    std::system(("rm -rf " + dir_).c_str());
+  }
+  PeerProcess& Start(const std::string& module) {
+    peers_.push_back(std::make_unique<PeerProcess>(dir_, module));
+    EXPECT_TRUE(peers_.back()->ready());
+    return *peers_.back();
+  }
+  SpyRun Spy(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) std::abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(SPY_PATH)};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(SPY_PATH, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    SpyRun run;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(out[0], chunk, sizeof chunk)) > 0) run.out.append(chunk, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  static std::string Hex(const std::string& decimal) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", std::stoi(decimal));
+    return text;
+  }
+  std::string dir_;
+  std::vector<std::unique_ptr<PeerProcess>> peers_;
+};
+
+TEST_F(SpyTest, ListShowsEveryWindowOfEveryProcessWithListBoxRows) {
+  PeerProcess& shell = Start("progman");
+  PeerProcess& other = Start("install");
+  std::string hs = shell.Call("window");
+  std::string box = shell.Call("listbox Accessories|Games\twith tab");
+  std::string ho = other.Call("window");
+  SpyRun run = Spy({"list"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string ps = std::to_string(shell.pid()), po = std::to_string(other.pid());
+  const std::string main = "\tPeerWindow\t0\tpeer\\twindow\t10,20,110,70\t0x10CF0000\tvisible\n";
+  const std::string expected =
+      "window\t" + ps + "\tprogman\t" + Hex(hs) + "\t0x0000" + main +
+      "window\t" + ps + "\tprogman\t" + Hex(box) + "\t" + Hex(hs) +
+      "\tListBox\t101\t\t12,40,108,68\t0x50000000\thidden\n"
+      "row\t" + Hex(box) + "\t0\tAccessories\n"
+      "row\t" + Hex(box) + "\t1\tGames\\twith tab\n"
+      "window\t" + po + "\tinstall\t" + Hex(ho) + "\t0x0000" + main;
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(SpyTest, PostAndSendReachAWindowOfAnotherProcess) {
+  PeerProcess& a = Start("a");
+  PeerProcess& b = Start("b");
+  std::string ha = a.Call("window");
+  std::string hb = b.Call("window");
+  EXPECT_EQ(Spy({"post", hb, "0x0500", "1", "2"}).exitCode, 0);
+  b.Write("wait-log P:" + hb + ":1280:1:2;");
+  EXPECT_EQ(b.ReadLine(), "found");
+  SpyRun sent = Spy({"send", Hex(hb), "0x0404", "0", "41"});
+  EXPECT_EQ(sent.exitCode, 0);
+  EXPECT_EQ(sent.out, "42\n");
+  EXPECT_EQ(Spy({"post", "0xFFFF", "0x1000", "0", "0"}).exitCode, 0);
+  a.Write("wait-log P:" + ha + ":4096:0:0;");
+  EXPECT_EQ(a.ReadLine(), "found");
+  b.Write("wait-log P:" + hb + ":4096:0:0;");
+  EXPECT_EQ(b.ReadLine(), "found");
+  EXPECT_EQ(Spy({"send", "0x1234", "0x0404", "0", "41"}).exitCode, 1);
+  EXPECT_EQ(Spy({"post", "0x1234", "0x0404", "0", "41"}).exitCode, 1);
+}
+
+TEST_F(SpyTest, KeysTextAndClicksArePlayedIntoTheTargetProcess) {
+  PeerProcess& b = Start("b");
+  std::string hb = b.Call("window");
+  b.Call("log");
+  EXPECT_EQ(Spy({"keys", hb, "ALT+F4", "ENTER"}).exitCode, 0);
+  EXPECT_EQ(Spy({"type", hb, "Z\xC3\xA9"}).exitCode, 0);
+  EXPECT_EQ(Spy({"click", hb, "5", "6", "right"}).exitCode, 0);
+  const std::string i = "input:" + hb + ":";
+  EXPECT_EQ(b.Call("log"), "log:" + i + "1:18:0:0;" + i + "1:115:0:0;" + i + "2:115:0:0;" + i +
+                               "2:18:0:0;" + i + "1:13:0:0;" + i + "2:13:0:0;" + i + "3:90:0:0;" + i +
+                               "3:233:0:0;" + i + "4:1:5:6;" + i + "5:1:5:6;");
+  EXPECT_EQ(Spy({"keys", "0x1234", "ENTER"}).exitCode, 1);
+}
+
+TEST_F(SpyTest, BadCommandLinesAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"bogus"},
+      {"list", "extra"},
+      {"post", "1"},
+      {"send", "x", "1", "2", "3"},
+      {"post", "0x10000", "1", "2", "3"},
+      {"keys", "0x20", "NOSUCHKEY"},
+      {"click", "0x20", "1"},
+      {"click", "0x20", "1", "2", "middle"},
+      {"type", "0x20"},
+  };
+  for (const auto& args : cases) {
+    SpyRun run = Spy(args);
+    EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
