@@ -1,0 +1,61 @@
+#include "platform/display/sdl/presentation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace sdl {
+
+int ChooseScale(const char* setting, float dpi, SIZE surface, SIZE screen) {
+  int scale = 0;
+  if (setting && *setting) {
+    char* end = nullptr;
+    const long value = std::strtol(setting, &end, 10);
+    if (*end == '\0' && value >= 1 && value <= 8) return static_cast<int>(value);
+  }
+  scale = dpi > 0 ? static_cast<int>(dpi / 96.0f + 0.25f) : 1;
+  scale = std::clamp(scale, 1, 8);
+  while (scale > 1 && (surface.cx * scale > screen.cx || surface.cy * scale > screen.cy)) --scale;
+  return scale;
+}
+
+RECT ClipToSurface(const RECT& r, int width, int height) {
+  RECT c{std::max(0, r.left), std::max(0, r.top), std::min(width, r.right), std::min(height, r.bottom)};
+  if (c.left >= c.right || c.top >= c.bottom) c = RECT{0, 0, 0, 0};
+  return c;
+}
+
+void CopyScaled(const Surface& source, const RECT& r, int scale, std::uint32_t alpha, void* dest,
+                int destWidth, int destHeight, int pitch) {
+  const int right = std::min<int>(r.right, (destWidth + scale - 1) / scale);
+  const int bottom = std::min<int>(r.bottom, (destHeight + scale - 1) / scale);
+  if (scale < 1 || right <= r.left || bottom <= r.top) return;
+  auto* base = static_cast<std::uint8_t*>(dest);
+  for (int y = r.top; y < bottom; ++y) {
+    const std::uint32_t* from = &source.pixels[static_cast<std::size_t>(y) * source.width];
+    const int firstRow = y * scale;
+    auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(firstRow) * pitch);
+    for (int x = r.left; x < right; ++x) {
+      const std::uint32_t p = from[x] | alpha;
+      const int dx = x * scale;
+      const int n = std::min(scale, destWidth - dx);
+      for (int k = 0; k < n; ++k) row[dx + k] = p;
+    }
+    // The other rows of the block repeat the first one.
+    const int rows = std::min(scale, destHeight - firstRow);
+    const std::size_t bytes = static_cast<std::size_t>(std::min(right * scale, destWidth) - r.left * scale) * 4;
+    for (int k = 1; k < rows; ++k) {
+      auto* copy = base + static_cast<std::size_t>(firstRow + k) * pitch;
+      std::memcpy(copy + static_cast<std::size_t>(r.left) * scale * 4,
+                  reinterpret_cast<std::uint8_t*>(row) + static_cast<std::size_t>(r.left) * scale * 4, bytes);
+    }
+  }
+}
+
+POINT ClientOffset(const RECT& outer, SIZE surface) {
+  const int frame = std::max(0, static_cast<int>((outer.right - outer.left) - surface.cx) / 2);
+  const int top = std::max(0, static_cast<int>((outer.bottom - outer.top) - surface.cy) - frame);
+  return POINT{frame, top};
+}
+
+}  // namespace sdl

@@ -1,0 +1,279 @@
+#include "platform/display/sdl/sdl_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display/sdl/presentation.h"
+#include "platform/display/sdl/text_1252.h"
+
+namespace {
+
+// The size a screen must show at a scale for that scale to be chosen.
+constexpr SIZE kTypicalWindow{640, 480};
+
+std::string EnvText(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string("'") + value + "'" : std::string("unset");
+}
+
+bool IsRealDriver(const char* name) {
+  return name && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0);
+}
+
+// Whether the window surface stores pixels as 0x??RRGGBB words, so that
+// framebuffer rows can be written into it directly.
+bool IsXrgbSurface(const SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
+  // Before SDL starts: a window surface without GL, the screensaver left
+  // alone, Ctrl+C left to the default handler (SDL would turn it into a
+  // quit event nobody asked for), and a click on an inactive window both
+  // activates it and clicks.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL would otherwise fall back to its off-screen driver when there is
+  // no display; an explicit SDL_VIDEODRIVER still wins over this hint.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || (!IsRealDriver(SDL_GetCurrentVideoDriver()) &&
+                                                     !std::getenv("SDL_VIDEODRIVER"))) {
+    if (error)
+      *error = std::string("cannot open a display: no X11 or Wayland display could be opened (DISPLAY ") +
+               EnvText("DISPLAY") + ", WAYLAND_DISPLAY " + EnvText("WAYLAND_DISPLAY") + ": " + SDL_GetError() +
+               "); set PLATFORM_DISPLAY=headless to run without a screen";
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  const Uint32 wake = SDL_RegisterEvents(1);
+  float dpi = 0;
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (!x11 || SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int scale = sdl::ChooseScale(std::getenv("PLATFORM_SCALE"), dpi, kTypicalWindow, SIZE{usable.w, usable.h});
+  return std::unique_ptr<SdlDisplay>(new SdlDisplay(wake, scale));
+}
+
+SdlDisplay::SdlDisplay(Uint32 wakeEventType, int scale) : wakeEventType_(wakeEventType), scale_(scale) {}
+
+SdlDisplay::~SdlDisplay() {
+  for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+  windows_.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SIZE SdlDisplay::ScreenSize() const {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return SIZE{usable.w / scale_, usable.h / scale_};
+}
+
+SdlDisplay::NativeWindow* SdlDisplay::Find(NativeWindowId id) {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+SdlDisplay::NativeWindow* SdlDisplay::FindSdl(Uint32 sdlWindowId, NativeWindowId* id) {
+  auto it = bySdlId_.find(sdlWindowId);
+  if (it == bySdlId_.end()) return nullptr;
+  if (id) *id = it->second;
+  return Find(it->second);
+}
+
+void SdlDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
+  DestroyNativeWindow(spec.id);
+  const POINT offset = sdl::ClientOffset(spec.outer, spec.surfaceSize);
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!spec.hasCaption) flags |= SDL_WINDOW_BORDERLESS;
+  SDL_Window* window = SDL_CreateWindow(sdl::Utf8From1252(spec.title).c_str(),
+                                        (spec.outer.left + offset.x) * scale_, (spec.outer.top + offset.y) * scale_,
+                                        std::max(1, spec.surfaceSize.cx * scale_),
+                                        std::max(1, spec.surfaceSize.cy * scale_), flags);
+  if (!window) {
+    // A window the system refuses stays a platform window without a
+    // native one; the program keeps running.
+    SDL_Log("cannot create a native window: %s", SDL_GetError());
+    return;
+  }
+  NativeWindow& w = windows_[spec.id];
+  w.window = window;
+  w.spec = spec;
+  w.shown.Resize(spec.surfaceSize.cx, spec.surfaceSize.cy, 0xFFFFFF);
+  bySdlId_[SDL_GetWindowID(window)] = spec.id;
+}
+
+void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {
+  NativeWindow* w = Find(id);
+  if (!w) return;
+  bySdlId_.erase(SDL_GetWindowID(w->window));
+  SDL_DestroyWindow(w->window);
+  windows_.erase(id);
+  if (focused_ == id) focused_ = 0;
+}
+
+void SdlDisplay::SetTitle(NativeWindowId id, const std::string& title) {
+  if (NativeWindow* w = Find(id)) {
+    w->spec.title = title;
+    SDL_SetWindowTitle(w->window, sdl::Utf8From1252(title).c_str());
+  }
+}
+
+void SdlDisplay::SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) {
+  NativeWindow* w = Find(id);
+  if (!w || image.width <= 0 || image.height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+      const bool opaque = i < mask.size() ? mask[i] : true;
+      row[x] = opaque ? (0xFF000000u | (image.pixels[i] & 0xFFFFFF)) : 0;
+    }
+  }
+  SDL_SetWindowIcon(w->window, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
+  NativeWindow* w = Find(id);
+  if (!w || w->state == state) return;
+  const NativeShowState before = w->state;
+  w->state = state;
+  w->settling = true;
+  switch (state) {
+    case NativeShowState::Hidden: SDL_HideWindow(w->window); break;
+    case NativeShowState::Normal:
+      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
+      else SDL_RestoreWindow(w->window);
+      break;
+    case NativeShowState::Minimized:
+      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
+      SDL_MinimizeWindow(w->window);
+      break;
+    case NativeShowState::Maximized:
+      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
+      SDL_MaximizeWindow(w->window);
+      break;
+  }
+  if (ActualState(*w) == state) w->settling = false;
+}
+
+void SdlDisplay::Raise(NativeWindowId id) {
+  if (NativeWindow* w = Find(id); w && w->state != NativeShowState::Hidden) SDL_RaiseWindow(w->window);
+}
+
+void SdlDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
+  NativeWindow* w = Find(id);
+  if (!w) return;
+  const POINT offset = sdl::ClientOffset(outer, surfaceSize);
+  const POINT oldOffset = sdl::ClientOffset(w->spec.outer, w->spec.surfaceSize);
+  const bool moved = outer.left + offset.x != w->spec.outer.left + oldOffset.x ||
+                     outer.top + offset.y != w->spec.outer.top + oldOffset.y;
+  const bool resized = surfaceSize.cx != w->spec.surfaceSize.cx || surfaceSize.cy != w->spec.surfaceSize.cy;
+  w->spec.outer = outer;
+  w->spec.surfaceSize = surfaceSize;
+  // A maximised window is placed by the window manager.
+  if (w->state == NativeShowState::Maximized) return;
+  if (resized) {
+    SDL_SetWindowSize(w->window, std::max(1, surfaceSize.cx * scale_), std::max(1, surfaceSize.cy * scale_));
+    w->surfaceLost = true;
+  }
+  if (moved) SDL_SetWindowPosition(w->window, (outer.left + offset.x) * scale_, (outer.top + offset.y) * scale_);
+}
+
+void SdlDisplay::Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) {
+  NativeWindow* w = Find(id);
+  if (!w) return;
+  if (w->shown.width != surface.width || w->shown.height != surface.height) {
+    w->shown = surface;
+    w->surfaceLost = true;
+  } else {
+    for (const RECT& raw : changed) {
+      const RECT r = sdl::ClipToSurface(raw, surface.width, surface.height);
+      for (int y = r.top; y < r.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * surface.width;
+        std::copy(surface.pixels.begin() + row + r.left, surface.pixels.begin() + row + r.right,
+                  w->shown.pixels.begin() + row + r.left);
+      }
+    }
+  }
+  if (w->surfaceLost) PresentShown(*w);
+  else Blit(*w, surface, changed);
+}
+
+void SdlDisplay::PresentShown(NativeWindow& w) {
+  w.surfaceLost = false;
+  if (SDL_Surface* target = SDL_GetWindowSurface(w.window))
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0xC0, 0xC0, 0xC0));
+  Blit(w, w.shown, {RECT{0, 0, w.shown.width, w.shown.height}});
+}
+
+void SdlDisplay::Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects) {
+  SDL_Surface* target = SDL_GetWindowSurface(w.window);
+  if (!target || source.width <= 0) return;
+  // The window surface may be larger than asked (HiDPI back ends, window
+  // managers): scale by the whole number that fits.
+  const int scale = std::max(1, std::min(target->w / std::max(1, source.width), target->h / std::max(1, source.height)));
+  const bool direct = IsXrgbSurface(target);
+  SDL_Surface* staging = direct ? target
+                                : SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!staging) return;
+  const Uint32 alpha = direct ? target->format->Amask : 0;
+  std::vector<SDL_Rect> updates;
+  updates.reserve(rects.size());
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  for (const RECT& raw : rects) {
+    const RECT r = sdl::ClipToSurface(raw, source.width, source.height);
+    if (r.left == r.right) continue;
+    sdl::CopyScaled(source, r, scale, alpha, staging->pixels, staging->w, staging->h, staging->pitch);
+    SDL_Rect u{r.left * scale, r.top * scale, (r.right - r.left) * scale, (r.bottom - r.top) * scale};
+    if (!direct) SDL_BlitSurface(staging, &u, target, &u);
+    updates.push_back(u);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (!direct) SDL_FreeSurface(staging);
+  if (!updates.empty()) SDL_UpdateWindowSurfaceRects(w.window, updates.data(), static_cast<int>(updates.size()));
+}
+
+POINT SdlDisplay::ToSurface(NativeWindow& w, int x, int y) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w.window, &width, &height);
+  const int sw = std::max(1, w.spec.surfaceSize.cx), sh = std::max(1, w.spec.surfaceSize.cy);
+  // Window coordinates run over the scaled surface; whole-number division
+  // keeps every native pixel of a block on the same surface pixel.
+  const int scaleX = std::max(1, width / sw), scaleY = std::max(1, height / sh);
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  return POINT{floorDiv(x, scaleX), floorDiv(y, scaleY)};
+}
+
+NativeShowState SdlDisplay::ActualState(NativeWindow& w) {
+  const Uint32 flags = SDL_GetWindowFlags(w.window);
+  if (flags & SDL_WINDOW_HIDDEN) return NativeShowState::Hidden;
+  if (flags & SDL_WINDOW_MINIMIZED) return NativeShowState::Minimized;
+  if (flags & SDL_WINDOW_MAXIMIZED) return NativeShowState::Maximized;
+  return NativeShowState::Normal;
+}
+
+std::string SdlDisplay::GetClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::string();
+  std::string result = sdl::PlatformLineBreaks(sdl::Cp1252FromUtf8(text));
+  SDL_free(text);
+  return result;
+}
+
+void SdlDisplay::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(sdl::Utf8From1252(sdl::NativeLineBreaks(text)).c_str());
+}
+
+std::unique_ptr<DisplayBackend> OpenSdlDisplay(std::string* error) { return SdlDisplay::Open(error); }

@@ -1,0 +1,89 @@
+// The real display: one SDL2 window per top-level window. Framebuffers are
+// shown through SDL's window surface with framebuffer acceleration off
+// (no GL context: a few MB and almost no CPU for small updates), scaled by
+// a whole number on HiDPI screens, nearest-neighbour.
+//
+// The platform keeps its own record of each window's show state; events
+// from the window manager that only echo what the platform asked for are
+// not reported back (see sdl_events.cpp).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.h"
+
+class SdlDisplay : public DisplayBackend {
+ public:
+  // Opens the display; nullptr with `error` set when no X11 or Wayland
+  // display can be opened (SDL's off-screen drivers are refused unless
+  // SDL_VIDEODRIVER asks for one).
+  static std::unique_ptr<SdlDisplay> Open(std::string* error);
+  ~SdlDisplay() override;
+
+  const char* Name() const override { return "sdl"; }
+  SIZE ScreenSize() const override;
+  void CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void DestroyNativeWindow(NativeWindowId id) override;
+  void SetTitle(NativeWindowId id, const std::string& title) override;
+  void SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) override;
+  void SetShowState(NativeWindowId id, NativeShowState state) override;
+  void Raise(NativeWindowId id) override;
+  void Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) override;
+  void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) override;
+  std::string GetClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+
+  int Scale() const { return scale_; }
+
+ protected:
+  bool PollNative(DisplayEvent& event) override;
+  void WaitNative(int timeoutMs) override;
+  void WakeNative() override;
+
+ private:
+  struct NativeWindow {
+    SDL_Window* window = nullptr;
+    NativeWindowSpec spec;
+    NativeShowState state = NativeShowState::Hidden;
+    // The platform changed the state and the window manager has not yet
+    // reached it: its state events are echoes, not the user's doing.
+    bool settling = false;
+    Surface shown;             // what was presented, for exposes and resizes
+    bool surfaceLost = false;  // SDL recreated the window surface
+    POINT mouse;               // last pointer position (surface coordinates)
+  };
+
+  SdlDisplay(Uint32 wakeEventType, int scale);
+  NativeWindow* Find(NativeWindowId id);
+  NativeWindow* FindSdl(Uint32 sdlWindowId, NativeWindowId* id);
+  // Copies rectangles of `source` to the window and updates them on screen.
+  void Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects);
+  void PresentShown(NativeWindow& w);
+  POINT ToSurface(NativeWindow& w, int x, int y);
+  NativeShowState ActualState(NativeWindow& w);
+
+  // Event translation (sdl_events.cpp).
+  void Translate(const SDL_Event& e);
+  void TranslateKey(const SDL_Event& e);
+  void TranslateText(const SDL_Event& e);
+  void TranslateMouse(const SDL_Event& e);
+  void TranslateWindowEvent(const SDL_Event& e);
+  DisplayEvent EventFor(NativeWindowId id, DisplayEvent::Kind kind);
+
+  Uint32 wakeEventType_;
+  int scale_;
+  std::atomic<bool> wakePending_{false};
+  std::map<NativeWindowId, NativeWindow> windows_;
+  std::map<Uint32, NativeWindowId> bySdlId_;
+  NativeWindowId focused_ = 0;
+  std::deque<DisplayEvent> ready_;
+};
+
+// The factory the backend list uses (nullptr when no display opens).
+std::unique_ptr<DisplayBackend> OpenSdlDisplay(std::string* error);
