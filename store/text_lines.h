@@ -8,6 +8,7 @@
 // longer line is skipped.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,19 +22,27 @@ class TextLineSplitter {
   // wanted or the Ctrl-Z was met, so the caller need not read further.
   template <typename OnLine>
   bool Feed(std::string_view block, OnLine&& onLine) {
-    for (const char c : block) {
+    std::size_t at = 0;
+    while (at < block.size()) {
       if (afterCr_) {
         afterCr_ = false;
-        if (c == '\n') continue;
+        if (block[at] == '\n') {
+          ++at;
+          continue;
+        }
       }
-      if (c == '\x1a') return Finish(onLine);
-      if (c == '\r') {
-        afterCr_ = true;
-        if (!Deliver(onLine)) return false;
-        continue;
+      // The run of ordinary characters up to the next CR or Ctrl-Z.
+      std::size_t end = at;
+      while (end < block.size() && block[end] != '\r' && block[end] != '\x1a') ++end;
+      if (end > at) {
+        started_ = true;
+        if (line_.size() < keep_) line_.append(block.substr(at, std::min(end - at, keep_ - line_.size())));
       }
-      started_ = true;
-      if (line_.size() < keep_) line_ += c;
+      if (end == block.size()) break;
+      if (block[end] == '\x1a') return Finish(onLine);
+      afterCr_ = true;
+      if (!Deliver(onLine)) return false;
+      at = end + 1;
     }
     return true;
   }

@@ -50,9 +50,3 @@ FieldValue ReadNumber(std::string_view text) {
   }
   return {static_cast<std::int16_t>(negative ? -value : value), true};
 }
-
-FieldValue ReadField(const TodoItem& item, DateField field) {
-  const std::size_t start = field == DateField::Year ? 0 : (field == DateField::Month ? 3 : 6);
-  const std::string_view text = item.Text();
-  return ReadNumber(start < text.size() ? text.substr(start, 2) : std::string_view{});
-}

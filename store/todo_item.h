@@ -39,7 +39,18 @@ struct FieldValue {
 // Reads a date field as a whole number: leading blanks, an optional sign,
 // then decimal digits or "$" and hexadecimal digits, and nothing after them.
 // Characters past the end of the item are absent.
-FieldValue ReadField(const TodoItem& item, DateField field);
-
 // The same reading rule on any text (for tests and for the item dialog).
 FieldValue ReadNumber(std::string_view text);
+
+inline FieldValue ReadField(const TodoItem& item, DateField field) {
+  const std::size_t start = field == DateField::Year ? 0 : (field == DateField::Month ? 3 : 6);
+  const std::string_view text = item.Text();
+  // Two decimal digits, the form of every item the reminder makes, are read
+  // at once: the month panes read three fields of every item for every day.
+  if (start + 2 <= text.size()) {
+    const unsigned tens = static_cast<unsigned char>(text[start]) - unsigned{'0'};
+    const unsigned units = static_cast<unsigned char>(text[start + 1]) - unsigned{'0'};
+    if (tens < 10 && units < 10) return {static_cast<std::int16_t>(tens * 10 + units), true};
+  }
+  return ReadNumber(start < text.size() ? text.substr(start, 2) : std::string_view{});
+}

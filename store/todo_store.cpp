@@ -1,30 +1,24 @@
 #include "store/todo_store.h"
 
-#include <cassert>
 #include <vector>
+
+// Each item keeps its own block, so references to an item stay valid while
+// the positions around it move, and moving positions moves only pointers.
+std::vector<TodoItem*> store_detail::items = [] {
+  std::vector<TodoItem*> room;
+  room.reserve(kStoreCapacity);
+  return room;
+}();
 
 namespace {
 
-// Each item keeps its own block, so references to an item stay valid while
-// the positions around it move.
-std::vector<std::unique_ptr<TodoItem>>& Items() {
-  static std::vector<std::unique_ptr<TodoItem>> items = [] {
-    std::vector<std::unique_ptr<TodoItem>> room;
-    room.reserve(kStoreCapacity);
-    return room;
-  }();
-  return items;
-}
+std::vector<TodoItem*>& Items() { return store_detail::items; }
 
 }  // namespace
 
-void ResetStore() { Items().clear(); }
-
-std::int16_t ItemCount() { return static_cast<std::int16_t>(Items().size()); }
-
-const TodoItem& ItemAt(int index) {
-  assert(index >= 0 && index < ItemCount());
-  return *Items()[static_cast<std::size_t>(index)];
+void ResetStore() {
+  for (TodoItem* item : Items()) delete item;
+  Items().clear();
 }
 
 SearchResult SearchKey(std::string_view key) {
@@ -54,14 +48,14 @@ void InsertItem(std::unique_ptr<TodoItem> item) {
   const SearchResult place = SearchKey(item->Text());
   if (place.found) return;
   auto& items = Items();
-  items.insert(items.begin() + place.position, std::move(item));
+  items.insert(items.begin() + place.position, item.release());
 }
 
 std::unique_ptr<TodoItem> RemoveItem(const TodoItem& item) {
   const SearchResult place = SearchKey(item.Text());
   if (!place.found) return nullptr;
   auto& items = Items();
-  std::unique_ptr<TodoItem> taken = std::move(items[static_cast<std::size_t>(place.position)]);
+  std::unique_ptr<TodoItem> taken(items[static_cast<std::size_t>(place.position)]);
   items.erase(items.begin() + place.position);
   return taken;
 }

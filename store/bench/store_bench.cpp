@@ -50,18 +50,26 @@ class BenchDirectory {
   fs::path path_;
 };
 
-void BM_LoadStore1000Lines(benchmark::State& state) {
+// The file as SaveStore writes it (sorted), and the same lines in reverse,
+// which makes every insertion move all the items before it.
+void LoadThousandLines(benchmark::State& state, bool reversed) {
   BenchDirectory dir;
+  FillThousand();
   {
     std::ofstream out(kDataFileName, std::ios::binary);
-    for (int i = 999; i >= 0; --i) out << ItemText(i) << "\r\n";
+    for (int n = 0; n < 1000; ++n) out << ItemAt(reversed ? 999 - n : n).Text() << "\r\n";
   }
   for (auto _ : state) {
     LoadStore();
     benchmark::DoNotOptimize(ItemCount());
   }
 }
+
+void BM_LoadStore1000Lines(benchmark::State& state) { LoadThousandLines(state, false); }
 BENCHMARK(BM_LoadStore1000Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadStore1000LinesReversed(benchmark::State& state) { LoadThousandLines(state, true); }
+BENCHMARK(BM_LoadStore1000LinesReversed)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveStore1000Items(benchmark::State& state) {
   BenchDirectory dir;
