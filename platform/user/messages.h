@@ -228,3 +228,20 @@ constexpr WPARAM SB_THUMBTRACK = 5;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
 constexpr WPARAM SB_ENDSCROLL = 8;
+
+// WM_CTLCOLOR: the kind of control asking, in the high word of lParam.
+constexpr WORD CTLCOLOR_MSGBOX = 0;
+constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
+constexpr WORD CTLCOLOR_BTN = 3;
+constexpr WORD CTLCOLOR_DLG = 4;
+constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+constexpr WORD CTLCOLOR_STATIC = 6;
+
+// DM_GETDEFID answers with this in the high word when a default id exists.
+constexpr WORD DC_HASDEFID = 0x534B;
+
+// Button states (BM_GETSTATE).
+constexpr WORD BST_CHECKED = 0x0001;
+constexpr WORD BST_PUSHED = 0x0004;
+constexpr WORD BST_FOCUS = 0x0008;

@@ -1,0 +1,64 @@
+// The table of compiled-in resources. It lives in function-local statics so
+// that resources registering during static initialisation find it built.
+#include <cctype>
+#include <map>
+
+#include "platform/user/resources/resources.h"
+
+namespace {
+
+std::string Folded(LPCSTR name) {
+  if (!name) return {};
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  std::string s = name;
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+template <class T>
+std::map<std::string, T>& Table() {
+  static std::map<std::string, T> table;
+  return table;
+}
+
+template <class T>
+const T* Lookup(LPCSTR name) {
+  if (!name) return nullptr;
+  auto& table = Table<T>();
+  auto it = table.find(Folded(name));
+  return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+MenuItemResource MenuItem(std::string text, WORD id, UINT flags) {
+  return MenuItemResource{std::move(text), id, flags, {}};
+}
+MenuItemResource MenuSeparator() { return MenuItemResource{"", 0, MF_SEPARATOR, {}}; }
+MenuItemResource MenuPopup(std::string text, std::vector<MenuItemResource> items, UINT flags) {
+  return MenuItemResource{std::move(text), 0, flags | MF_POPUP, std::move(items)};
+}
+
+CompiledResource::CompiledResource(const char* name, MenuResource menu) {
+  Table<MenuResource>()[Folded(name)] = std::move(menu);
+}
+CompiledResource::CompiledResource(const char* name, AcceleratorResource table) {
+  Table<AcceleratorResource>()[Folded(name)] = std::move(table);
+}
+CompiledResource::CompiledResource(const char* name, IconResource icon) {
+  Table<IconResource>()[Folded(name)] = std::move(icon);
+}
+CompiledResource::CompiledResource(const char* name, DialogTemplate dialog) {
+  Table<DialogTemplate>()[Folded(name)] = std::move(dialog);
+}
+
+const MenuResource* FindMenuResource(LPCSTR name) { return Lookup<MenuResource>(name); }
+const AcceleratorResource* FindAcceleratorResource(LPCSTR name) { return Lookup<AcceleratorResource>(name); }
+const IconResource* FindIconResource(LPCSTR name) { return Lookup<IconResource>(name); }
+const DialogTemplate* FindDialogResource(LPCSTR name) { return Lookup<DialogTemplate>(name); }
+
+std::string ResourceNameText(LPCSTR name) {
+  if (!name) return "(none)";
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  return name;
+}
