@@ -5,6 +5,7 @@
 
 #include "platform/gdi/device_target.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/realized_font.h"
 
 namespace {
 
@@ -63,22 +64,34 @@ void BM_FillRect640x480(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRect640x480);
 
-// A new size (8 to 40 pixels) of an outline face: fontconfig match plus rendering of the
-// 1252 set (once per distinct LOGFONT per process; later uses are cached).
-void BM_RealizeNewOutlineFont(benchmark::State& state) {
-  Target t(16, 16);
+// Realizing a font: fontconfig match plus rendering the 1252 set of an
+// outline face at 8 to 40 pixels. Programs pay this once per distinct
+// LOGFONT (realized fonts are cached); the benchmark bypasses the cache.
+void BM_RealizeOutlineFont(benchmark::State& state) {
+  LOGFONT lf;
+  std::strcpy(lf.lfFaceName, "Helv");
   int height = 8;
   for (auto _ : state) {
-    HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
-    SelectObject(t.dc, font);
-    TEXTMETRIC tm;
-    GetTextMetrics(t.dc, &tm);
-    SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(font);
+    lf.lfHeight = static_cast<std::int16_t>(height);
+    gdi::RealizedFont font(lf);
+    benchmark::DoNotOptimize(font.metrics().height);
     height = height >= 40 ? 8 : height + 1;
   }
 }
-BENCHMARK(BM_RealizeNewOutlineFont)->Iterations(300);
+BENCHMARK(BM_RealizeOutlineFont);
+
+// The 6x10 bitmap font: no fontconfig, one strike.
+void BM_RealizeFixedFont(benchmark::State& state) {
+  LOGFONT lf;
+  lf.lfHeight = 10;
+  lf.lfWidth = 6;
+  lf.lfPitchAndFamily = FIXED_PITCH;
+  for (auto _ : state) {
+    gdi::RealizedFont font(lf);
+    benchmark::DoNotOptimize(font.metrics().height);
+  }
+}
+BENCHMARK(BM_RealizeFixedFont);
 
 }  // namespace
 
