@@ -36,7 +36,7 @@ MenuItemResource MenuItem(std::string text, WORD id, UINT flags) {
 }
 MenuItemResource MenuSeparator() { return MenuItemResource{"", 0, MF_SEPARATOR, {}}; }
 MenuItemResource MenuPopup(std::string text, std::vector<MenuItemResource> items, UINT flags) {
-  return MenuItemResource{std::move(text), 0, flags | MF_POPUP, std::move(items)};
+  return MenuItemResource{std::move(text), 0, static_cast<UINT>(flags | MF_POPUP), std::move(items)};
 }
 
 CompiledResource::CompiledResource(const char* name, MenuResource menu) {
