@@ -1,0 +1,16 @@
+// The process entry of every program on the platform: sets the platform up
+// and calls the program's WinMain.
+#include <string>
+
+#include "platform/user/program_start.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+int main(int, char** argv) {
+  ProgramStartOptions options;
+  std::string module = argv && argv[0] ? argv[0] : "program";
+  const auto slash = module.find_last_of('/');
+  if (slash != std::string::npos) module = module.substr(slash + 1);
+  options.moduleName = module;
+  return RunProgram(&WinMain, options);
+}

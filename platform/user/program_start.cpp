@@ -1,0 +1,74 @@
+#include "platform/user/program_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/headless.h"
+#include "platform/user/runtime_error_box.h"
+#include "platform/user/user.h"
+
+namespace {
+
+PreviousInstanceFinder previousInstanceFinder = nullptr;
+
+std::vector<StartupStep>& Steps() {
+  static std::vector<StartupStep> steps;
+  return steps;
+}
+
+constexpr HINSTANCE kThisInstance = 1;
+
+}  // namespace
+
+void SetPreviousInstanceFinder(PreviousInstanceFinder finder) { previousInstanceFinder = finder; }
+
+void AddStartupStep(StartupStep step) {
+  if (step) Steps().push_back(step);
+}
+
+bool ShowCommandFromSetting(const char* value, int& showCommand, std::string& error) {
+  const std::string v = value ? value : "";
+  if (v.empty() || v == "normal") showCommand = SW_SHOWNORMAL;
+  else if (v == "minimized") showCommand = SW_SHOWMINIMIZED;
+  else if (v == "maximized") showCommand = SW_SHOWMAXIMIZED;
+  else {
+    error = "PLATFORM_SHOW must be normal, minimized or maximized, not \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
+  if (!entry) return 2;
+  int show = options.showCommand;
+  if (show < 0) {
+    std::string error;
+    if (!ShowCommandFromSetting(std::getenv("PLATFORM_SHOW"), show, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!options.keepCurrentDisplay || !HasDisplay()) {
+    const std::string name = options.display.empty() ? ConfiguredDisplayName() : options.display;
+    auto display = CreateDisplay(name);
+    if (!display) {
+      std::fprintf(stderr, "PLATFORM_DISPLAY: no display backend named \"%s\" (headless, sdl)\n", name.c_str());
+      return 2;
+    }
+    UseDisplay(std::move(display));
+  }
+  InstallRunTimeErrorBox();
+  for (StartupStep step : Steps()) step();
+  const HINSTANCE previous =
+      previousInstanceFinder ? previousInstanceFinder(options.moduleName.c_str()) : static_cast<HINSTANCE>(0);
+  char noCommandLine[1] = {'\0'};
+  try {
+    return entry(kThisInstance, previous, noCommandLine, show);
+  } catch (const HeadlessStall& stall) {
+    std::fprintf(stderr, "%s\n", stall.what());
+    return 3;
+  }
+}
