@@ -81,14 +81,18 @@ void FitWidth(FT_Face face, int em, int wanted) {
   FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(best), static_cast<FT_UInt>(em));
 }
 
-Glyph CopyGlyph(FT_GlyphSlot slot, bool embolden) {
+// `embolden` draws the glyph twice, one pixel apart; `widen` gives the
+// glyph that extra pixel of advance (outline faces). Bitmap cells keep their
+// width: their glyphs leave the right column free, and a fixed cell must
+// stay exact.
+Glyph CopyGlyph(FT_GlyphSlot slot, bool embolden, bool widen) {
   const FT_Bitmap& bitmap = slot->bitmap;
   Glyph glyph;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
   glyph.rows = static_cast<int>(bitmap.rows);
   glyph.width = static_cast<int>(bitmap.width) + (embolden && bitmap.width > 0 ? 1 : 0);
-  glyph.advance = RoundPixels(slot->advance.x) + (embolden ? 1 : 0);
+  glyph.advance = RoundPixels(slot->advance.x) + (embolden && widen ? 1 : 0);
   glyph.ink.assign(static_cast<std::size_t>(glyph.rows) * glyph.width, 0);
   const int pitch = std::abs(bitmap.pitch);
   for (int y = 0; y < glyph.rows; ++y) {
@@ -176,7 +180,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   m.height = m.ascent + m.descent;
   m.internalLeading = std::max(0, m.height - em);
   m.externalLeading = source.bitmap ? 0 : std::max(0, RoundPixels(face->size->metrics.height) - (cell.ascent + cell.descent));
-  m.overhang = source.syntheticBold ? 1 : 0;
+  m.overhang = source.syntheticBold && FT_IS_SCALABLE(face) ? 1 : 0;
   m.weight = logfont.lfWeight != FW_DONTCARE ? logfont.lfWeight
              : (source.syntheticBold || (face->style_flags & FT_STYLE_FLAG_BOLD)) ? FW_BOLD
                                                                                   : FW_NORMAL;
@@ -187,7 +191,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
     const FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
     const FT_Int32 flags = FT_IS_SCALABLE(face) ? kOutlineLoadFlags : kBitmapLoadFlags;
     if (FT_Load_Glyph(face, index, flags) != 0) continue;
-    glyphs_[code] = CopyGlyph(face->glyph, source.syntheticBold);
+    glyphs_[code] = CopyGlyph(face->glyph, source.syntheticBold, FT_IS_SCALABLE(face));
   }
 
   int sum = 0;

@@ -347,3 +347,33 @@ TEST(FontLimits, UnknownFaceStillGivesText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedFont, BoldKeepsTheSixByTenCell) {
+  Canvas c(4, 4);
+  HFONT regular = CreateFont(10, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FIXED_PITCH, "System");
+  HFONT bold = CreateFont(10, 6, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, FIXED_PITCH, "System");
+  SelectObject(c.dc, bold);
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc, &tm);
+  EXPECT_EQ(tm.tmHeight, 10);
+  EXPECT_EQ(tm.tmAveCharWidth, 6);
+  EXPECT_EQ(tm.tmMaxCharWidth, 6);
+  EXPECT_EQ(tm.tmWeight, FW_BOLD);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  // Heavier: more ink than the regular cut.
+  auto inkOf = [](HFONT font) {
+    Canvas k(20, 12);
+    SelectObject(k.dc, font);
+    SetTextColor(k.dc, RGB(255, 0, 0));
+    TextOut(k.dc, 0, 0, "H", 1);
+    SelectObject(k.dc, GetStockObject(SYSTEM_FONT));
+    return k.Count(0xFF0000);
+  };
+  EXPECT_GT(inkOf(bold), inkOf(regular));
+  DeleteObject(regular);
+  DeleteObject(bold);
+}
+
+}  // namespace
