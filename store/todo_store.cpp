@@ -4,11 +4,8 @@
 
 // Each item keeps its own block, so references to an item stay valid while
 // the positions around it move, and moving positions moves only pointers.
-std::vector<TodoItem*> store_detail::items = [] {
-  std::vector<TodoItem*> room;
-  room.reserve(kStoreCapacity);
-  return room;
-}();
+// Constant-initialised, so it is ready before any other start-up code runs.
+constinit std::vector<TodoItem*> store_detail::items;
 
 namespace {
 
@@ -48,6 +45,7 @@ void InsertItem(std::unique_ptr<TodoItem> item) {
   const SearchResult place = SearchKey(item->Text());
   if (place.found) return;
   auto& items = Items();
+  if (items.capacity() < static_cast<std::size_t>(kStoreCapacity)) items.reserve(kStoreCapacity);
   items.insert(items.begin() + place.position, item.release());
 }
 
