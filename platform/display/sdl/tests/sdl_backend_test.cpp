@@ -1,0 +1,280 @@
+// The SDL backend against a real X server (a private Xvfb started by the
+// test): what it shows, the events it reports, titles, placement, the
+// clipboard and the wake-up of a waiting loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/sdl/sdl_display.h"
+#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/user/constants.h"
+
+namespace {
+
+using Kind = DisplayEvent::Kind;
+constexpr NativeWindowId kWindow = 0x2A;
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!xvfb_.Start(320, 240, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+    for (const char* tool : {"xdotool", "xwd"})
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  void TearDown() override { display_.reset(); }
+
+  void Open(const char* scale = nullptr) {
+    if (scale) setenv("PLATFORM_SCALE", scale, 1);
+    else unsetenv("PLATFORM_SCALE");
+    std::string error;
+    display_ = SdlDisplay::Open(&error);
+    ASSERT_TRUE(display_) << error;
+  }
+
+  // A shown 120 x 80 window at client position (40, 30); returns its X id.
+  std::string ShowWindow(const std::string& title = "Probe") {
+    NativeWindowSpec spec;
+    spec.id = kWindow;
+    spec.title = title;
+    spec.outer = RECT{37, 5, 163, 113};  // 3 px frame, 25 on top
+    spec.surfaceSize = SIZE{120, 80};
+    display_->CreateNativeWindow(spec);
+    display_->SetShowState(kWindow, NativeShowState::Normal);
+    const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+    EXPECT_EQ(found.status, 0);
+    Drain();
+    return found.out.substr(0, found.out.find('\n'));
+  }
+
+  Surface Screenshot(const std::string& windowId) {
+    const std::string file = ::testing::TempDir() + "/sdl_backend_shot.xwd";
+    EXPECT_EQ(xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    Surface image;
+    std::string error;
+    EXPECT_TRUE(ReadXwd(bytes.str(), &image, &error)) << error;
+    return image;
+  }
+
+  // Takes events until `done` holds for the ones taken so far (or five
+  // seconds pass: a safety net against hanging, not a speed check).
+  std::vector<DisplayEvent> Collect(const std::function<bool(const std::vector<DisplayEvent>&)>& done,
+                                    int limitMs = 5000) {
+    std::vector<DisplayEvent> events;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done(events) && std::chrono::steady_clock::now() < deadline) {
+      display_->Wait(50);
+      DisplayEvent e;
+      while (display_->PollEvent(e)) events.push_back(e);
+    }
+    return events;
+  }
+  void Drain() {
+    DisplayEvent e;
+    for (int i = 0; i < 5; ++i) {
+      display_->Wait(20);
+      while (display_->PollEvent(e)) {
+      }
+    }
+  }
+  static bool Has(const std::vector<DisplayEvent>& events, Kind kind, UINT vk = 0) {
+    for (const DisplayEvent& e : events)
+      if (e.kind == kind && (vk == 0 || e.virtualKey == vk)) return true;
+    return false;
+  }
+
+  XvfbSession xvfb_;
+  std::unique_ptr<SdlDisplay> display_;
+};
+
+Surface TestPicture(int width, int height) {
+  Surface s;
+  s.Resize(width, height, 0xFFFFFF);
+  for (int y = 30; y < 40; ++y)
+    for (int x = 20; x < 30; ++x) s.pixels[y * width + x] = 0xFF0000;
+  for (int x = 0; x < width; x += 2) s.pixels[70 * width + x] = 0x0000FF;  // 1-pixel stripes
+  s.pixels[5 * width + 100] = 0x00FF00;
+  return s;
+}
+
+TEST_F(SdlBackendTest, ShowsThePresentedPixelsAndLaterOnlyTheChangedAreas) {
+  Open();
+  const std::string id = ShowWindow();
+  Surface picture = TestPicture(120, 80);
+  display_->Present(kWindow, picture, {RECT{0, 0, 120, 80}});
+  Surface shot = Screenshot(id);
+  ASSERT_EQ(shot.width, 120);
+  ASSERT_EQ(shot.height, 80);
+  EXPECT_EQ(shot.pixels, picture.pixels);
+
+  // Two pixels change, only one of them is reported as changed.
+  picture.pixels[10 * 120 + 10] = 0x123456;
+  picture.pixels[60 * 120 + 60] = 0x654321;
+  display_->Present(kWindow, picture, {RECT{8, 8, 12, 12}});
+  shot = Screenshot(id);
+  EXPECT_EQ(shot.At(10, 10), 0x123456u);
+  EXPECT_EQ(shot.At(60, 60), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(25, 35), 0xFF0000u);
+}
+
+TEST_F(SdlBackendTest, WholeNumberScalingKeepsEveryPixelSharpAndMapsTheMouseBack) {
+  Open("2");
+  EXPECT_EQ(display_->Scale(), 2);
+  EXPECT_EQ(display_->ScreenSize().cx, 160);
+  const std::string id = ShowWindow();
+  const Surface picture = TestPicture(120, 80);
+  display_->Present(kWindow, picture, {RECT{0, 0, 120, 80}});
+  const Surface shot = Screenshot(id);
+  ASSERT_EQ(shot.width, 240);
+  ASSERT_EQ(shot.height, 160);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 240; ++x)
+      ASSERT_EQ(shot.At(x, y), picture.At(x / 2, y / 2)) << "native pixel " << x << "," << y;
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "21", "41", "click", "1"}).status, 0);
+  const auto events = Collect([](const auto& got) { return Has(got, Kind::MouseUp); });
+  ASSERT_TRUE(Has(events, Kind::MouseDown));
+  for (const DisplayEvent& e : events)
+    if (e.kind == Kind::MouseDown) {
+      EXPECT_EQ(e.window, kWindow);
+      EXPECT_EQ(e.button, 0);
+      EXPECT_EQ(e.x, 10);
+      EXPECT_EQ(e.y, 20);
+    }
+}
+
+TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
+  Open();
+  const std::string id = ShowWindow();
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5", "Next", "Home", "Escape", "Return"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "aB1"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "ctrl+c"}).status, 0);
+  // e-acute and the euro sign are in 1252; omega is not and is dropped.
+  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "\xC3\xA9\xE2\x82\xAC\xCE\xA9z"}).status, 0);
+  const auto events = Collect([](const auto& got) {
+    for (const DisplayEvent& e : got)
+      if (e.kind == Kind::KeyUp && e.virtualKey == 'Z') return Has(got, Kind::FocusGained);
+    return false;
+  });
+  EXPECT_TRUE(Has(events, Kind::FocusGained));
+  std::string typed;
+  std::vector<UINT> keys;
+  for (const DisplayEvent& e : events) {
+    if (e.kind == Kind::KeyDown) keys.push_back(e.virtualKey);
+    if ((e.kind == Kind::KeyDown || e.kind == Kind::Char) && e.typed) typed += static_cast<char>(e.typed);
+  }
+  EXPECT_EQ(typed, "\x1B\raB1\x03\xE9\x80z");
+  if (getenv("SDL_TEST_DEBUG"))
+    for (const DisplayEvent& e : events)
+      printf("kind %d vk %x typed %x\n", (int)e.kind, e.virtualKey, e.typed);
+  const std::vector<UINT> expectedStart = {VK_F5, VK_NEXT, VK_HOME, VK_ESCAPE, VK_RETURN, 'A', VK_SHIFT, 'B', '1'};
+  ASSERT_GE(keys.size(), expectedStart.size());
+  EXPECT_EQ(std::vector<UINT>(keys.begin(), keys.begin() + expectedStart.size()), expectedStart);
+  EXPECT_TRUE(Has(events, Kind::KeyDown, VK_CONTROL));
+  EXPECT_TRUE(Has(events, Kind::KeyUp, VK_F5));
+}
+
+TEST_F(SdlBackendTest, WheelNotchesAndButtons) {
+  Open();
+  const std::string id = ShowWindow();
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "50", "40", "click", "4", "click", "5", "click", "3"})
+                .status,
+            0);
+  const auto events = Collect([](const auto& got) {
+    int wheels = 0;
+    for (const DisplayEvent& e : got) wheels += e.kind == Kind::Wheel;
+    return wheels >= 2 && Has(got, Kind::MouseUp);
+  });
+  std::vector<int> wheel;
+  for (const DisplayEvent& e : events) {
+    if (e.kind == Kind::Wheel) {
+      wheel.push_back(e.wheel);
+      EXPECT_EQ(e.x, 50);
+      EXPECT_EQ(e.y, 40);
+    }
+    if (e.kind == Kind::MouseDown) {
+      EXPECT_EQ(e.button, 1);
+    }
+  }
+  EXPECT_EQ(wheel, (std::vector<int>{120, -120}));
+}
+
+TEST_F(SdlBackendTest, TitlesArriveAsUtf8AndPlacementPutsTheClientAreaInsideTheFrame) {
+  Open();
+  const std::string id = ShowWindow();
+  display_->SetTitle(kWindow, "Caf\xE9 \x80");
+  EXPECT_EQ(xvfb_.Run({"xdotool", "getwindowname", id}).out, "Caf\xC3\xA9 \xE2\x82\xAC\n");
+  // Without a window manager the client area is exactly where it was put.
+  display_->Place(kWindow, RECT{100, 50, 226, 156}, SIZE{120, 80});
+  Drain();
+  const std::string geometry = xvfb_.Run({"xdotool", "getwindowgeometry", id}).out;
+  EXPECT_NE(geometry.find("Position: 103,73"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 120x80"), std::string::npos) << geometry;
+  display_->Place(kWindow, RECT{100, 50, 246, 166}, SIZE{140, 90});
+  Drain();
+  const std::string grown = xvfb_.Run({"xdotool", "getwindowgeometry", id}).out;
+  EXPECT_NE(grown.find("Geometry: 140x90"), std::string::npos) << grown;
+}
+
+TEST_F(SdlBackendTest, StateChangesThePlatformAskedForAreNotReportedBack) {
+  Open();
+  const std::string id = ShowWindow();
+  display_->SetShowState(kWindow, NativeShowState::Minimized);
+  display_->SetShowState(kWindow, NativeShowState::Maximized);
+  display_->SetShowState(kWindow, NativeShowState::Normal);
+  // Everything the window manager side sends within half a second.
+  const auto events = Collect([](const auto&) { return false; }, 500);
+  EXPECT_FALSE(Has(events, Kind::StateChanged));
+  display_->SetShowState(kWindow, NativeShowState::Hidden);
+  Drain();
+  EXPECT_NE(xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "Probe"}).status, 0);
+}
+
+TEST_F(SdlBackendTest, ClipboardKeepsAnsiTextAndLineBreaks) {
+  Open();
+  ShowWindow();
+  display_->SetClipboardText("line one\r\ncaf\xE9 \x80");
+  EXPECT_EQ(display_->GetClipboardText(), "line one\r\ncaf\xE9 \x80");
+}
+
+TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {
+  Open();
+  ShowWindow();
+  std::thread waker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display_->Wake();
+  });
+  display_->Wait(-1);  // returns only because of the wake
+  waker.join();
+  DisplayEvent e;
+  while (display_->PollEvent(e)) EXPECT_NE(e.kind, Kind::CloseRequest);
+  // Many wakes before one wait leave at most one pending wake behind.
+  for (int i = 0; i < 1000; ++i) display_->Wake();
+  display_->Wait(-1);
+}
+
+TEST(SdlOpen, NoDisplayIsAClearErrorNotAFallback) {
+  setenv("DISPLAY", ":32767", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  EXPECT_EQ(SdlDisplay::Open(&error), nullptr);
+  EXPECT_EQ(error.rfind("cannot open a display", 0), 0u) << error;
+  EXPECT_NE(error.find(":32767"), std::string::npos) << error;
+  unsetenv("DISPLAY");
+  EXPECT_EQ(SdlDisplay::Open(&error), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The headless backend on its own: events, waits, wakes, the virtual clock,
+// presented framebuffers.
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/headless.h"
+#include "platform/kernel/clock.h"
+
+namespace {
+
+NativeWindowSpec Spec(HWND id) {
+  NativeWindowSpec spec;
+  spec.id = id;
+  spec.title = "W";
+  spec.outer = RECT{0, 0, 108, 86};
+  spec.surfaceSize = SIZE{100, 60};
+  return spec;
+}
+
+TEST(HeadlessDisplay, InjectedEventsComeOutInOrder) {
+  HeadlessDisplay d;
+  d.CreateNativeWindow(Spec(7));
+  d.TypeText(7, "aB");
+  std::vector<std::pair<DisplayEvent::Kind, UINT>> got;
+  DisplayEvent e;
+  while (d.PollEvent(e)) got.emplace_back(e.kind, e.virtualKey);
+  using K = DisplayEvent::Kind;
+  EXPECT_EQ(got, (std::vector<std::pair<K, UINT>>{{K::KeyDown, 'A'}, {K::KeyUp, 'A'}, {K::KeyDown, 0x10},
+                                                   {K::KeyDown, 'B'}, {K::KeyUp, 'B'}, {K::KeyUp, 0x10}}));
+}
+
+TEST(HeadlessDisplay, PresentCopiesOnlyTheChangedRectangles) {
+  HeadlessDisplay d;
+  d.CreateNativeWindow(Spec(7));
+  Surface s;
+  s.Resize(100, 60, 0x0000FF);
+  d.Present(7, s, {RECT{0, 0, 100, 60}});
+  s.Resize(100, 60, 0xFF0000);
+  d.Present(7, s, {RECT{10, 10, 20, 20}});
+  EXPECT_EQ(d.Pixel(7, 15, 15), RGB(255, 0, 0));
+  EXPECT_EQ(d.Pixel(7, 25, 15), RGB(0, 0, 255));
+  EXPECT_EQ(d.Pixel(7, 500, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(d.Pixel(8, 0, 0), 0xFFFFFFFFu);
+}
+
+TEST(HeadlessDisplay, AWaitForATimerMovesTheVirtualClock) {
+  HeadlessDisplay d;
+  SetVirtualClock(DosDate{1993, 6, 14, 0}, DosTime{23, 59, 59, 0});
+  const DWORD before = GetTickCount();
+  d.Wait(1500);
+  EXPECT_EQ(GetTickCount() - before, 1500u);
+  EXPECT_EQ(DosGetDate().day, 15);
+  UseRealClock();
+}
+
+TEST(HeadlessDisplay, AWaitForeverWithNothingPendingThrowsUnlessSomethingCanWakeIt) {
+  HeadlessDisplay d;
+  EXPECT_THROW(d.Wait(-1), HeadlessStall);
+  d.SetExternalWakeSource(true);
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    d.Wake();
+  });
+  d.Wait(-1);  // returns once woken
+  waker.join();
+}
+
+TEST(HeadlessDisplay, TheIdleHookRunsInsteadOfWaiting) {
+  HeadlessDisplay d;
+  int calls = 0;
+  d.SetIdleHook([&] {
+    ++calls;
+    return true;
+  });
+  d.Wait(-1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(d.IdleCalls(), 1);
+}
+
+TEST(HeadlessDisplay, WindowStateAndStackingAreRecorded) {
+  HeadlessDisplay d;
+  d.CreateNativeWindow(Spec(1));
+  d.CreateNativeWindow(Spec(2));
+  EXPECT_EQ(d.Stacking(), (std::vector<NativeWindowId>{2, 1}));
+  d.Raise(1);
+  EXPECT_EQ(d.Stacking(), (std::vector<NativeWindowId>{1, 2}));
+  EXPECT_EQ(d.Find(1)->raiseCount, 1);
+  d.SetShowState(1, NativeShowState::Maximized);
+  EXPECT_EQ(d.Find(1)->state, NativeShowState::Maximized);
+  d.DestroyNativeWindow(1);
+  EXPECT_EQ(d.Find(1), nullptr);
+}
+
+TEST(HeadlessDisplay, TheSettingChoosesTheBackend) {
+  EXPECT_EQ(std::string(CreateDisplay("headless")->Name()), "headless");
+  EXPECT_EQ(CreateDisplay("bogus"), nullptr);
+}
+
+}  // namespace
