@@ -1,0 +1,67 @@
+// Running a program's entry in-process, the way the platform's main() does.
+#include "platform/user/program_start.h"
+#include "platform/user/tests/test_windows.h"
+
+namespace {
+
+HINSTANCE seenPrevious = 0xFFFF;
+int seenShow = -1;
+
+int Entry(HINSTANCE, HINSTANCE previous, LPSTR, int show) {
+  seenPrevious = previous;
+  seenShow = show;
+  const HWND w = CreateWindow(TestClass(), "Program", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  ShowWindow(w, show);
+  Headless()->SetIdleHook([w] {
+    if (IsWindow(w)) DestroyWindow(w);
+    PostQuitMessage(9);
+    return true;
+  });
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+  return msg.wParam;
+}
+
+HINSTANCE FakePrevious(const char* module) { return std::string(module) == "quillet" ? 0x42 : 0; }
+
+class ProgramStart : public WindowTest {};
+
+TEST_F(ProgramStart, TheEntryGetsShowCommandAndPreviousInstanceAndItsCodeIsReturned) {
+  ProgramStartOptions options;
+  options.moduleName = "quillet";
+  options.keepCurrentDisplay = true;
+  options.showCommand = SW_SHOWMINIMIZED;
+  SetPreviousInstanceFinder(&FakePrevious);
+  EXPECT_EQ(RunProgram(&Entry, options), 9);
+  SetPreviousInstanceFinder(nullptr);
+  EXPECT_EQ(seenPrevious, 0x42);
+  EXPECT_EQ(seenShow, SW_SHOWMINIMIZED);
+}
+
+TEST_F(ProgramStart, ShowSettingsAreParsedAndBadOnesRefused) {
+  const struct {
+    const char* value;
+    bool ok;
+    int show;
+  } cases[] = {{nullptr, true, SW_SHOWNORMAL},     {"normal", true, SW_SHOWNORMAL},
+               {"minimized", true, SW_SHOWMINIMIZED}, {"maximized", true, SW_SHOWMAXIMIZED},
+               {"huge", false, -1}};
+  for (const auto& c : cases) {
+    int show = -1;
+    std::string error;
+    EXPECT_EQ(ShowCommandFromSetting(c.value, show, error), c.ok) << (c.value ? c.value : "(unset)");
+    if (c.ok) EXPECT_EQ(show, c.show);
+    else EXPECT_NE(error.find("PLATFORM_SHOW"), std::string::npos);
+  }
+}
+
+TEST_F(ProgramStart, AnUnknownDisplayIsRefusedWithoutRunningTheProgram) {
+  ProgramStartOptions options;
+  options.display = "teletype";
+  options.showCommand = SW_SHOWNORMAL;
+  seenShow = -1;
+  EXPECT_EQ(RunProgram(&Entry, options), 2);
+  EXPECT_EQ(seenShow, -1);
+}
+
+}  // namespace
