@@ -21,6 +21,8 @@ struct ClipCase {
   int area;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
 class DisjointClipTest : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(DisjointClipTest, CoversTheUnionOnceInsideBounds) {

@@ -38,6 +38,8 @@ struct CalcCase {
   int expectHeight;
 };
 
+void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
+
 class CalcRectTest : public ::testing::TestWithParam<CalcCase> {};
 
 TEST_P(CalcRectTest, MeasuresLines) {

@@ -158,6 +158,8 @@ struct PatCase {
   std::uint32_t expected;
 };
 
+void PrintTo(const PatCase& c, std::ostream* os) { *os << c.name; }
+
 class PatBltTest : public ::testing::TestWithParam<PatCase> {};
 
 TEST_P(PatBltTest, FillsTheAreaWithTheOperation) {

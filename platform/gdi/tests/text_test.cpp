@@ -75,6 +75,10 @@ struct FixedCase {
   int expectWidth;
 };
 
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << c.height << "x" << c.width;
+}
+
 class FixedMatchTest : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedMatchTest, NearestBitmapCell) {
@@ -95,7 +99,11 @@ TEST_P(FixedMatchTest, NearestBitmapCell) {
 INSTANTIATE_TEST_SUITE_P(Cells, FixedMatchTest,
                          ::testing::Values(FixedCase{10, 6, 10, 6}, FixedCase{13, 7, 13, 7},
                                            FixedCase{13, 8, 13, 8}, FixedCase{20, 0, 20, 10},
-                                           FixedCase{9, 0, 9, 6}, FixedCase{0, 0, 10, 6}));
+                                           FixedCase{9, 0, 9, 6}, FixedCase{0, 0, 10, 6}),
+                         [](const auto& info) {
+                           return "h" + std::to_string(info.param.height) + "w" +
+                                  std::to_string(info.param.width);
+                         });
 
 TEST(SystemFont, DefaultOfEveryContextWithClassicMetrics) {
   Canvas c(4, 4);
@@ -183,6 +191,8 @@ struct AlignCase {
   UINT align;
   RECT cell;  // where the 24 x 10 cell of "Text" lands when drawn at (40, 20)
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class AlignTest : public ::testing::TestWithParam<AlignCase> {};
 
