@@ -1,4 +1,5 @@
 // Menu handles and their items.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
