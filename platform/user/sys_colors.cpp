@@ -55,7 +55,7 @@ void SetSysColors(int count, const int* indexes, const COLORREF* values) {
   }
   EnumWindows([](HWND h, LPARAM) -> BOOL {
     SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
-    InvalidateRect(h, nullptr, TRUE);
+    RedrawWindow(h, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     return TRUE;
   }, 0);
 }

@@ -51,7 +51,7 @@ class SdlBackendTest : public ::testing::Test {
     display_->SetShowState(kWindow, NativeShowState::Normal);
     const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
     EXPECT_EQ(found.status, 0);
-    Drain();
+    early_ = Collect([](const auto&) { return false; }, 300);
     return found.out.substr(0, found.out.find('\n'));
   }
 
@@ -96,6 +96,7 @@ class SdlBackendTest : public ::testing::Test {
 
   XvfbSession xvfb_;
   std::unique_ptr<SdlDisplay> display_;
+  std::vector<DisplayEvent> early_;  // events while the window came up
 };
 
 Surface TestPicture(int width, int height) {
@@ -158,16 +159,23 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
   Open();
   const std::string id = ShowWindow();
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5", "Next", "Home", "Escape", "Return"}).status, 0);
-  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "aB1"}).status, 0);
-  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "ctrl+c"}).status, 0);
-  // e-acute and the euro sign are in 1252; omega is not and is dropped.
-  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "\xC3\xA9\xE2\x82\xAC\xCE\xA9z"}).status, 0);
-  const auto events = Collect([](const auto& got) {
+  // The keys are played while this thread takes events: xdotool types a
+  // character missing from the keyboard map by mapping it for a moment,
+  // and the key must be read while that mapping holds.
+  std::thread player([this] {
+    xvfb_.Run({"xdotool", "key", "F5", "Next", "Home", "Escape", "Return"});
+    xvfb_.Run({"xdotool", "type", "aB1"});
+    xvfb_.Run({"xdotool", "key", "ctrl+c"});
+    // e-acute and the euro sign are in 1252; omega is not and is dropped.
+    xvfb_.Run({"xdotool", "type", "\xC3\xA9\xE2\x82\xAC\xCE\xA9z"});
+  });
+  auto events = Collect([](const auto& got) {
     for (const DisplayEvent& e : got)
-      if (e.kind == Kind::KeyUp && e.virtualKey == 'Z') return Has(got, Kind::FocusGained);
+      if (e.kind == Kind::KeyUp && e.virtualKey == 'Z') return true;
     return false;
   });
+  player.join();
+  events.insert(events.begin(), early_.begin(), early_.end());
   EXPECT_TRUE(Has(events, Kind::FocusGained));
   std::string typed;
   std::vector<UINT> keys;
@@ -176,9 +184,6 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
     if ((e.kind == Kind::KeyDown || e.kind == Kind::Char) && e.typed) typed += static_cast<char>(e.typed);
   }
   EXPECT_EQ(typed, "\x1B\raB1\x03\xE9\x80z");
-  if (getenv("SDL_TEST_DEBUG"))
-    for (const DisplayEvent& e : events)
-      printf("kind %d vk %x typed %x\n", (int)e.kind, e.virtualKey, e.typed);
   const std::vector<UINT> expectedStart = {VK_F5, VK_NEXT, VK_HOME, VK_ESCAPE, VK_RETURN, 'A', VK_SHIFT, 'B', '1'};
   ASSERT_GE(keys.size(), expectedStart.size());
   EXPECT_EQ(std::vector<UINT>(keys.begin(), keys.begin() + expectedStart.size()), expectedStart);
