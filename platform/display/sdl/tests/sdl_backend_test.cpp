@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -159,22 +160,21 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
   Open();
   const std::string id = ShowWindow();
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-  // The keys are played while this thread takes events: xdotool types a
-  // character missing from the keyboard map by mapping it for a moment,
-  // and the key must be read while that mapping holds.
-  std::thread player([this] {
-    xvfb_.Run({"xdotool", "key", "F5", "Next", "Home", "Escape", "Return"});
-    xvfb_.Run({"xdotool", "type", "aB1"});
-    xvfb_.Run({"xdotool", "key", "ctrl+c"});
-    // e-acute and the euro sign are in 1252; omega is not and is dropped.
-    xvfb_.Run({"xdotool", "type", "\xC3\xA9\xE2\x82\xAC\xCE\xA9z"});
-  });
-  auto events = Collect([](const auto& got) {
-    for (const DisplayEvent& e : got)
-      if (e.kind == Kind::KeyUp && e.virtualKey == 'Z') return true;
-    return false;
-  });
-  player.join();
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5", "Next", "Home", "Escape", "Return"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "aB1"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "ctrl+c"}).status, 0);
+  auto events = Collect([](const auto& got) { return Has(got, Kind::KeyUp, 'C'); });
+  // Text from an input method: e-acute and the euro sign are in 1252,
+  // omega is not and is dropped. (xdotool would type characters missing
+  // from the keyboard map by remapping a key for a moment, which races
+  // with the reader; the text event itself is what matters here.)
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xC3\xA9\xE2\x82\xAC\xCE\xA9");
+  ASSERT_EQ(SDL_PushEvent(&text), 1);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "z"}).status, 0);
+  const auto rest = Collect([](const auto& got) { return Has(got, Kind::KeyUp, 'Z'); });
+  events.insert(events.end(), rest.begin(), rest.end());
   events.insert(events.begin(), early_.begin(), early_.end());
   EXPECT_TRUE(Has(events, Kind::FocusGained));
   std::string typed;
