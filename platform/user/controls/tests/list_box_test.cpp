@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/user/controls/tests/ui_test_support.h"
+
+using namespace uitest;
+
+namespace {
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToHeadless();
+    Notices().clear();
+    parent = MakeParent(500, 300);
+    list = MakeChild("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | WS_TABSTOP, 10, 10, 200, 150,
+                     parent, 501);
+    PumpMessages();
+  }
+  void Add(const std::string& text) { SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(text.c_str())); }
+  void Append(const std::string& text) { SendMessage(list, LB_INSERTSTRING, 0xFFFF, PtrToLParam(text.c_str())); }
+  std::string Row(int i) {
+    char buffer[128] = {};
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(buffer));
+    return buffer;
+  }
+  int Cur() { return SendMessage(list, LB_GETCURSEL, 0, 0); }
+  int Top() { return SendMessage(list, LB_GETTOPINDEX, 0, 0); }
+  void Fill(int n) {
+    for (int i = 0; i < n; ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "row %02d", i);
+      Append(text);
+    }
+    PumpMessages();
+  }
+  int SelChanges() {
+    int n = 0;
+    for (const Notice& x : Notices()) n += (x.from == list && x.code == LBN_SELCHANGE);
+    return n;
+  }
+  HWND parent = 0, list = 0;
+};
+
+TEST_F(ListBoxTest, AddStringSortsInsertStringAppendsAsIs) {
+  Add("pear");
+  Add("Apple");
+  Add("fig");
+  Append("banana");
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(Row(0), "Apple");
+  EXPECT_EQ(Row(1), "fig");
+  EXPECT_EQ(Row(2), "pear");
+  EXPECT_EQ(Row(3), "banana");
+  EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 3, 0), 6);
+  EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 9, 0), LB_ERR);
+  SendMessage(list, LB_INSERTSTRING, 0, PtrToLParam("first"));
+  EXPECT_EQ(Row(0), "first");
+}
+
+TEST_F(ListBoxTest, SetCurSelHighlightsAndMinusOneClears) {
+  Fill(3);
+  EXPECT_EQ(Cur(), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(Cur(), 1);
+  EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 0xFFFF, 0), LB_ERR);
+  EXPECT_EQ(Cur(), -1);
+  SendMessage(list, LB_SETCURSEL, 2, 0);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(Cur(), -1);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_TRUE(Notices().empty()) << "changes by message are not notified";
+}
+
+TEST_F(ListBoxTest, HighlightedRowIsScrolledIntoView) {
+  Fill(30);
+  SendMessage(list, LB_SETCURSEL, 25, 0);
+  EXPECT_GT(Top(), 15);
+  EXPECT_LE(Top(), 25);
+  SendMessage(list, LB_SETCURSEL, 2, 0);
+  EXPECT_EQ(Top(), 2);
+}
+
+TEST_F(ListBoxTest, ClickHighlightsTheRowUnderThePointerAndTakesFocus) {
+  Fill(5);
+  ClickClient(list, 30, 16 * 2 + 5);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 2);
+  EXPECT_EQ(GetFocus(), list);
+  EXPECT_EQ(SelChanges(), 1);
+  // The highlight is navy behind the row.
+  EXPECT_EQ(ClientPixel(list, 150, 16 * 2 + 2), RGB(0, 0, 128));
+  EXPECT_EQ(ClientPixel(list, 150, 16 * 1 + 2), RGB(255, 255, 255));
+}
+
+TEST_F(ListBoxTest, ArrowAndPageKeysMoveTheHighlight) {
+  Fill(30);
+  SetFocus(list);
+  PressKey(VK_DOWN);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 0) << "the first key highlights the first row";
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 2);
+  PressKey(VK_NEXT);
+  PumpMessages();
+  const int page = 150 / 16 - 1;
+  EXPECT_EQ(Cur(), 2 + page);
+  PressKey(VK_END);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 29);
+  PressKey(VK_DOWN);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 29);
+  PressKey(VK_HOME);
+  PressKey(VK_UP);
+  PumpMessages();
+  EXPECT_EQ(Cur(), 0);
+  EXPECT_EQ(Top(), 0);
+  EXPECT_GE(SelChanges(), 5);
+}
+
+TEST_F(ListBoxTest, ScrollBarArrowsPagesThumbAndWheel) {
+  Fill(30);
+  RECT client;
+  GetClientRect(list, &client);
+  const int barX = client.right - 8;
+  ClickClient(list, barX, client.bottom - 5);  // down arrow
+  PumpMessages();
+  EXPECT_EQ(Top(), 1);
+  ClickClient(list, barX, 5);  // up arrow
+  PumpMessages();
+  EXPECT_EQ(Top(), 0);
+  ClickClient(list, barX, client.bottom - 30);  // the track below the thumb
+  PumpMessages();
+  EXPECT_EQ(Top(), 150 / 16 - 1);
+  // Drag the thumb to the bottom of the track.
+  SendMessage(list, LB_SETTOPINDEX, 0, 0);
+  MouseDownClient(list, barX, 17 + 8);
+  MouseMoveClient(list, barX, client.bottom + 40);
+  MouseUpClient(list, barX, client.bottom + 40);
+  PumpMessages();
+  EXPECT_EQ(Top(), 30 - 150 / 16);
+  EXPECT_NE(GetFocus(), list) << "the scroll bar does not take the focus";
+  SetFocus(list);
+  Headless()->Inject([] {
+    DisplayEvent e;
+    e.kind = DisplayEvent::Kind::Wheel;
+    e.window = GetActiveWindow();
+    e.wheel = 120;
+    return e;
+  }());
+  PumpMessages();
+  EXPECT_EQ(Top(), 30 - 150 / 16 - 3);
+}
+
+TEST_F(ListBoxTest, ScrollBarOnlyWhileTheRowsDoNotFit) {
+  Fill(3);
+  RECT client;
+  GetClientRect(list, &client);
+  EXPECT_EQ(ClientPixel(list, client.right - 8, client.bottom - 5), RGB(255, 255, 255));
+  Fill(20);
+  EXPECT_NE(ClientPixel(list, client.right - 8, client.bottom - 5), RGB(255, 255, 255));
+}
+
+// A program's own list box: it answers WM_KEYDOWN itself and leaves the
+// rest to the standard procedure.
+WNDPROC standardList = nullptr;
+int ownKeys = 0;
+LRESULT OwnListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN) {
+    ++ownKeys;
+    CallWindowProc(standardList, hwnd, LB_SETCURSEL, 0, 0);
+    return 0;
+  }
+  return CallWindowProc(standardList, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ListBoxTest, DerivedClassAnswersSomeMessagesItself) {
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(0, "LISTBOX", &wc));
+  standardList = wc.lpfnWndProc;
+  wc.lpfnWndProc = OwnListProc;
+  wc.lpszClassName = "OwnList";
+  RegisterClass(&wc);
+  const HWND own = MakeChild("OwnList", "", WS_BORDER | WS_VSCROLL, 250, 10, 200, 150, parent, 502);
+  for (const char* t : {"a", "b", "c"}) SendMessage(own, LB_INSERTSTRING, 0xFFFF, PtrToLParam(t));
+  ClickClient(own, 20, 16 * 2 + 4);  // the standard click
+  PumpMessages();
+  EXPECT_EQ(SendMessage(own, LB_GETCURSEL, 0, 0), 2);
+  ownKeys = 0;
+  PressKey(VK_DOWN);  // the program's key handling
+  PumpMessages();
+  EXPECT_EQ(ownKeys, 1);
+  EXPECT_EQ(SendMessage(own, LB_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(ListBoxTest, ScreenshotWithScrollBar) {
+  Fill(30);
+  SendMessage(list, LB_SETCURSEL, 3, 0);
+  SetFocus(list);
+  PumpMessages();
+  std::string error;
+  EXPECT_TRUE(SaveWindowPng(parent, ScreenshotPath("controls-list-box.png"), &error)) << error;
+}
+
+}  // namespace
