@@ -161,3 +161,8 @@ bool ConnectSessionToWindowManager(const char* module) {
   }
   return true;
 }
+
+HINSTANCE SessionPreviousInstance(const char* moduleName) {
+  if (!ConnectSessionToWindowManager(moduleName && *moduleName ? moduleName : nullptr)) return 0;
+  return GetPreviousInstance();
+}

@@ -8,4 +8,12 @@
 // then runs on its own, with every handle local).
 #pragma once
 
+#include "platform/kernel/types.h"
+
 bool ConnectSessionToWindowManager(const char* module = nullptr);
+
+// For the program entry (platform/user/program_start.h): connects the
+// session under the program's module name and returns its previous
+// instance (0 when none, or when there is no session). Installed with
+//   SetPreviousInstanceFinder(&SessionPreviousInstance);
+HINSTANCE SessionPreviousInstance(const char* moduleName);

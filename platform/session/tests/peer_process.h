@@ -15,7 +15,8 @@
 
 class PeerProcess {
  public:
-  PeerProcess(const std::string& sessionDir, const std::string& module) {
+  PeerProcess(const std::string& sessionDir, const std::string& module,
+              const char* program = SESSION_PEER_PATH, const char* mode = nullptr) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) std::abort();
     pid_ = fork();
@@ -23,14 +24,15 @@ class PeerProcess {
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
       setenv("PLATFORM_SESSION_DIR", sessionDir.c_str(), 1);
-      execl(SESSION_PEER_PATH, SESSION_PEER_PATH, module.c_str(), static_cast<char*>(nullptr));
+      execl(program, program, module.c_str(), mode, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);
     close(fromChild[1]);
     in_ = toChild[1];
     out_ = fromChild[0];
-    ready_ = ReadLine().rfind("ready", 0) == 0;
+    readyLine_ = ReadLine();
+    ready_ = readyLine_.rfind("ready", 0) == 0;
   }
   ~PeerProcess() {
     if (pid_ > 0) {
@@ -44,6 +46,7 @@ class PeerProcess {
   PeerProcess& operator=(const PeerProcess&) = delete;
 
   bool ready() const { return ready_; }
+  const std::string& readyLine() const { return readyLine_; }
   pid_t pid() const { return pid_; }
 
   void Write(const std::string& command) {
@@ -84,6 +87,14 @@ class PeerProcess {
     pid_ = -1;
   }
 
+  // Waits for the peer to end by itself; its exit code (-1: killed).
+  int WaitExit() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   void Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -95,5 +106,6 @@ class PeerProcess {
   int in_ = -1;
   int out_ = -1;
   bool ready_ = false;
+  std::string readyLine_;
   std::string buffered_;
 };

@@ -1,0 +1,142 @@
+// Programs on the real window manager (headless) in one private session,
+// driven by spy: unique handles, previous instance, broadcast, sent messages,
+// input played into another process, and a DDE initiate answered by two
+// servers before it returns.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/session_fixture.h"
+
+namespace {
+
+struct Started {
+  HWND hwnd = 0;
+  int previous = -1;
+};
+
+Started ParseReady(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  Started s;
+  int hwnd = 0;
+  in >> word >> hwnd >> word >> s.previous;
+  s.hwnd = static_cast<HWND>(hwnd);
+  return s;
+}
+
+class WindowManagerAcrossProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/session-wm-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    for (auto& p : peers_) {
+      if (p->pid() > 0) {
+        Spy({"send", std::to_string(windows_[&p - &peers_[0]]), "0x0405", "0", "0"});
+        EXPECT_EQ(p->WaitExit(), 0);
+      }
+    }
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
+    std::system(("rm -rf " + dir_).c_str());
+  }
+  Started Start(const std::string& module, const char* mode = "plain") {
+    peers_.push_back(std::make_unique<PeerProcess>(dir_, module, WM_PEER_PATH, mode));
+    EXPECT_TRUE(peers_.back()->ready()) << peers_.back()->readyLine();
+    Started s = ParseReady(peers_.back()->readyLine());
+    windows_.push_back(s.hwnd);
+    return s;
+  }
+  std::string Spy(std::vector<std::string> args, int* exitCode = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) std::abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(SPY_PATH)};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(SPY_PATH, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(out[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return text;
+  }
+  std::string dir_;
+  std::vector<std::unique_ptr<PeerProcess>> peers_;
+  std::vector<HWND> windows_;
+};
+
+TEST_F(WindowManagerAcrossProcesses, HandlesAreUniqueAndASecondStartKnowsTheFirst) {
+  Started first = Start("quillet");
+  Started other = Start("install");
+  Started second = Start("quillet");
+  EXPECT_EQ(first.previous, 0);
+  EXPECT_EQ(other.previous, 0);
+  EXPECT_NE(second.previous, 0);
+  EXPECT_NE(first.hwnd, second.hwnd);
+  EXPECT_NE(first.hwnd, other.hwnd);
+  EXPECT_NE(second.hwnd, other.hwnd);
+  const std::string list = Spy({"list"});
+  for (HWND h : {first.hwnd, other.hwnd, second.hwnd}) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "\t0x%04X\t0x0000\tWmPeer\t0\twm peer\t", h);
+    EXPECT_NE(list.find(expected), std::string::npos) << list;
+  }
+}
+
+TEST_F(WindowManagerAcrossProcesses, APostedBroadcastReachesTheOtherProcessesWindows) {
+  Started a = Start("a");
+  Started b = Start("b");
+  int code = -1;
+  Spy({"post", "0xFFFF", "0x1000", "0", "0"}, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(peers_[0]->ReadLine(), "restore " + std::to_string(a.hwnd));
+  EXPECT_EQ(peers_[1]->ReadLine(), "restore " + std::to_string(b.hwnd));
+}
+
+TEST_F(WindowManagerAcrossProcesses, SentMessagesAndPlayedInputReachTheWindowProcedure) {
+  Started a = Start("a");
+  const std::string h = std::to_string(a.hwnd);
+  EXPECT_EQ(Spy({"send", h, "0x0404", "0", "41"}), "42\n");
+  int code = -1;
+  Spy({"keys", h, "ENTER"}, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(peers_[0]->ReadLine(), "keydown 13");
+  Spy({"type", h, "a"}, &code);
+  EXPECT_EQ(code, 0);
+  // Enter typed its carriage return first (TranslateMessage), then the text.
+  EXPECT_EQ(peers_[0]->ReadLine(), "char 13");
+  EXPECT_EQ(peers_[0]->ReadLine(), "char 97");
+  Spy({"click", h, "5", "6"}, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(peers_[0]->ReadLine(), "lbuttondown 5 6");
+}
+
+TEST_F(WindowManagerAcrossProcesses, AnInitiateIsAcknowledgedByTwoServersBeforeItReturns) {
+  Start("progman", "server");
+  Start("progman", "server");
+  Start("bystander", "plain");
+  Started client = Start("install", "client");
+  EXPECT_NE(client.hwnd, 0);
+  EXPECT_EQ(peers_.back()->ReadLine(), "servers 2 atoms left 0");
+}
+
+}  // namespace

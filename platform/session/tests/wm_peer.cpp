@@ -1,0 +1,113 @@
+// A program on the real window manager (headless display) for the tests
+// across processes: one top-level window whose procedure reports on standard
+// output what it receives. Started through the platform's program entry, so
+// that the session gives it unique handles and its previous instance.
+//   wm_peer <module> [server|client]
+// server: answers DDE initiates for "progman"; client: broadcasts an
+// initiate for "progman" once its window exists and reports the servers.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/session/atoms.h"
+#include "platform/session/session_windows.h"
+#include "platform/user/program_start.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr UINT kRestore = 0x1000;
+constexpr UINT kEcho = 0x0404;
+constexpr UINT kQuit = 0x0405;
+
+std::string g_mode;
+int g_servers = 0;
+bool g_initiating = false;
+
+void Report(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string AtomText(ATOM atom) {
+  char buffer[256] = {};
+  GlobalGetAtomName(atom, buffer, sizeof buffer);
+  return buffer;
+}
+
+LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kRestore:
+      Report("restore " + std::to_string(hwnd));
+      return 0;
+    case kEcho:
+      return lParam + 1;
+    case kQuit:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_KEYDOWN:
+      Report("keydown " + std::to_string(wParam));
+      return 0;
+    case WM_CHAR:
+      Report("char " + std::to_string(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      Report("lbuttondown " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam)));
+      return 0;
+    case WM_DDE_INITIATE: {
+      if (g_mode != "server" || strcasecmp(AtomText(LOWORD(lParam)).c_str(), "progman") != 0) return 0;
+      SendMessage(wParam, WM_DDE_ACK, hwnd, MAKELPARAM(GlobalAddAtom("progman"), GlobalAddAtom("progman")));
+      return 0;
+    }
+    case WM_DDE_ACK:
+      if (!g_initiating) return 0;
+      ++g_servers;
+      GlobalDeleteAtom(LOWORD(lParam));
+      GlobalDeleteAtom(HIWORD(lParam));
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+int Entry(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = WndProc;
+  wc.hInstance = instance;
+  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "WmPeer";
+  RegisterClass(&wc);
+  HWND hwnd = CreateWindow("WmPeer", "wm peer", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, 0, 0, instance, nullptr);
+  ShowWindow(hwnd, show);
+  Report("ready " + std::to_string(hwnd) + " prev " + std::to_string(previous));
+  if (g_mode == "client") {
+    ATOM app = GlobalAddAtom("progman"), topic = GlobalAddAtom("progman");
+    g_initiating = true;
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, hwnd, MAKELPARAM(app, topic));
+    g_initiating = false;
+    GlobalDeleteAtom(app);
+    GlobalDeleteAtom(topic);
+    Report("servers " + std::to_string(g_servers) + " atoms left " +
+           std::to_string(GlobalFindAtom("progman")));
+  }
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) g_mode = argv[2];
+  SetPreviousInstanceFinder(&SessionPreviousInstance);
+  ProgramStartOptions options;
+  options.moduleName = argc > 1 ? argv[1] : "wm_peer";
+  options.display = "headless";
+  return RunProgram(&Entry, options);
+}
