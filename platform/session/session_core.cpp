@@ -191,13 +191,25 @@ Session* Join(const char* module) {
           s->previousInstance = static_cast<std::uint16_t>(0x1000 + (&slot - s->table->peers));
       }
     }
+    PeerSlot* free = nullptr;
     for (PeerSlot& slot : s->table->peers) {
-      if (slot.pid == 0) {
-        slot.pid = s->pid;
-        std::snprintf(slot.module, sizeof slot.module, "%s", s->module.c_str());
-        break;
-      }
+      if (slot.pid == 0 && !free) free = &slot;
     }
+    if (!free) {
+      g_error = s->dir + ": the session has no room for another process";
+    } else {
+      free->pid = s->pid;
+      std::snprintf(free->module, sizeof free->module, "%s", s->module.c_str());
+    }
+  }
+  if (!g_error.empty()) {
+    // Joined nothing: give back the lock and the mapping.
+    close(s->peerLockFd);
+    unlink(PeerFile(*s, s->pid, ".lock").c_str());
+    munmap(s->table, sizeof(SharedTable));
+    g_session = nullptr;
+    delete s;
+    return nullptr;
   }
   if (!g_exitHandlerInstalled) {
     g_exitHandlerInstalled = true;
