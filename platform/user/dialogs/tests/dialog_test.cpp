@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kernel/clock.h"
+#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/user/dialogs/dialogs.h"
+
+using namespace uitest;
+
+namespace {
+
+// The item dialog's layout: an edit, OK, Cancel, a second edit, a prompt.
+DialogTemplate ItemTemplate() {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.x = 16;
+  t.y = 80;
+  t.cx = 226;
+  t.cy = 69;
+  t.caption = "Test Dialog";
+  t.items = {
+      {"EDIT", "", 103, 57, 26, 165, 13, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+      {"BUTTON", "OK", IDOK, 53, 52, 32, 12, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+      {"BUTTON", "Cancel", IDCANCEL, 119, 52, 40, 12, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
+      {"EDIT", "", 102, 19, 26, 38, 13, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+      {"STATIC", "", 101, 19, 12, 189, 12, WS_VISIBLE | SS_LEFT, 0},
+  };
+  return t;
+}
+
+const CompiledResource kItemDialog{"TEST DIALOG", ItemTemplate()};
+
+struct Seen {
+  std::vector<std::string> events;
+  LPARAM initParam = 0;
+  std::string date, text;
+  HWND dialog = 0;
+};
+Seen seen;
+
+// Sets up like the reminder's dialog and reads its fields back on OK.
+BOOL ItemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      seen.dialog = hwnd;
+      seen.initParam = lParam;
+      seen.events.push_back("init");
+      SetDlgItemText(hwnd, 101, "Enter a valid date and to do item.");
+      SetDlgItemText(hwnd, 102, "12/24/93");
+      SetDlgItemText(hwnd, 103, "Buy a tree");
+      SendDlgItemMessage(hwnd, 102, EM_LIMITTEXT, 8, 0);
+      SendDlgItemMessage(hwnd, 103, EM_LIMITTEXT, 41, 0);
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        char buffer[64];
+        GetDlgItemText(hwnd, 102, buffer, 9);
+        seen.date = buffer;
+        GetDlgItemText(hwnd, 103, buffer, 42);
+        seen.text = buffer;
+        EndDialog(hwnd, IDOK);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+      }
+      if (wParam == 77) {  // a message box over the dialog
+        seen.events.push_back("box " + std::to_string(MessageBox(hwnd, "Sure?", "Question", MB_YESNO | MB_ICONQUESTION)));
+        return TRUE;
+      }
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = &ResetToHeadless();
+    seen = Seen{};
+    Notices().clear();
+    owner = MakeParent(640, 480);
+  }
+  HeadlessDisplay* display = nullptr;
+  HWND owner = 0;
+};
+
+TEST_F(DialogTest, TemplateUnitsBecomePixelsWithTheSystemFontsBaseUnits) {
+  const LONG base = GetDialogBaseUnits();
+  const int bx = LOWORD(static_cast<DWORD>(base)), by = HIWORD(static_cast<DWORD>(base));
+  EXPECT_EQ(bx, 7);
+  EXPECT_EQ(by, 16);
+  const HWND dlg = CreateDialogParam(0, "test dialog", owner, ItemProc, 1234);
+  ASSERT_NE(dlg, 0);
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 226 * bx / 4);
+  EXPECT_EQ(client.bottom, 69 * by / 8);
+  RECT r;
+  GetWindowRect(GetDlgItem(dlg, 103), &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(dlg, &p);
+  EXPECT_EQ(p.x, 57 * bx / 4);
+  EXPECT_EQ(p.y, 26 * by / 8);
+  EXPECT_EQ(r.right - r.left, 165 * bx / 4);
+  // Controls in template order.
+  EXPECT_EQ(GetDlgCtrlID(GetWindow(dlg, GW_CHILD)), 103);
+  EXPECT_EQ(seen.initParam, 1234);
+  EXPECT_EQ(Text(dlg), "Test Dialog");
+  DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, EnterGivesOkWithTheFieldsAndFirstTabStopHadTheFocus) {
+  Script script(*display);
+  int focusAtStart = 0;
+  DWORD selectionAtStart = 0;
+  script.Then([&] {
+    focusAtStart = GetDlgCtrlID(GetFocus());
+    selectionAtStart = static_cast<DWORD>(SendMessage(GetFocus(), EM_GETSEL, 0, 0));
+    EXPECT_FALSE(IsWindowEnabled(owner)) << "the owner is disabled while the dialog runs";
+    TypeText("Dentist");
+  });
+  script.Then([] { PressKey(VK_RETURN); });
+  const int result = DialogBoxParam(0, "TEST DIALOG", owner, ItemProc, 0);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(focusAtStart, 103);
+  EXPECT_EQ(selectionAtStart, static_cast<DWORD>(MAKELONG(0, 10))) << "the first field's text is selected";
+  EXPECT_EQ(seen.text, "Dentist");
+  EXPECT_EQ(seen.date, "12/24/93");
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_FALSE(IsWindow(seen.dialog));
+}
+
+TEST_F(DialogTest, TabAndShiftTabFollowTheTemplateOrder) {
+  Script script(*display);
+  std::vector<int> order;
+  auto note = [&] { order.push_back(GetDlgCtrlID(GetFocus())); };
+  script.Then(note)
+      .Then([] { PressKey(VK_TAB); })
+      .Then(note)
+      .Then([] { PressKey(VK_TAB); })
+      .Then(note)
+      .Then([] { PressKey(VK_TAB); })
+      .Then(note)
+      .Then([] { PressKey(VK_TAB); })
+      .Then(note)
+      .Then([] { PressWith(VK_SHIFT, VK_TAB); })
+      .Then(note)
+      .Then([] { PressKey(VK_ESCAPE); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDCANCEL);
+  EXPECT_EQ(order, (std::vector<int>{103, IDOK, IDCANCEL, 102, 103, 102}));
+}
+
+TEST_F(DialogTest, EscapeAndCloseGiveCancelWithoutReadingTheFields) {
+  Script script(*display);
+  script.Then([] { TypeText("changed"); }).Then([] { PressKey(VK_ESCAPE); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDCANCEL);
+  EXPECT_EQ(seen.text, "");
+  Script close(*display);
+  close.Then([&] { display->RequestClose(seen.dialog); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDCANCEL);
+}
+
+TEST_F(DialogTest, EnterOnTheFocusedCancelButtonPressesCancel) {
+  Script script(*display);
+  script.Then([] { PressKey(VK_TAB); }).Then([] { PressKey(VK_TAB); }).Then([] { PressKey(VK_RETURN); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDCANCEL);
+}
+
+TEST_F(DialogTest, LimitsSetByTheDialogStopTyping) {
+  Script script(*display);
+  script.Then([] { TypeText(std::string(60, 'x')); }).Then([] { PressKey(VK_RETURN); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDOK);
+  EXPECT_EQ(seen.text, std::string(41, 'x'));
+}
+
+int ownerTicks = 0;
+LRESULT TickingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    ++ownerTicks;
+    return 0;
+  }
+  return RecordingProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, TimersRunDuringTheModalLoop) {
+  SetVirtualClock(DosDate{1993, 12, 24, 5}, DosTime{9, 0, 0, 0});
+  SubclassWindow(owner, TickingProc);
+  ownerTicks = 0;
+  SetTimer(owner, 1, 200, nullptr);
+  Script script(*display);
+  // Idle steps that do nothing let the virtual clock run to the timers.
+  script.Then([] {}).Then([] {});
+  for (int i = 0; i < 3; ++i) script.Then([] { AdvanceVirtualClock(250); });
+  script.Then([] { PressKey(VK_ESCAPE); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDCANCEL);
+  EXPECT_GE(ownerTicks, 3);
+  KillTimer(owner, 1);
+}
+
+TEST_F(DialogTest, MessageBoxOverADialogNestsTwoLoops) {
+  Script script(*display);
+  HWND box = 0;
+  script.Then([] { SendMessage(seen.dialog, WM_COMMAND, 77, 0); });
+  script.Then([&] {
+    box = GetActiveWindow();
+    EXPECT_FALSE(IsWindowEnabled(seen.dialog)) << "the dialog is the box's owner";
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    PressKey('N');
+  });
+  script.Then([] { PressKey(VK_RETURN); });
+  EXPECT_EQ(DialogBox(0, "TEST DIALOG", owner, ItemProc), IDOK);
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"init", "box " + std::to_string(IDNO)}));
+  EXPECT_NE(box, seen.dialog);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, MissingTemplateOrUnknownControlClassCountsAsFailure) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DialogBox(0, "NO SUCH DIALOG", owner, ItemProc), -1);
+  DialogTemplate bad = ItemTemplate();
+  bad.items[2].className = "COMBOBOX";
+  EXPECT_EQ(DialogBoxIndirectParam(0, &bad, owner, ItemProc, 0), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("NO SUCH DIALOG"), std::string::npos) << err;
+  EXPECT_NE(err.find("COMBOBOX"), std::string::npos) << err;
+  EXPECT_EQ(WindowTree().size(), 1u) << DescribeWindowTree();
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, ScreenshotOfTheTestDialog) {
+  const HWND dlg = CreateDialogParam(0, "TEST DIALOG", owner, ItemProc, 0);
+  ShowWindow(dlg, SW_SHOWNORMAL);
+  PumpMessages();
+  std::string error;
+  EXPECT_TRUE(SaveWindowPng(dlg, ScreenshotPath("dialogs-test-dialog.png"), &error)) << error;
+  DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, IsDialogMessageGivesAnOrdinaryWindowTheDialogKeyboard) {
+  const HWND install = MakeChild("BUTTON", "Install", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 50, 175, 75, 25, owner, 101);
+  MakeChild("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 175, 175, 75, 25, owner, 102);
+  MakeChild("STATIC", "Directory", SS_LEFT | WS_GROUP, 10, 10, 100, 15, owner, 103);
+  const HWND dir = MakeChild("EDIT", "C:\\QUILLET", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 20, 25, 250, 25, owner, 105);
+  SetFocus(install);
+  auto pump = [&] {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+      if (!IsDialogMessage(owner, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+  };
+  PressKey(VK_TAB);
+  PressKey(VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), dir);
+  EXPECT_EQ(SendMessage(dir, EM_GETSEL, 0, 0), MAKELONG(0, 10));
+  Notices().clear();
+  PressKey(VK_RETURN);
+  pump();
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0].id, 101) << "Enter presses the default button";
+}
+
+}  // namespace
