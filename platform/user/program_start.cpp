@@ -7,6 +7,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/headless.h"
+#include "platform/display/program_display.h"
 #include "platform/user/runtime_error_box.h"
 #include "platform/user/user.h"
 
@@ -51,8 +52,18 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
       return 2;
     }
   }
-  if (!options.keepCurrentDisplay || !HasDisplay()) {
-    const std::string name = options.display.empty() ? ConfiguredDisplayName() : options.display;
+  if ((!options.keepCurrentDisplay || !HasDisplay()) && options.display.empty()) {
+    // The program's own choice: the real display unless PLATFORM_DISPLAY
+    // asks for headless; no display is a clear error, never a silent run.
+    std::string error;
+    auto display = OpenProgramDisplay(&error);
+    if (!display) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    UseDisplay(std::move(display));
+  } else if (!options.keepCurrentDisplay || !HasDisplay()) {
+    const std::string name = options.display;
     auto display = CreateDisplay(name);
     if (!display) {
       std::fprintf(stderr, "PLATFORM_DISPLAY: no display backend named \"%s\" (headless, sdl)\n", name.c_str());

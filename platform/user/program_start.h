@@ -1,5 +1,6 @@
 // Starting a program on the platform: the display backend chosen by
-// PLATFORM_DISPLAY (headless | sdl; headless when unset), the show command
+// PLATFORM_DISPLAY (headless | sdl; sdl when unset, and a program that
+// cannot open a display stops with exit code 1), the show command
 // from PLATFORM_SHOW (normal | minimized | maximized; normal when unset),
 // the previous instance, the run-time error box, then the program's entry
 //   int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

@@ -42,7 +42,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SDL would otherwise fall back to its off-screen driver when there is
   // no display; an explicit SDL_VIDEODRIVER still wins over this hint.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // Wayland is tried only where a compositor is named (its library
+  // complains on stderr otherwise).
+  const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || (!IsRealDriver(SDL_GetCurrentVideoDriver()) &&
                                                      !std::getenv("SDL_VIDEODRIVER"))) {
     if (error)
@@ -54,8 +57,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   }
   const Uint32 wake = SDL_RegisterEvents(1);
   float dpi = 0;
-  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-  if (!x11 || SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (!onX11 || SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int scale = sdl::ChooseScale(std::getenv("PLATFORM_SCALE"), dpi, kTypicalWindow, SIZE{usable.w, usable.h});

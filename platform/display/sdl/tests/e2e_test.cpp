@@ -1,0 +1,119 @@
+// End to end on a real X server: the test program (e2e_program.cpp) runs
+// on a private Xvfb with the display chosen the way every program chooses
+// it (PLATFORM_DISPLAY unset: the real display). xdotool clicks the button,
+// types into the edit and presses F5; the result file, the title and the
+// pixels of xwd screenshots show what the program saw.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/gdi/png_writer.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!xvfb_.Start(640, 480, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed";
+    dir_ = ::testing::TempDir() + "/sdl_e2e_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir_);
+  }
+
+  Surface Screenshot(const std::string& windowId) {
+    const std::string file = dir_ + "/shot.xwd";
+    Surface image;
+    if (xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status != 0) return image;
+    std::string error;
+    EXPECT_TRUE(ReadXwd(ReadAll(file), &image, &error)) << error;
+    return image;
+  }
+
+  // Screenshots until `ok` holds for one (the program paints when it gets
+  // to it); gives up after five seconds and returns the last one.
+  Surface ScreenshotWhen(const std::string& windowId, const std::function<bool(const Surface&)>& ok) {
+    Surface shot;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      shot = Screenshot(windowId);
+      if (shot.width > 0 && ok(shot)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return shot;
+  }
+
+  XvfbSession xvfb_;
+  std::string dir_;
+};
+
+bool IsDark(std::uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
+
+int DarkPixels(const Surface& s, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom && y < s.height; ++y)
+    for (int x = left; x < right && x < s.width; ++x) n += IsDark(s.At(x, y));
+  return n;
+}
+
+TEST_F(EndToEnd, ClickTypeAndFunctionKeyReachTheProgram) {
+  const std::string result = dir_ + "/result.txt";
+  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"E2E_RESULT", result}}, dir_ + "/stderr.txt");
+  ASSERT_GT(program, 0);
+  const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
+  ASSERT_EQ(found.status, 0) << ReadAll(dir_ + "/stderr.txt");
+  const std::string id = found.out.substr(0, found.out.find('\n'));
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
+
+  // The client area of a 340 x 240 overlapped window: 332 x 214 (frame 4
+  // on each side, caption 18).
+  Surface shot = ScreenshotWhen(id, [](const Surface& s) { return s.At(295, 25) == 0xFF0000; });
+  ASSERT_EQ(shot.width, 332);
+  ASSERT_EQ(shot.height, 214);
+  EXPECT_EQ(shot.At(295, 25), 0xFF0000u) << "the red square";
+  EXPECT_EQ(shot.At(200, 150), 0xFFFFFFu) << "the window background";
+  EXPECT_EQ(shot.At(30, 14), 0xC0C0C0u) << "the button face";
+  const int darkBefore = DarkPixels(shot, 12, 52, 208, 72);
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "50", "22", "click", "1"}).status, 0);
+  shot = ScreenshotWhen(id, [](const Surface& s) { return s.At(295, 25) == 0x00FF00; });
+  EXPECT_EQ(shot.At(295, 25), 0x00FF00u) << "the square after the click";
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "100", "62", "click", "1"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", "Hello 42"}).status, 0);
+  shot = ScreenshotWhen(id, [&](const Surface& s) { return DarkPixels(s, 12, 52, 208, 72) > darkBefore + 40; });
+  EXPECT_GT(DarkPixels(shot, 12, 52, 208, 72), darkBefore + 40) << "text drawn in the edit";
+  std::string pngError;
+  std::filesystem::create_directories(SCREENSHOT_DIR);
+  EXPECT_TRUE(WritePng(shot, std::string(SCREENSHOT_DIR) + "/sdl-e2e.png", &pngError)) << pngError;
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
+  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 0) << ReadAll(dir_ + "/stderr.txt");
+  EXPECT_EQ(ReadAll(result), "clicks=1 text=Hello 42");
+}
+
+TEST_F(EndToEnd, WithoutADisplayTheProgramSaysSoAndStops) {
+  const std::string errors = dir_ + "/stderr.txt";
+  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"DISPLAY", ":32767"}}, errors);
+  ASSERT_GT(program, 0);
+  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 1);
+  EXPECT_EQ(ReadAll(errors).rfind("cannot open a display", 0), 0u) << ReadAll(errors);
+}
+
+}  // namespace
