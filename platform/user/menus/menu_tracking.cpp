@@ -213,8 +213,20 @@ bool IsMouse(UINT message) {
 }
 
 void Run(Tracker& t) {
-  Tracker* outer = current;
+  // The loop may be left by an exception (a headless stall in a test): the
+  // menu state is put back either way.
+  struct Restore {
+    Tracker& t;
+    Tracker* outer;
+    ~Restore() {
+      ClosePopup(t);
+      t.barItem = -1;
+      current = outer;
+      if (GetCapture() == t.hwnd) ReleaseCapture();
+    }
+  } restore{t, current};
   current = &t;
+  DrawMenuBar(t.hwnd);  // with the open item highlighted
   SetCapture(t.hwnd);
   MSG m;
   while (!t.done && IsWindow(t.hwnd)) {
@@ -224,10 +236,14 @@ void Run(Tracker& t) {
     }
     switch (m.message) {
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        TranslateMessage(&m);
-        Key(t, m.wParam);
+      case WM_SYSKEYDOWN: {
+        const UINT vk = m.wParam;
+        // A letter key that types nothing (no character from the keyboard
+        // layout) still selects by mnemonic.
+        if (!TranslateMessage(&m) && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) Char(t, static_cast<BYTE>(vk));
+        else Key(t, vk);
         break;
+      }
       case WM_CHAR:
       case WM_SYSCHAR: Char(t, static_cast<BYTE>(m.wParam)); break;
       case WM_KEYUP:
@@ -242,7 +258,7 @@ void Run(Tracker& t) {
   }
   ClosePopup(t);
   t.barItem = -1;
-  current = outer;
+  current = restore.outer;
   if (GetCapture() == t.hwnd) ReleaseCapture();
   if (IsWindow(t.hwnd)) {
     DrawMenuBar(t.hwnd);
