@@ -85,7 +85,8 @@ Outcome TranslateKey(const DisplayEvent& e, MSG& m, bool remove) {
   const bool down = e.kind == DisplayEvent::Kind::KeyDown;
   if (remove) SetKeyDown(e.virtualKey, down);
   if (!target) return Outcome::Dropped;
-  const bool alt = GetKeyState(VK_MENU) < 0 || (down && e.virtualKey == VK_MENU);
+  // Releasing Alt is a system key too (it opens the menu bar).
+  const bool alt = GetKeyState(VK_MENU) < 0 || e.virtualKey == VK_MENU;
   const bool sys = alt || e.virtualKey == VK_F10 || !focus;
   m.hwnd = target;
   m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
