@@ -1,6 +1,8 @@
 #include "platform/session/messaging.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -26,6 +28,10 @@ constexpr HWND kBroadcast = 0xFFFF;
 // case the peer is gone but its socket was not closed (a child process that
 // inherited it, say). A closed socket is noticed at once.
 constexpr int kLivenessCheckMs = 500;
+// spy's requests (window list, input) give up on a process whose window
+// thread is busy this long, rather than hang the tool; sent messages wait
+// as long as the receiver takes, as they must.
+constexpr int kInspectionLimitMs = 5000;
 
 struct Connection {
   explicit Connection(int f) : fd(f) {}
@@ -194,9 +200,11 @@ void TakeStoredReplies(std::vector<Pending>& pending) {
   }
 }
 
-// Waits until every request has its reply or has failed, handling meanwhile
-// the messages other processes send to this one.
-void AwaitReplies(std::vector<Pending>& pending) {
+// Waits until every request has its reply or has failed (or, with a limit,
+// until `limitMs` passed), handling meanwhile the messages other processes
+// send to this one.
+void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   for (;;) {
     TakeStoredReplies(pending);
     std::vector<pollfd> fds;
@@ -211,14 +219,20 @@ void AwaitReplies(std::vector<Pending>& pending) {
     }
     if (watched.empty()) return;
     if (g_started) fds.push_back({g_incomingEvent, POLLIN, 0});
-    int ready = poll(fds.data(), fds.size(), kLivenessCheckMs);
+    int wait = kLivenessCheckMs;
+    if (limitMs >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kLivenessCheckMs));
+    }
+    int ready = poll(fds.data(), fds.size(), wait);
     if (ready < 0 && errno != EINTR) {
       for (Pending& p : pending) p.done = true;
       return;
     }
     if (ready == 0) {
+      const bool late = limitMs >= 0 && std::chrono::steady_clock::now() >= deadline;
       for (Pending& p : pending) {
-        if (!p.done && !PeerAlive(p.pid)) p.done = true;
+        if (!p.done && (late || !PeerAlive(p.pid))) p.done = true;
       }
       continue;
     }
@@ -241,8 +255,9 @@ void AwaitReplies(std::vector<Pending>& pending) {
   }
 }
 
-// Sends one request to a process and waits for its reply.
-bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply) {
+// Sends one request to a process and waits for its reply (at most `limitMs`
+// when not -1).
+bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, int limitMs = -1) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConnectionPtr connection = ConnectionTo(pid);
     if (!connection) return false;
@@ -253,7 +268,7 @@ bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply) {
       continue;
     }
     std::vector<Pending> pending{Pending(pid, connection, serial)};
-    AwaitReplies(pending);
+    AwaitReplies(pending, limitMs);
     if (!pending[0].ok) return false;
     *reply = std::move(pending[0].reply);
     return true;
@@ -528,7 +543,8 @@ std::vector<PeerProcess> ListPeerProcesses() {
 
 bool DescribeWindowsOf(pid_t pid, std::string* report) {
   Packet reply;
-  if (!Request(pid, PacketKind::ListWindows, {}, &reply) || !ReplyOf(reply).ok) return false;
+  if (!Request(pid, PacketKind::ListWindows, {}, &reply, kInspectionLimitMs) || !ReplyOf(reply).ok)
+    return false;
   *report = reply.body.substr(sizeof(ReplyBody));
   return true;
 }
@@ -537,7 +553,8 @@ bool PlayInputRemote(const InputBody& input) {
   pid_t owner = RemoteOwner(input.hwnd, true);
   if (!owner) return false;
   Packet reply;
-  return Request(owner, PacketKind::Input, BodyBytes(input), &reply) && ReplyOf(reply).ok;
+  return Request(owner, PacketKind::Input, BodyBytes(input), &reply, kInspectionLimitMs) &&
+         ReplyOf(reply).ok;
 }
 
 }  // namespace session

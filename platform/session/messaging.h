@@ -52,11 +52,12 @@ struct PeerProcess {
   std::string module;
 };
 std::vector<PeerProcess> ListPeerProcesses();
-// The window report of one process (false when it is gone or not listening).
+// The window report of one process (false when it is gone, not listening,
+// or its window thread has not answered within 5 s).
 bool DescribeWindowsOf(pid_t pid, std::string* report);
 // The process owning a window of the session, 0 when none.
 pid_t WindowOwner(HWND hwnd);
-// Plays an input event into a window of another process.
+// Plays an input event into a window of another process (false as above).
 bool PlayInputRemote(const InputBody& input);
 
 }  // namespace session

@@ -122,6 +122,23 @@ TEST_F(SpyTest, KeysTextAndClicksArePlayedIntoTheTargetProcess) {
   EXPECT_EQ(Spy({"keys", "0x1234", "ENTER"}).exitCode, 1);
 }
 
+TEST_F(SpyTest, AProcessThatDoesNotAnswerIsLeftOutOfTheList) {
+  PeerProcess& a = Start("a");
+  PeerProcess& b = Start("b");
+  std::string ha = a.Call("window");
+  std::string hb = b.Call("window");
+  a.Write("send " + hb + " 1027 0 0");  // b's window procedure never returns
+  ASSERT_EQ(b.ReadLine(), "in-handler");
+  SpyRun run = Spy({"list"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("\ta\t" + Hex(ha)), std::string::npos) << "a answers while it waits";
+  EXPECT_EQ(run.out.find("\tb\t"), std::string::npos) << run.out;
+  EXPECT_EQ(Spy({"keys", hb, "ENTER"}).exitCode, 1);
+  b.Kill();
+  EXPECT_EQ(a.ReadLine(), "fail");
+  peers_.pop_back();
+}
+
 TEST_F(SpyTest, BadCommandLinesAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {},
