@@ -2,6 +2,7 @@
 // and calls the program's WinMain.
 #include <string>
 
+#include "platform/session/session_windows.h"
 #include "platform/user/program_start.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
@@ -12,5 +13,8 @@ int main(int, char** argv) {
   const auto slash = module.find_last_of('/');
   if (slash != std::string::npos) module = module.substr(slash + 1);
   options.moduleName = module;
+  // Join the session of this user, so that handles are unique across
+  // processes and a second start learns of the first.
+  SetPreviousInstanceFinder(&SessionPreviousInstance);
   return RunProgram(&WinMain, options);
 }
