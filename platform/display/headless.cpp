@@ -45,8 +45,12 @@ void HeadlessDisplay::SetTitle(NativeWindowId id, const std::string& title) {
   if (auto it = windows_.find(id); it != windows_.end()) it->second.spec.title = title;
 }
 
-void HeadlessDisplay::SetIcon(NativeWindowId id, const Surface&, const std::vector<bool>&) {
-  if (auto it = windows_.find(id); it != windows_.end()) it->second.hasIcon = true;
+void HeadlessDisplay::SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) {
+  if (auto it = windows_.find(id); it != windows_.end()) {
+    it->second.hasIcon = true;
+    it->second.icon = image;
+    it->second.iconMask = mask;
+  }
 }
 
 void HeadlessDisplay::SetShowState(NativeWindowId id, NativeShowState state) {

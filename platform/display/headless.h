@@ -34,6 +34,8 @@ class HeadlessDisplay : public DisplayBackend {
     int raiseCount = 0;
     int presentCount = 0;
     bool hasIcon = false;
+    Surface icon;                // the last icon handed over
+    std::vector<bool> iconMask;  // true where the icon is opaque
   };
 
   // --- DisplayBackend

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 TApplication* Application = nullptr;
 
@@ -74,4 +75,9 @@ void TApplication::Error(int code) {
   }
 }
 
-int TApplication::ExecDialog(TWindow* dialog) { return dialog ? dialog->Execute() : -1; }
+int TApplication::ExecDialog(TWindow* dialog) {
+  if (!dialog) return IDCANCEL;
+  const std::unique_ptr<TWindow> owned(dialog);  // released however the dialog ends
+  const int result = dialog->Execute();
+  return result < 0 ? IDCANCEL : result;
+}

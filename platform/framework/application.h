@@ -39,7 +39,10 @@ class TApplication {
   virtual bool ProcessAppMsg(MSG& msg);
   // "Error code = %d. Continue?": No ends the process with the code.
   virtual void Error(int code);
-  // Runs a modal dialog object (see TWindow::Execute); -1 for none.
+  // Runs a modal dialog object (see TDialog::Execute) and then deletes it:
+  // the application owns the object from the call on. Gives the dialog's
+  // result (IDOK or IDCANCEL); a dialog that could not be made (the dialog
+  // manager says why on stderr) and a null object count as IDCANCEL.
   virtual int ExecDialog(TWindow* dialog);
 
   const char* Name = nullptr;

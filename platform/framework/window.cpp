@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/framework/application.h"
+#include "platform/user/resources/icons.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ TWindow::~TWindow() {
   if (Application && Application->MainWindow == this) Application->MainWindow = nullptr;
 }
 
+void TWindow::AttachWindow(HWND hwnd) {
+  HWindow = hwnd;
+  Objects()[hwnd] = this;
+}
+
+void TWindow::DetachWindow() {
+  if (HWindow) Objects().erase(HWindow);
+  HWindow = 0;
+}
+
 TWindow* TWindow::FromHandle(HWND hwnd) {
   auto it = Objects().find(hwnd);
   return it == Objects().end() ? nullptr : it->second;
@@ -92,7 +103,7 @@ void TWindow::GetWindowClass(WNDCLASS& wc) {
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = Application ? Application->hInstance : 0;
-  wc.hIcon = IDI_APPLICATION;
+  wc.hIcon = LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION));
   wc.hCursor = IDC_ARROW;
   wc.hbrBackground = COLOR_WINDOW + 1;
   wc.lpszMenuName = nullptr;

@@ -85,6 +85,10 @@ class TWindow {
   void WMNCDestroy(TMessage& msg);
   void WMQueryEndSession(TMessage& msg);
   void CmExit(TMessage& msg);
+  // Binds this object to a window made elsewhere (a dialog's), so that
+  // FromHandle finds it; DetachWindow undoes that before the window goes.
+  void AttachWindow(HWND hwnd);
+  void DetachWindow();
 
  private:
   friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);

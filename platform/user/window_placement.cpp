@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/display/display.h"
+#include "platform/user/resources/icons.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
@@ -66,6 +67,11 @@ void CreateNative(Window& top) {
   spec.hasCaption = (top.style & WS_CAPTION) == WS_CAPTION;
   Display().CreateNativeWindow(spec);
   top.native = true;
+  // The class icon becomes the native window's icon (taskbar, title bar).
+  Surface image;
+  std::vector<bool> mask;
+  if (top.cls && top.cls->wc.hIcon && GetIconImage(top.cls->wc.hIcon, &image, &mask))
+    Display().SetIcon(top.handle, image, mask);
 }
 
 void SyncNativePlacement(Window& top) {
