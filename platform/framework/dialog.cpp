@@ -52,8 +52,12 @@ BOOL FrameworkDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     TDialog* dialog = it->second;
     Pending().erase(it);
     dialog->AttachWindow(hwnd);
+    const HWND focusBefore = GetFocus();
     dialog->SetupWindow();
-    return TRUE;  // the dialog manager puts the focus on the first tab stop
+    // A set-up that placed the focus on a control keeps it; otherwise the
+    // dialog manager puts it on the first tab stop.
+    const HWND focus = GetFocus();
+    return focus != focusBefore && focus && IsChild(hwnd, focus) ? FALSE : TRUE;
   }
   auto* dialog = dynamic_cast<TDialog*>(TWindow::FromHandle(hwnd));
   if (!dialog) return FALSE;

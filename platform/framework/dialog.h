@@ -14,7 +14,8 @@
 // set-up does not create it and its destruction does not delete it); the
 // parent only supplies the owner window. TApplication::ExecDialog deletes
 // the dialog object once the dialog has ended. A modeless dialog belongs to
-// whoever created it; deleting the object destroys its window.
+// whoever created it; deleting the object destroys its window (but not
+// from inside one of its own handlers: the procedure still uses it).
 #pragma once
 
 #include <string>
@@ -37,7 +38,8 @@ class TDialog : public TWindow {
 
   // Runs once the dialog window and its controls exist, after the dialog
   // manager's own set-up and before the dialog is shown. The base creates
-  // the window objects constructed with this dialog as parent.
+  // the window objects constructed with this dialog as parent. Unless the
+  // set-up moves the focus to a control itself, the first tab stop gets it.
   void SetupWindow() override;
   // Ends the dialog with IDCANCEL after the close check.
   void CloseWindow() override;

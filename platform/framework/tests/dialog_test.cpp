@@ -58,6 +58,7 @@ struct Record {
   int destroyed = 0;
   bool agree = true;
   bool askFirst = false;  // the close check asks with a message box
+  int focusAtSetup = 0;   // a control the set-up gives the focus to
   std::vector<int> results;
   int commands = 0;
   int ticks = 0;
@@ -80,6 +81,7 @@ class ItemDialog : public TDialog {
     SetDlgItemText(HWindow, 103, textField);
     SendDlgItemMessage(HWindow, 102, EM_LIMITTEXT, 8, 0);
     SendDlgItemMessage(HWindow, 103, EM_LIMITTEXT, 41, 0);
+    if (rec.focusAtSetup) SetFocus(GetDlgItem(HWindow, rec.focusAtSetup));
   }
   bool CanClose() override {
     ++rec.closeChecks;
@@ -195,6 +197,18 @@ TEST_F(Dialog_, OkRunsTheCloseCheckAndCancelEscapeAndCloseDoNot) {
     EXPECT_FALSE(IsWindow(rec.dialog));
   }
   EXPECT_EQ(rec.destroyed, static_cast<int>(cases.size()));
+}
+
+TEST_F(Dialog_, TheFocusASetUpChoosesStays) {
+  rec.focusAtSetup = 102;
+  Script script(*display);
+  int focus = 0;
+  script.Then([&] {
+    focus = GetDlgCtrlID(GetFocus());
+    PressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(Run(), IDCANCEL);
+  EXPECT_EQ(focus, 102);
 }
 
 TEST_F(Dialog_, ARefusingCloseCheckKeepsTheDialogOpen) {
