@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/display/sdl/tests/x11_close.h"
 #include "platform/display/sdl/tests/xvfb_session.h"
 #include "platform/display/sdl/tests/xwd_image.h"
 #include "platform/user/constants.h"
@@ -245,6 +246,42 @@ TEST_F(SdlBackendTest, StateChangesThePlatformAskedForAreNotReportedBack) {
   display_->SetShowState(kWindow, NativeShowState::Hidden);
   Drain();
   EXPECT_NE(xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "Probe"}).status, 0);
+}
+
+TEST_F(SdlBackendTest, TheCloseButtonIsACloseRequestOfThatWindow) {
+  Open();
+  const std::string id = ShowWindow();
+  ASSERT_TRUE(SendCloseRequest(xvfb_.Display(), id));
+  const auto events = Collect([](const auto& got) { return Has(got, Kind::CloseRequest); });
+  ASSERT_TRUE(Has(events, Kind::CloseRequest));
+  for (const DisplayEvent& e : events) {
+    if (e.kind == Kind::CloseRequest) {
+      EXPECT_EQ(e.window, kWindow);
+    }
+  }
+  // The window stays until the platform destroys it.
+  EXPECT_EQ(xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "Probe"}).status, 0);
+  display_->DestroyNativeWindow(kWindow);
+  Drain();
+  EXPECT_NE(xvfb_.Run({"xdotool", "search", "--name", "Probe"}).status, 0);
+}
+
+TEST_F(SdlBackendTest, TheIconReachesTheWindowManagerWithItsMask) {
+  if (!HaveTool("xprop")) GTEST_SKIP() << "xprop is not installed";
+  Open();
+  const std::string id = ShowWindow();
+  Surface icon;
+  icon.Resize(32, 32, 0x0000FF);
+  icon.pixels[0] = 0xFF0000;
+  std::vector<bool> mask(32 * 32, true);
+  mask[1] = false;
+  display_->SetIcon(kWindow, icon, mask);
+  Drain();
+  const std::string property = 
+      xvfb_.Run({"xprop", "-id", id, "-notype", "-f", "_NET_WM_ICON", "32c", " = $0, $1, $2, $3, $4\n", "_NET_WM_ICON"})
+          .out;
+  // Width, height, then ARGB pixels: opaque red, transparent, opaque blue.
+  EXPECT_EQ(property, "_NET_WM_ICON = 32, 32, 4294901760, 0, 4278190335\n") << property.substr(0, 120);
 }
 
 TEST_F(SdlBackendTest, ClipboardKeepsAnsiTextAndLineBreaks) {
