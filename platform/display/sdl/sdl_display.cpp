@@ -150,25 +150,28 @@ void SdlDisplay::SetIcon(NativeWindowId id, const Surface& image, const std::vec
 void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
   NativeWindow* w = Find(id);
   if (!w || w->state == state) return;
-  const NativeShowState before = w->state;
+  // Showing a hidden window normally asks nothing of the window manager;
+  // every other change is carried out by it, later.
+  w->settling = !(w->state == NativeShowState::Hidden && state == NativeShowState::Normal) &&
+                state != NativeShowState::Hidden;
   w->state = state;
-  w->settling = true;
+  // SDL_ShowWindow also maps a window the window manager has iconified
+  // (SDL then only knows it as hidden); it does nothing to a shown one.
   switch (state) {
     case NativeShowState::Hidden: SDL_HideWindow(w->window); break;
     case NativeShowState::Normal:
-      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
-      else SDL_RestoreWindow(w->window);
+      SDL_ShowWindow(w->window);
+      SDL_RestoreWindow(w->window);
       break;
     case NativeShowState::Minimized:
-      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
+      SDL_ShowWindow(w->window);
       SDL_MinimizeWindow(w->window);
       break;
     case NativeShowState::Maximized:
-      if (before == NativeShowState::Hidden) SDL_ShowWindow(w->window);
+      SDL_ShowWindow(w->window);
       SDL_MaximizeWindow(w->window);
       break;
   }
-  if (ActualState(*w) == state) w->settling = false;
 }
 
 void SdlDisplay::Raise(NativeWindowId id) {
@@ -260,9 +263,10 @@ POINT SdlDisplay::ToSurface(NativeWindow& w, int x, int y) {
 }
 
 NativeShowState SdlDisplay::ActualState(NativeWindow& w) {
+  // An iconified window is unmapped too: minimised comes before hidden.
   const Uint32 flags = SDL_GetWindowFlags(w.window);
-  if (flags & SDL_WINDOW_HIDDEN) return NativeShowState::Hidden;
   if (flags & SDL_WINDOW_MINIMIZED) return NativeShowState::Minimized;
+  if (flags & SDL_WINDOW_HIDDEN) return NativeShowState::Hidden;
   if (flags & SDL_WINDOW_MAXIMIZED) return NativeShowState::Maximized;
   return NativeShowState::Normal;
 }

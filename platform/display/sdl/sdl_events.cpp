@@ -144,6 +144,11 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
   NativeWindowId id = 0;
   NativeWindow* w = FindSdl(e.window.windowID, &id);
   if (!w) return;
+  // Any sign that the window manager has carried out the platform's last
+  // change (SDL may already show the state before the manager confirms it,
+  // and the confirmation then comes as a move or resize) ends the settling.
+  const bool wasSettling = w->settling;
+  if (w->settling && ActualState(*w) == w->state) w->settling = false;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE: ready_.push_back(EventFor(id, Kind::CloseRequest)); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -161,12 +166,8 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       // The platform's record rules: until the window manager has reached
       // the state the platform asked for, its events are echoes; after
       // that, a different state is the user's doing.
-      if (w->state == NativeShowState::Hidden) break;
+      if (w->state == NativeShowState::Hidden || wasSettling) break;
       const NativeShowState actual = ActualState(*w);
-      if (w->settling) {
-        if (actual == w->state) w->settling = false;
-        break;
-      }
       if (actual == w->state || actual == NativeShowState::Hidden) break;
       w->state = actual;
       DisplayEvent changed = EventFor(id, Kind::StateChanged);

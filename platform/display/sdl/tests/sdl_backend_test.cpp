@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/display/sdl/sdl_display.h"
-#include "platform/display/sdl/tests/x11_close.h"
+#include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/display/sdl/tests/xvfb_session.h"
 #include "platform/display/sdl/tests/xwd_image.h"
 #include "platform/user/constants.h"
@@ -43,8 +43,9 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   // A shown 120 x 80 window at client position (40, 30); returns its X id.
-  std::string ShowWindow(const std::string& title = "Probe") {
+  std::string ShowWindow(const std::string& title = "Probe", bool resizable = false) {
     NativeWindowSpec spec;
+    spec.resizable = resizable;
     spec.id = kWindow;
     spec.title = title;
     spec.outer = RECT{37, 5, 163, 113};  // 3 px frame, 25 on top
@@ -284,6 +285,28 @@ TEST_F(SdlBackendTest, TheIconReachesTheWindowManagerWithItsMask) {
   EXPECT_EQ(property, "_NET_WM_ICON = 32, 32, 4294901760, 0, 4278190335\n") << property.substr(0, 120);
 }
 
+TEST_F(SdlBackendTest, RaiseBringsTheNativeWindowToTheTop) {
+  Open();
+  ShowWindow("First");
+  NativeWindowSpec spec;
+  spec.id = kWindow + 1;
+  spec.title = "Second";
+  spec.outer = RECT{47, 15, 173, 123};
+  spec.surfaceSize = SIZE{120, 80};
+  display_->CreateNativeWindow(spec);
+  display_->SetShowState(spec.id, NativeShowState::Normal);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Second"}).status, 0);
+  // xwininfo lists the root's children top first.
+  auto topmost = [this] {
+    const std::string tree = xvfb_.Run({"xwininfo", "-root", "-children"}).out;
+    return tree.find("\"First\"") < tree.find("\"Second\"") ? "First" : "Second";
+  };
+  EXPECT_STREQ(topmost(), "Second");
+  display_->Raise(kWindow);
+  Drain();
+  EXPECT_STREQ(topmost(), "First");
+}
+
 TEST_F(SdlBackendTest, ClipboardKeepsAnsiTextAndLineBreaks) {
   Open();
   ShowWindow();
@@ -317,6 +340,66 @@ TEST(SdlOpen, NoDisplayIsAClearErrorNotAFallback) {
   EXPECT_NE(error.find(":32767"), std::string::npos) << error;
   unsetenv("DISPLAY");
   EXPECT_EQ(SdlDisplay::Open(&error), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The same backend under a real window manager (openbox), which minimises,
+// maximises and restores windows and reports it.
+class SdlWithWindowManager : public SdlBackendTest {
+ protected:
+  void SetUp() override {
+    SdlBackendTest::SetUp();
+    if (IsSkipped()) return;
+    if (!HaveTool("openbox") || !HaveTool("xprop")) GTEST_SKIP() << "openbox or xprop is not installed";
+    ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, ::testing::TempDir() + "/openbox.log"), 0);
+    // Ready once it announces itself on the root window.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (xvfb_.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") == std::string::npos) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not start";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  static std::vector<NativeShowState> States(const std::vector<DisplayEvent>& events) {
+    std::vector<NativeShowState> states;
+    for (const DisplayEvent& e : events)
+      if (e.kind == Kind::StateChanged) states.push_back(e.state);
+    return states;
+  }
+  std::string NetWmState(const std::string& id) { return xvfb_.Run({"xprop", "-id", id, "_NET_WM_STATE"}).out; }
+};
+
+TEST_F(SdlWithWindowManager, TheUsersStateChangesAreReportedAndThePlatformsOwnAreNot) {
+  Open();
+  // Resizable: window managers maximise only windows that may change size.
+  const std::string id = ShowWindow("Probe", true);
+
+  // The user minimises the window through the window manager.
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowminimize", "--sync", id}).status, 0);
+  auto events = Collect([](const auto& got) { return !States(got).empty(); });
+  EXPECT_EQ(States(events), std::vector<NativeShowState>{NativeShowState::Minimized});
+
+  // The platform restores it (ShowWindow SW_RESTORE): shown again, and the
+  // window manager's answer is not reported back as the user's.
+  display_->SetShowState(kWindow, NativeShowState::Normal);
+  events = Collect([](const auto&) { return false; }, 700);
+  EXPECT_TRUE(States(events).empty());
+  EXPECT_EQ(xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "Probe"}).status, 0);
+
+  // The platform maximises it: the window manager shows it maximised.
+  display_->SetShowState(kWindow, NativeShowState::Maximized);
+  events = Collect([](const auto&) { return false; }, 700);
+  EXPECT_TRUE(States(events).empty());
+  EXPECT_NE(NetWmState(id).find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << NetWmState(id);
+
+  // The user restores it from the window manager's side.
+  ASSERT_TRUE(RequestWindowState(xvfb_.Display(), id, false, "_NET_WM_STATE_MAXIMIZED_VERT",
+                                 "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  events = Collect([](const auto& got) { return !States(got).empty(); });
+  EXPECT_EQ(States(events), std::vector<NativeShowState>{NativeShowState::Normal});
 }
 
 }  // namespace

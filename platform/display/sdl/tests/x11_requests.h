@@ -1,0 +1,14 @@
+// What a window manager or a desktop's tools send to a window on the
+// user's behalf: the close button's WM_DELETE_WINDOW, and requests to add
+// or remove _NET_WM_STATE flags (maximised...). Xvfb has no window manager
+// of its own; the tests act as one, or ask a real one (openbox).
+#pragma once
+
+#include <string>
+
+// `window` is the X window id as xdotool prints it (decimal).
+bool SendCloseRequest(const std::string& display, const std::string& window);
+// Asks the window manager to add (or remove) two state flags, for example
+// "_NET_WM_STATE_MAXIMIZED_VERT" and "_NET_WM_STATE_MAXIMIZED_HORZ".
+bool RequestWindowState(const std::string& display, const std::string& window, bool add, const char* first,
+                        const char* second);
