@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,7 +75,7 @@ int DarkPixels(const Surface& s, int left, int top, int right, int bottom) {
 
 TEST_F(EndToEnd, ClickTypeAndFunctionKeyReachTheProgram) {
   const std::string result = dir_ + "/result.txt";
-  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"E2E_RESULT", result}}, dir_ + "/stderr.txt");
+  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"E2E_RESULT", result}, {"PLATFORM_DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, dir_ + "/stderr.txt");
   ASSERT_GT(program, 0);
   const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
   ASSERT_EQ(found.status, 0) << ReadAll(dir_ + "/stderr.txt");
@@ -108,12 +109,15 @@ TEST_F(EndToEnd, ClickTypeAndFunctionKeyReachTheProgram) {
   EXPECT_EQ(ReadAll(result), "clicks=1 text=Hello 42");
 }
 
-TEST_F(EndToEnd, WithoutADisplayTheProgramSaysSoAndStops) {
-  const std::string errors = dir_ + "/stderr.txt";
-  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"DISPLAY", ":32767"}}, errors);
+// Needs no X server: the program is pointed at a display that does not exist.
+TEST(NoDisplay, TheProgramSaysSoAndStops) {
+  XvfbSession none;  // not started: only spawns and cleans up
+  const std::string errors = ::testing::TempDir() + "/sdl_no_display_" + std::to_string(getpid()) + ".txt";
+  const pid_t program = none.Spawn({E2E_PROGRAM_PATH}, {{"DISPLAY", ":32767"}, {"PLATFORM_DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, errors);
   ASSERT_GT(program, 0);
-  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 1);
+  EXPECT_EQ(none.WaitExit(program, 10000), 1);
   EXPECT_EQ(ReadAll(errors).rfind("cannot open a display", 0), 0u) << ReadAll(errors);
+  std::remove(errors.c_str());
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     if (!xvfb_.Start(320, 240, &error)) GTEST_SKIP() << "no X server for this test: " << error;
-    for (const char* tool : {"xdotool", "xwd"})
-      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    // The tools come with the package list; only a missing X server skips.
+    for (const char* tool : {"xdotool", "xwd", "xprop", "xwininfo"})
+      ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/packages.txt)";
     setenv("DISPLAY", xvfb_.Display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
   }
@@ -268,7 +269,6 @@ TEST_F(SdlBackendTest, TheCloseButtonIsACloseRequestOfThatWindow) {
 }
 
 TEST_F(SdlBackendTest, TheIconReachesTheWindowManagerWithItsMask) {
-  if (!HaveTool("xprop")) GTEST_SKIP() << "xprop is not installed";
   Open();
   const std::string id = ShowWindow();
   Surface icon;
@@ -353,7 +353,7 @@ class SdlWithWindowManager : public SdlBackendTest {
   void SetUp() override {
     SdlBackendTest::SetUp();
     if (IsSkipped()) return;
-    if (!HaveTool("openbox") || !HaveTool("xprop")) GTEST_SKIP() << "openbox or xprop is not installed";
+    ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
     ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, ::testing::TempDir() + "/openbox.log"), 0);
     // Ready once it announces itself on the root window.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

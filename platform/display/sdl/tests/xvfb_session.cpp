@@ -170,7 +170,10 @@ pid_t XvfbSession::Spawn(const std::vector<std::string>& argv, const std::map<st
       if (fd >= 0) dup2(fd, 2);
     }
     setenv("DISPLAY", display_.c_str(), 1);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : env) {
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
     execvp(argv[0].c_str(), ArgvPointers(argv).data());
     _exit(127);
   }

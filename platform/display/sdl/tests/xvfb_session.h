@@ -31,8 +31,9 @@ class XvfbSession {
   // PATH; no shell). Killed after `timeoutMs`.
   Result Run(const std::vector<std::string>& argv, int timeoutMs = 10000);
 
-  // Starts a program on this display with extra environment settings and
-  // returns its process id; it is killed with the session if still running.
+  // Starts a program on this display with extra environment settings (an
+  // empty value removes the setting) and returns its process id; it is
+  // killed with the session if still running.
   pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
               const std::string& stderrFile);
   // Waits for a spawned program; its exit status, or -1 when it had to be
