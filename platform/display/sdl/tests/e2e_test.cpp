@@ -32,7 +32,7 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    if (!xvfb_.Start(640, 480, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+    if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
     for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed";
     dir_ = ::testing::TempDir() + "/sdl_e2e_" + std::to_string(getpid());
     std::filesystem::create_directories(dir_);
@@ -73,9 +73,23 @@ int DarkPixels(const Surface& s, int left, int top, int right, int bottom) {
   return n;
 }
 
-TEST_F(EndToEnd, ClickTypeAndFunctionKeyReachTheProgram) {
+// Run at scale 1 and at scale 2 (a HiDPI screen): every coordinate the
+// test uses is in the program's pixels and scaled on the way out.
+class EndToEndAtScale : public EndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndToEndAtScale, ClickTypeAndFunctionKeyReachTheProgram) {
+  const int scale = GetParam();
+  auto at = [scale](const Surface& s, int x, int y) { return s.At(x * scale, y * scale); };
+  auto dark = [scale](const Surface& s) { return DarkPixels(s, 12 * scale, 52 * scale, 208 * scale, 72 * scale); };
+  auto native = [scale](int v) { return std::to_string(v * scale); };
+
   const std::string result = dir_ + "/result.txt";
-  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH}, {{"E2E_RESULT", result}, {"PLATFORM_DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, dir_ + "/stderr.txt");
+  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH},
+                                    {{"E2E_RESULT", result},
+                                     {"PLATFORM_SCALE", std::to_string(scale)},
+                                     {"PLATFORM_DISPLAY", ""},
+                                     {"WAYLAND_DISPLAY", ""}},
+                                    dir_ + "/stderr.txt");
   ASSERT_GT(program, 0);
   const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
   ASSERT_EQ(found.status, 0) << ReadAll(dir_ + "/stderr.txt");
@@ -84,30 +98,35 @@ TEST_F(EndToEnd, ClickTypeAndFunctionKeyReachTheProgram) {
 
   // The client area of a 340 x 240 overlapped window: 332 x 214 (frame 4
   // on each side, caption 18).
-  Surface shot = ScreenshotWhen(id, [](const Surface& s) { return s.At(295, 25) == 0xFF0000; });
-  ASSERT_EQ(shot.width, 332);
-  ASSERT_EQ(shot.height, 214);
-  EXPECT_EQ(shot.At(295, 25), 0xFF0000u) << "the red square";
-  EXPECT_EQ(shot.At(200, 150), 0xFFFFFFu) << "the window background";
-  EXPECT_EQ(shot.At(30, 14), 0xC0C0C0u) << "the button face";
-  const int darkBefore = DarkPixels(shot, 12, 52, 208, 72);
+  Surface shot = ScreenshotWhen(id, [&](const Surface& s) { return at(s, 295, 25) == 0xFF0000; });
+  ASSERT_EQ(shot.width, 332 * scale);
+  ASSERT_EQ(shot.height, 214 * scale);
+  EXPECT_EQ(at(shot, 295, 25), 0xFF0000u) << "the red square";
+  EXPECT_EQ(at(shot, 200, 150), 0xFFFFFFu) << "the window background";
+  EXPECT_EQ(at(shot, 30, 14), 0xC0C0C0u) << "the button face";
+  const int darkBefore = dark(shot);
 
-  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "50", "22", "click", "1"}).status, 0);
-  shot = ScreenshotWhen(id, [](const Surface& s) { return s.At(295, 25) == 0x00FF00; });
-  EXPECT_EQ(shot.At(295, 25), 0x00FF00u) << "the square after the click";
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, native(50), native(22), "click", "1"}).status, 0);
+  shot = ScreenshotWhen(id, [&](const Surface& s) { return at(s, 295, 25) == 0x00FF00; });
+  EXPECT_EQ(at(shot, 295, 25), 0x00FF00u) << "the square after the click";
 
-  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, "100", "62", "click", "1"}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "mousemove", "--window", id, native(100), native(62), "click", "1"}).status, 0);
   ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", "Hello 42"}).status, 0);
-  shot = ScreenshotWhen(id, [&](const Surface& s) { return DarkPixels(s, 12, 52, 208, 72) > darkBefore + 40; });
-  EXPECT_GT(DarkPixels(shot, 12, 52, 208, 72), darkBefore + 40) << "text drawn in the edit";
+  const int inked = 40 * scale * scale;
+  shot = ScreenshotWhen(id, [&](const Surface& s) { return dark(s) > darkBefore + inked; });
+  EXPECT_GT(dark(shot), darkBefore + inked) << "text drawn in the edit";
   std::string pngError;
   std::filesystem::create_directories(SCREENSHOT_DIR);
-  EXPECT_TRUE(WritePng(shot, std::string(SCREENSHOT_DIR) + "/sdl-e2e.png", &pngError)) << pngError;
+  const std::string png = std::string(SCREENSHOT_DIR) + (scale == 1 ? "/sdl-e2e.png" : "/sdl-e2e-x2.png");
+  EXPECT_TRUE(WritePng(shot, png, &pngError)) << pngError;
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
   EXPECT_EQ(xvfb_.WaitExit(program, 10000), 0) << ReadAll(dir_ + "/stderr.txt");
   EXPECT_EQ(ReadAll(result), "clicks=1 text=Hello 42");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, EndToEndAtScale, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
 
 // Needs no X server: the program is pointed at a display that does not exist.
 TEST(NoDisplay, TheProgramSaysSoAndStops) {
