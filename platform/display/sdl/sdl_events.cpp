@@ -111,6 +111,9 @@ void SdlDisplay::TranslateMouse(const SDL_Event& e) {
     const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
     if (notches == 0) return;
     wheel.wheel = notches * 120;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    w->mouse = ToSurface(*w, e.wheel.mouseX, e.wheel.mouseY);
+#endif
     wheel.x = w->mouse.x;
     wheel.y = w->mouse.y;
     ready_.push_back(wheel);
