@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/gdi/codepage1252.h"
+#include "platform/kernel/codepage1252.h"
 #include "platform/gdi/font_matching.h"
 #include "platform/gdi/freetype_faces.h"
 #include "platform/gdi/gdi_constants.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gdi/codepage1252.h"
 #include "platform/gdi/tests/canvas.h"
 
 namespace {
@@ -260,24 +259,6 @@ TEST(ExtTextOut, OpaqueRectangleAndClipping) {
   EXPECT_EQ(c.Count(kBlue) + c.Count(kRed), 40 * 14);
   EXPECT_EQ(c.Count(kRed, RECT{40, 0, 60, 20}), 0);  // clipped at the box's right edge
   EXPECT_FALSE(ExtTextOut(c.dc, 0, 0, ETO_OPAQUE, nullptr, "a", 1, nullptr));
-}
-
-TEST(Codepage1252, HighControlsMapToTypographicMarks) {
-  EXPECT_EQ(gdi::UnicodeFrom1252(0x80), U'\u20AC');
-  EXPECT_EQ(gdi::UnicodeFrom1252(0x85), U'\u2026');
-  EXPECT_EQ(gdi::UnicodeFrom1252(0x92), U'\u2019');
-  EXPECT_EQ(gdi::UnicodeFrom1252(0x9F), U'\u0178');
-  EXPECT_EQ(gdi::UnicodeFrom1252(0x81), 0u);
-  EXPECT_EQ(gdi::UnicodeFrom1252(0xE9), U'\u00E9');
-  EXPECT_EQ(gdi::UnicodeFrom1252('A'), U'A');
-  for (int b = 0; b < 256; ++b) {
-    const char32_t u = gdi::UnicodeFrom1252(static_cast<unsigned char>(b));
-    if (u != 0 || b == 0) {
-      EXPECT_EQ(gdi::Cp1252FromUnicode(u), b) << b;
-    }
-  }
-  EXPECT_EQ(gdi::Cp1252FromUnicode(U'\u4E2D'), -1);
-  EXPECT_EQ(gdi::Cp1252FromUnicode(0x81), -1);
 }
 
 // Ink pattern of one character drawn alone, as a string of 0/1.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/kernel/codepage1252.h"
+
 namespace spy {
 
 namespace {
@@ -24,19 +26,6 @@ constexpr KeyName kKeys[] = {
     {"F1", 0x70},     {"F2", 0x71},        {"F3", 0x72},     {"F4", 0x73},     {"F5", 0x74},
     {"F6", 0x75},     {"F7", 0x76},        {"F8", 0x77},     {"F9", 0x78},     {"F10", 0x79},
     {"F11", 0x7A},    {"F12", 0x7B},
-};
-
-// Characters 0x80..0x9F of Windows-1252 by their Unicode code points.
-constexpr struct {
-  unsigned codePoint;
-  char byte;
-} kHighTable[] = {
-    {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
-    {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
-    {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
-    {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
-    {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
-    {0x017E, '\x9E'}, {0x0178, '\x9F'},
 };
 
 std::optional<UINT> ParseKey(const std::string& name) {
@@ -75,43 +64,6 @@ std::optional<std::vector<UINT>> ParseChord(const std::string& chord) {
   }
 }
 
-std::string Utf8To1252(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    unsigned codePoint = c;
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (extra > 0) {
-      codePoint = c & (0x3F >> extra);
-      bool valid = true;
-      for (int k = 1; k <= extra; ++k) {
-        auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        valid = valid && (next & 0xC0) == 0x80;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-      }
-      if (!valid) {
-        out += '?';
-        ++i;
-        continue;
-      }
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-      out += static_cast<char>(codePoint);
-      continue;
-    }
-    char byte = '?';
-    for (const auto& entry : kHighTable) {
-      if (entry.codePoint == codePoint) byte = entry.byte;
-    }
-    out += byte;
-  }
-  return out;
-}
+std::string Utf8To1252(const std::string& text) { return Cp1252FromUtf8(text, '?'); }
 
 }  // namespace spy
