@@ -6,6 +6,7 @@
 
 #include "platform/display/sdl/presentation.h"
 #include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/x11_errors.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   // complains on stderr otherwise).
   const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
+  sdl::ReportXErrorsInsteadOfExiting();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || (!IsRealDriver(SDL_GetCurrentVideoDriver()) &&
                                                      !std::getenv("SDL_VIDEODRIVER"))) {
     if (error)
@@ -150,6 +152,9 @@ void SdlDisplay::SetIcon(NativeWindowId id, const Surface& image, const std::vec
 void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
   NativeWindow* w = Find(id);
   if (!w || w->state == state) return;
+  // Bring SDL's idea of the window up to date first: a window the user has
+  // just iconified may still count as shown, and SDL would skip mapping it.
+  SDL_PumpEvents();
   // Showing a hidden window normally asks nothing of the window manager;
   // every other change is carried out by it, later.
   w->settling = !(w->state == NativeShowState::Hidden && state == NativeShowState::Normal) &&

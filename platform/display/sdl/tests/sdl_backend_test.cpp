@@ -3,6 +3,8 @@
 // clipboard and the wake-up of a waiting loop.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +62,7 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   Surface Screenshot(const std::string& windowId) {
-    const std::string file = ::testing::TempDir() + "/sdl_backend_shot.xwd";
+    const std::string file = ::testing::TempDir() + "/sdl_backend_shot_" + std::to_string(getpid()) + ".xwd";
     EXPECT_EQ(xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status, 0);
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -354,13 +356,9 @@ class SdlWithWindowManager : public SdlBackendTest {
     SdlBackendTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
-    ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, ::testing::TempDir() + "/openbox.log"), 0);
-    // Ready once it announces itself on the root window.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (xvfb_.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") == std::string::npos) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not start";
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, ::testing::TempDir() + "/openbox_" + std::to_string(getpid()) + ".log"), 0);
+    // Ready once it puts new windows into frames.
+    ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
   }
 
   static std::vector<NativeShowState> States(const std::vector<DisplayEvent>& events) {
@@ -387,7 +385,7 @@ TEST_F(SdlWithWindowManager, TheUsersStateChangesAreReportedAndThePlatformsOwnAr
   display_->SetShowState(kWindow, NativeShowState::Normal);
   events = Collect([](const auto&) { return false; }, 700);
   EXPECT_TRUE(States(events).empty());
-  EXPECT_EQ(xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "Probe"}).status, 0);
+  EXPECT_EQ(xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Probe"}).status, 0);
 
   // The platform maximises it: the window manager shows it maximised.
   display_->SetShowState(kWindow, NativeShowState::Maximized);

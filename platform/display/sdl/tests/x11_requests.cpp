@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -45,4 +48,31 @@ bool RequestWindowState(const std::string& display, const std::string& window, b
   XFlush(x);
   XCloseDisplay(x);
   return sent != 0;
+}
+
+bool WaitForWindowManager(const std::string& display, int timeoutMs) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(x, probe, StructureNotifyMask);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool managed = false;
+  while (!managed && std::chrono::steady_clock::now() < deadline) {
+    XUnmapWindow(x, probe);
+    XMapWindow(x, probe);
+    XFlush(x);
+    const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!managed && std::chrono::steady_clock::now() < retry) {
+      while (!managed && XPending(x) > 0) {
+        XEvent e;
+        XNextEvent(x, &e);
+        managed = e.type == ReparentNotify;
+      }
+      pollfd p{ConnectionNumber(x), POLLIN, 0};
+      if (!managed) poll(&p, 1, 20);
+    }
+  }
+  XDestroyWindow(x, probe);
+  XCloseDisplay(x);
+  return managed;
 }

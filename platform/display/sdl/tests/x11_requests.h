@@ -12,3 +12,9 @@ bool SendCloseRequest(const std::string& display, const std::string& window);
 // "_NET_WM_STATE_MAXIMIZED_VERT" and "_NET_WM_STATE_MAXIMIZED_HORZ".
 bool RequestWindowState(const std::string& display, const std::string& window, bool add, const char* first,
                         const char* second);
+
+// Waits until a window manager manages new windows: maps a probe window
+// until it gets reparented into a frame (asking again every half second,
+// since a manager still starting up may drop the first request). False
+// after `timeoutMs`.
+bool WaitForWindowManager(const std::string& display, int timeoutMs);
