@@ -18,7 +18,7 @@ using NativeWindowId = HWND;
 
 enum class NativeShowState { Hidden, Normal, Minimized, Maximized };
 
-struct NativeWindowSpec {
+struct NativeWindowShape {
   NativeWindowId id = 0;
   std::string title;  // Windows-1252
   RECT outer;         // screen position and outer size the program asked for
@@ -66,7 +66,7 @@ class DisplayBackend {
   virtual const char* Name() const = 0;
   virtual SIZE ScreenSize() const = 0;
 
-  virtual void CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+  virtual void CreateNativeWindow(const NativeWindowShape& shape) = 0;
   virtual void DestroyNativeWindow(NativeWindowId id) = 0;
   virtual void SetTitle(NativeWindowId id, const std::string& title) = 0;
   // 32-bit 0x00RRGGBB pixels; `mask` true where the icon is opaque.

@@ -27,13 +27,13 @@ UINT KeyOfChar(BYTE c) {
 
 HeadlessDisplay::HeadlessDisplay(SIZE screen) : screen_(screen) {}
 
-void HeadlessDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
-  NativeWindow& window = windows_[spec.id];
-  window.spec = spec;
+void HeadlessDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
+  NativeWindow& window = windows_[shape.id];
+  window.shape = shape;
   window.state = NativeShowState::Hidden;
-  window.framebuffer.Resize(spec.surfaceSize.cx, spec.surfaceSize.cy, 0);
-  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), spec.id), stacking_.end());
-  stacking_.insert(stacking_.begin(), spec.id);
+  window.framebuffer.Resize(shape.surfaceSize.cx, shape.surfaceSize.cy, 0);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), shape.id), stacking_.end());
+  stacking_.insert(stacking_.begin(), shape.id);
 }
 
 void HeadlessDisplay::DestroyNativeWindow(NativeWindowId id) {
@@ -42,7 +42,7 @@ void HeadlessDisplay::DestroyNativeWindow(NativeWindowId id) {
 }
 
 void HeadlessDisplay::SetTitle(NativeWindowId id, const std::string& title) {
-  if (auto it = windows_.find(id); it != windows_.end()) it->second.spec.title = title;
+  if (auto it = windows_.find(id); it != windows_.end()) it->second.shape.title = title;
 }
 
 void HeadlessDisplay::SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) {
@@ -68,8 +68,8 @@ void HeadlessDisplay::Raise(NativeWindowId id) {
 void HeadlessDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
-  it->second.spec.outer = outer;
-  it->second.spec.surfaceSize = surfaceSize;
+  it->second.shape.outer = outer;
+  it->second.shape.surfaceSize = surfaceSize;
   if (it->second.framebuffer.width != surfaceSize.cx || it->second.framebuffer.height != surfaceSize.cy)
     it->second.framebuffer.Resize(surfaceSize.cx, surfaceSize.cy, 0);
 }

@@ -28,7 +28,7 @@ class HeadlessDisplay : public DisplayBackend {
   explicit HeadlessDisplay(SIZE screen = SIZE{1024, 768});
 
   struct NativeWindow {
-    NativeWindowSpec spec;
+    NativeWindowShape shape;
     NativeShowState state = NativeShowState::Hidden;
     Surface framebuffer;  // what has been presented so far
     int raiseCount = 0;
@@ -41,7 +41,7 @@ class HeadlessDisplay : public DisplayBackend {
   // --- DisplayBackend
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() const override { return screen_; }
-  void CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void CreateNativeWindow(const NativeWindowShape& shape) override;
   void DestroyNativeWindow(NativeWindowId id) override;
   void SetTitle(NativeWindowId id, const std::string& title) override;
   void SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) override;

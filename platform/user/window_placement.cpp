@@ -58,14 +58,14 @@ void SendSizeAndMove(Window& w) {
 }
 
 void CreateNative(Window& top) {
-  NativeWindowSpec spec;
-  spec.id = top.handle;
-  spec.title = top.text;
-  spec.outer = top.rect;
-  spec.surfaceSize = SurfaceSize(top);
-  spec.resizable = (top.style & WS_THICKFRAME) != 0;
-  spec.hasCaption = (top.style & WS_CAPTION) == WS_CAPTION;
-  Display().CreateNativeWindow(spec);
+  NativeWindowShape shape;
+  shape.id = top.handle;
+  shape.title = top.text;
+  shape.outer = top.rect;
+  shape.surfaceSize = SurfaceSize(top);
+  shape.resizable = (top.style & WS_THICKFRAME) != 0;
+  shape.hasCaption = (top.style & WS_CAPTION) == WS_CAPTION;
+  Display().CreateNativeWindow(shape);
   top.native = true;
   // The class icon becomes the native window's icon (taskbar, title bar).
   Surface image;

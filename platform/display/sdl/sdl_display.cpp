@@ -93,27 +93,27 @@ SdlDisplay::NativeWindow* SdlDisplay::FindSdl(Uint32 sdlWindowId, NativeWindowId
   return Find(it->second);
 }
 
-void SdlDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
-  DestroyNativeWindow(spec.id);
-  const POINT offset = sdl::ClientOffset(spec.outer, spec.surfaceSize);
+void SdlDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
+  DestroyNativeWindow(shape.id);
+  const POINT offset = sdl::ClientOffset(shape.outer, shape.surfaceSize);
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (!spec.hasCaption) flags |= SDL_WINDOW_BORDERLESS;
-  SDL_Window* window = SDL_CreateWindow(sdl::Utf8From1252(spec.title).c_str(),
-                                        (spec.outer.left + offset.x) * scale_, (spec.outer.top + offset.y) * scale_,
-                                        std::max(1, spec.surfaceSize.cx * scale_),
-                                        std::max(1, spec.surfaceSize.cy * scale_), flags);
+  if (shape.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!shape.hasCaption) flags |= SDL_WINDOW_BORDERLESS;
+  SDL_Window* window = SDL_CreateWindow(sdl::Utf8From1252(shape.title).c_str(),
+                                        (shape.outer.left + offset.x) * scale_, (shape.outer.top + offset.y) * scale_,
+                                        std::max(1, shape.surfaceSize.cx * scale_),
+                                        std::max(1, shape.surfaceSize.cy * scale_), flags);
   if (!window) {
     // A window the system refuses stays a platform window without a
     // native one; the program keeps running.
     SDL_Log("cannot create a native window: %s", SDL_GetError());
     return;
   }
-  NativeWindow& w = windows_[spec.id];
+  NativeWindow& w = windows_[shape.id];
   w.window = window;
-  w.spec = spec;
-  w.shown.Resize(spec.surfaceSize.cx, spec.surfaceSize.cy, 0xFFFFFF);
-  bySdlId_[SDL_GetWindowID(window)] = spec.id;
+  w.shape = shape;
+  w.shown.Resize(shape.surfaceSize.cx, shape.surfaceSize.cy, 0xFFFFFF);
+  bySdlId_[SDL_GetWindowID(window)] = shape.id;
 }
 
 void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {
@@ -127,7 +127,7 @@ void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {
 
 void SdlDisplay::SetTitle(NativeWindowId id, const std::string& title) {
   if (NativeWindow* w = Find(id)) {
-    w->spec.title = title;
+    w->shape.title = title;
     SDL_SetWindowTitle(w->window, sdl::Utf8From1252(title).c_str());
   }
 }
@@ -187,12 +187,12 @@ void SdlDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
   NativeWindow* w = Find(id);
   if (!w) return;
   const POINT offset = sdl::ClientOffset(outer, surfaceSize);
-  const POINT oldOffset = sdl::ClientOffset(w->spec.outer, w->spec.surfaceSize);
-  const bool moved = outer.left + offset.x != w->spec.outer.left + oldOffset.x ||
-                     outer.top + offset.y != w->spec.outer.top + oldOffset.y;
-  const bool resized = surfaceSize.cx != w->spec.surfaceSize.cx || surfaceSize.cy != w->spec.surfaceSize.cy;
-  w->spec.outer = outer;
-  w->spec.surfaceSize = surfaceSize;
+  const POINT oldOffset = sdl::ClientOffset(w->shape.outer, w->shape.surfaceSize);
+  const bool moved = outer.left + offset.x != w->shape.outer.left + oldOffset.x ||
+                     outer.top + offset.y != w->shape.outer.top + oldOffset.y;
+  const bool resized = surfaceSize.cx != w->shape.surfaceSize.cx || surfaceSize.cy != w->shape.surfaceSize.cy;
+  w->shape.outer = outer;
+  w->shape.surfaceSize = surfaceSize;
   // A maximised window is placed by the window manager.
   if (w->state == NativeShowState::Maximized) return;
   if (resized) {
@@ -259,7 +259,7 @@ void SdlDisplay::Blit(NativeWindow& w, const Surface& source, const std::vector<
 POINT SdlDisplay::ToSurface(NativeWindow& w, int x, int y) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w.window, &width, &height);
-  const int sw = std::max(1, w.spec.surfaceSize.cx), sh = std::max(1, w.spec.surfaceSize.cy);
+  const int sw = std::max(1, w.shape.surfaceSize.cx), sh = std::max(1, w.shape.surfaceSize.cy);
   // Window coordinates run over the scaled surface; whole-number division
   // keeps every native pixel of a block on the same surface pixel.
   const int scaleX = std::max(1, width / sw), scaleY = std::max(1, height / sh);

@@ -28,7 +28,7 @@ class SdlDisplay : public DisplayBackend {
 
   const char* Name() const override { return "sdl"; }
   SIZE ScreenSize() const override;
-  void CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void CreateNativeWindow(const NativeWindowShape& shape) override;
   void DestroyNativeWindow(NativeWindowId id) override;
   void SetTitle(NativeWindowId id, const std::string& title) override;
   void SetIcon(NativeWindowId id, const Surface& image, const std::vector<bool>& mask) override;
@@ -49,7 +49,7 @@ class SdlDisplay : public DisplayBackend {
  private:
   struct NativeWindow {
     SDL_Window* window = nullptr;
-    NativeWindowSpec spec;
+    NativeWindowShape shape;
     NativeShowState state = NativeShowState::Hidden;
     // The platform changed the state and the window manager has not yet
     // reached it: its state events are echoes, not the user's doing.

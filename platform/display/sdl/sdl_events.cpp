@@ -181,10 +181,10 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       w->surfaceLost = true;
       const SIZE wanted{e.window.data1 / scale_, e.window.data2 / scale_};
-      const bool echo = wanted.cx == w->spec.surfaceSize.cx && wanted.cy == w->spec.surfaceSize.cy;
+      const bool echo = wanted.cx == w->shape.surfaceSize.cx && wanted.cy == w->shape.surfaceSize.cy;
       // Only a window the user may size follows the window manager; a
       // fixed one keeps its layout (the rest of the native area is grey).
-      if (!echo && w->spec.resizable && wanted.cx > 0 && wanted.cy > 0) {
+      if (!echo && w->shape.resizable && wanted.cx > 0 && wanted.cy > 0) {
         DisplayEvent resized = EventFor(id, Kind::Resized);
         resized.width = wanted.cx;
         resized.height = wanted.cy;
@@ -195,11 +195,11 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT_MOVED: {
-      const POINT offset = sdl::ClientOffset(w->spec.outer, w->spec.surfaceSize);
+      const POINT offset = sdl::ClientOffset(w->shape.outer, w->shape.surfaceSize);
       const int left = e.window.data1 / scale_ - offset.x, top = e.window.data2 / scale_ - offset.y;
-      if (left == w->spec.outer.left && top == w->spec.outer.top) break;
-      const int width = w->spec.outer.right - w->spec.outer.left, height = w->spec.outer.bottom - w->spec.outer.top;
-      w->spec.outer = RECT{left, top, left + width, top + height};
+      if (left == w->shape.outer.left && top == w->shape.outer.top) break;
+      const int width = w->shape.outer.right - w->shape.outer.left, height = w->shape.outer.bottom - w->shape.outer.top;
+      w->shape.outer = RECT{left, top, left + width, top + height};
       DisplayEvent moved = EventFor(id, Kind::Moved);
       moved.x = left;
       moved.y = top;

@@ -9,13 +9,13 @@
 
 namespace {
 
-NativeWindowSpec Spec(HWND id) {
-  NativeWindowSpec spec;
-  spec.id = id;
-  spec.title = "W";
-  spec.outer = RECT{0, 0, 108, 86};
-  spec.surfaceSize = SIZE{100, 60};
-  return spec;
+NativeWindowShape Spec(HWND id) {
+  NativeWindowShape shape;
+  shape.id = id;
+  shape.title = "W";
+  shape.outer = RECT{0, 0, 108, 86};
+  shape.surfaceSize = SIZE{100, 60};
+  return shape;
 }
 
 TEST(HeadlessDisplay, InjectedEventsComeOutInOrder) {

@@ -120,7 +120,7 @@ TEST_F(Messages, WindowTextGoesThroughMessagesAndIsCutToTheBuffer) {
   EXPECT_STREQ(buffer, "Init");
   EXPECT_TRUE(SetWindowText(w, "Quillet"));
   EXPECT_EQ(GetWindowTextLength(w), 7);
-  EXPECT_EQ(display->Find(w)->spec.title, "Quillet");
+  EXPECT_EQ(display->Find(w)->shape.title, "Quillet");
   EXPECT_FALSE(Recorder::Get().Of(WM_SETTEXT).empty());
 }
 

@@ -47,13 +47,13 @@ class SdlBackendTest : public ::testing::Test {
 
   // A shown 120 x 80 window at client position (40, 30); returns its X id.
   std::string ShowWindow(const std::string& title = "Probe", bool resizable = false) {
-    NativeWindowSpec spec;
-    spec.resizable = resizable;
-    spec.id = kWindow;
-    spec.title = title;
-    spec.outer = RECT{37, 5, 163, 113};  // 3 px frame, 25 on top
-    spec.surfaceSize = SIZE{120, 80};
-    display_->CreateNativeWindow(spec);
+    NativeWindowShape shape;
+    shape.resizable = resizable;
+    shape.id = kWindow;
+    shape.title = title;
+    shape.outer = RECT{37, 5, 163, 113};  // 3 px frame, 25 on top
+    shape.surfaceSize = SIZE{120, 80};
+    display_->CreateNativeWindow(shape);
     display_->SetShowState(kWindow, NativeShowState::Normal);
     const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
     EXPECT_EQ(found.status, 0);
@@ -290,13 +290,13 @@ TEST_F(SdlBackendTest, TheIconReachesTheWindowManagerWithItsMask) {
 TEST_F(SdlBackendTest, RaiseBringsTheNativeWindowToTheTop) {
   Open();
   ShowWindow("First");
-  NativeWindowSpec spec;
-  spec.id = kWindow + 1;
-  spec.title = "Second";
-  spec.outer = RECT{47, 15, 173, 123};
-  spec.surfaceSize = SIZE{120, 80};
-  display_->CreateNativeWindow(spec);
-  display_->SetShowState(spec.id, NativeShowState::Normal);
+  NativeWindowShape shape;
+  shape.id = kWindow + 1;
+  shape.title = "Second";
+  shape.outer = RECT{47, 15, 173, 123};
+  shape.surfaceSize = SIZE{120, 80};
+  display_->CreateNativeWindow(shape);
+  display_->SetShowState(shape.id, NativeShowState::Normal);
   ASSERT_EQ(xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Second"}).status, 0);
   // xwininfo lists the root's children top first.
   auto topmost = [this] {
