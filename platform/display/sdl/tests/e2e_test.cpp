@@ -38,6 +38,11 @@ class EndToEnd : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
 
+  // The program's files stay behind only when they explain a failure.
+  void TearDown() override {
+    if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_);
+  }
+
   Surface Screenshot(const std::string& windowId) {
     const std::string file = dir_ + "/shot.xwd";
     Surface image;

@@ -64,9 +64,12 @@ class SdlBackendTest : public ::testing::Test {
   Surface Screenshot(const std::string& windowId) {
     const std::string file = ::testing::TempDir() + "/sdl_backend_shot_" + std::to_string(getpid()) + ".xwd";
     EXPECT_EQ(xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status, 0);
-    std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
-    bytes << in.rdbuf();
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes << in.rdbuf();
+    }
+    std::remove(file.c_str());
     Surface image;
     std::string error;
     EXPECT_TRUE(ReadXwd(bytes.str(), &image, &error)) << error;
@@ -356,10 +359,19 @@ class SdlWithWindowManager : public SdlBackendTest {
     SdlBackendTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
-    ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, ::testing::TempDir() + "/openbox_" + std::to_string(getpid()) + ".log"), 0);
+    openboxLog_ = ::testing::TempDir() + "/openbox_" + std::to_string(getpid()) + ".log";
+    ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, openboxLog_), 0);
     // Ready once it puts new windows into frames.
     ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
   }
+
+  // The window manager's log stays behind only when it explains a failure.
+  void TearDown() override {
+    if (!openboxLog_.empty() && !HasFailure()) std::remove(openboxLog_.c_str());
+    SdlBackendTest::TearDown();
+  }
+
+  std::string openboxLog_;
 
   static std::vector<NativeShowState> States(const std::vector<DisplayEvent>& events) {
     std::vector<NativeShowState> states;
