@@ -466,10 +466,13 @@ bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MessageBody body{hwnd, message, wParam, 0, lParam};
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConnectionPtr connection = ConnectionTo(owner);
-    if (!connection) return false;
+    if (!connection) break;
     if (Write(connection->fd, PacketKind::Post, 0, BodyBytes(body))) return true;
     DropConnection(owner, connection);
   }
+  // A refused message is how a dead owner shows on the message path; look at
+  // its lock now, so that its windows and files are cleaned away.
+  PeerAlive(owner);
   return false;
 }
 
@@ -478,7 +481,10 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
   Packet reply;
-  if (!Request(owner, PacketKind::Send, BodyBytes(body), &reply)) return false;
+  if (!Request(owner, PacketKind::Send, BodyBytes(body), &reply)) {
+    PeerAlive(owner);  // cleans away an owner that died
+    return false;
+  }
   ReplyBody answer = ReplyOf(reply);
   if (!answer.ok) return false;
   if (result) *result = answer.result;

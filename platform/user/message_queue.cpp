@@ -163,8 +163,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (Window* w = Find(hwnd)) return Call(*w, message, wParam, lParam);
-  if (hwnd && hooksInstalled && installedHooks.isRemoteWindow && installedHooks.send &&
-      installedHooks.isRemoteWindow(hwnd)) {
+  // The send hook itself refuses a handle that is no window of another
+  // process; asking isRemoteWindow first would add a liveness check (and its
+  // locks) to every message, where a dead peer already shows as a refused send.
+  if (hwnd && hooksInstalled && installedHooks.send) {
     LRESULT result = 0;
     if (installedHooks.send(hwnd, message, wParam, lParam, &result)) return result;
   }
@@ -191,7 +193,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     posted.push_back(m);
     return TRUE;
   }
-  if (hooksInstalled && installedHooks.isRemoteWindow && installedHooks.post && installedHooks.isRemoteWindow(hwnd))
+  if (hooksInstalled && installedHooks.post)
     return installedHooks.post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
   return FALSE;
 }
