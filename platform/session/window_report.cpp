@@ -6,9 +6,7 @@
 
 namespace session {
 
-namespace {
-
-std::string Escape(const std::string& text) {
+std::string EscapeField(const std::string& text) {
   std::string out;
   for (char c : text) {
     if (c == '\t') out += "\\t";
@@ -18,6 +16,8 @@ std::string Escape(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 std::string Unescape(const std::string& text) {
   std::string out;
@@ -52,13 +52,13 @@ std::string EncodeWindowReport(const std::vector<WindowRecord>& windows) {
   char numbers[160];
   for (const WindowRecord& w : windows) {
     std::snprintf(numbers, sizeof numbers, "W\t0x%04X\t0x%04X\t", w.hwnd, w.parent);
-    report += numbers + Escape(w.className);
+    report += numbers + EscapeField(w.className);
     std::snprintf(numbers, sizeof numbers, "\t%d\t", w.id);
-    report += numbers + Escape(w.title);
+    report += numbers + EscapeField(w.title);
     std::snprintf(numbers, sizeof numbers, "\t%d,%d,%d,%d\t0x%08X\t%d\n", w.rect.left, w.rect.top,
                   w.rect.right, w.rect.bottom, w.style, w.visible ? 1 : 0);
     report += numbers;
-    for (const std::string& row : w.rows) report += "R\t" + Escape(row) + "\n";
+    for (const std::string& row : w.rows) report += "R\t" + EscapeField(row) + "\n";
   }
   return report;
 }

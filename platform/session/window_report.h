@@ -27,4 +27,8 @@ std::string EncodeWindowReport(const std::vector<WindowRecord>& windows);
 // Lines that do not parse are skipped.
 std::vector<WindowRecord> DecodeWindowReport(const std::string& report);
 
+// A text as one tab-separated field: tab, line feed and backslash escaped
+// as \t, \n and \\ (the report's form, and spy's output).
+std::string EscapeField(const std::string& text);
+
 }  // namespace session

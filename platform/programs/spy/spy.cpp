@@ -40,28 +40,17 @@ int Usage() {
   return 2;
 }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
-  }
-  return out;
-}
-
 int List() {
   for (const PeerProcess& process : ListPeerProcesses()) {
     std::string report;
     if (!DescribeWindowsOf(process.pid, &report)) continue;  // no windows to show
     for (const WindowRecord& w : DecodeWindowReport(report)) {
       std::printf("window\t%d\t%s\t0x%04X\t0x%04X\t%s\t%d\t%s\t%d,%d,%d,%d\t0x%08X\t%s\n", process.pid,
-                  Escape(process.module).c_str(), w.hwnd, w.parent, Escape(w.className).c_str(), w.id,
-                  Escape(w.title).c_str(), w.rect.left, w.rect.top, w.rect.right, w.rect.bottom,
+                  EscapeField(process.module).c_str(), w.hwnd, w.parent, EscapeField(w.className).c_str(), w.id,
+                  EscapeField(w.title).c_str(), w.rect.left, w.rect.top, w.rect.right, w.rect.bottom,
                   w.style, w.visible ? "visible" : "hidden");
       for (std::size_t i = 0; i < w.rows.size(); ++i)
-        std::printf("row\t0x%04X\t%zu\t%s\n", w.hwnd, i, Escape(w.rows[i]).c_str());
+        std::printf("row\t0x%04X\t%zu\t%s\n", w.hwnd, i, EscapeField(w.rows[i]).c_str());
     }
   }
   return 0;
