@@ -380,6 +380,18 @@ class SdlWithWindowManager : public SdlBackendTest {
     return states;
   }
   std::string NetWmState(const std::string& id) { return xvfb_.Run({"xprop", "-id", id, "_NET_WM_STATE"}).out; }
+
+  // Waits (five seconds at most: a safety net, not a speed check) until the
+  // window's ICCCM state reads `state` ("Normal", "Iconic").
+  bool WaitForWmState(const std::string& id, const std::string& state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      if (xvfb_.Run({"xprop", "-id", id, "WM_STATE"}).out.find("window state: " + state) != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
 };
 
 TEST_F(SdlWithWindowManager, TheUsersStateChangesAreReportedAndThePlatformsOwnAreNot) {
@@ -391,6 +403,9 @@ TEST_F(SdlWithWindowManager, TheUsersStateChangesAreReportedAndThePlatformsOwnAr
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowminimize", "--sync", id}).status, 0);
   auto events = Collect([](const auto& got) { return !States(got).empty(); });
   EXPECT_EQ(States(events), std::vector<NativeShowState>{NativeShowState::Minimized});
+  // The window manager finishes iconifying (a restore comes from the program
+  // later, not in the middle of the window manager's own change).
+  ASSERT_TRUE(WaitForWmState(id, "Iconic")) << xvfb_.Run({"xprop", "-id", id, "WM_STATE"}).out;
 
   // The platform restores it (ShowWindow SW_RESTORE): shown again, and the
   // window manager's answer is not reported back as the user's.
