@@ -9,7 +9,7 @@
 
 namespace {
 
-NativeWindowShape Spec(HWND id) {
+NativeWindowShape ShapeOf(HWND id) {
   NativeWindowShape shape;
   shape.id = id;
   shape.title = "W";
@@ -20,7 +20,7 @@ NativeWindowShape Spec(HWND id) {
 
 TEST(HeadlessDisplay, InjectedEventsComeOutInOrder) {
   HeadlessDisplay d;
-  d.CreateNativeWindow(Spec(7));
+  d.CreateNativeWindow(ShapeOf(7));
   d.TypeText(7, "aB");
   std::vector<std::pair<DisplayEvent::Kind, UINT>> got;
   DisplayEvent e;
@@ -32,7 +32,7 @@ TEST(HeadlessDisplay, InjectedEventsComeOutInOrder) {
 
 TEST(HeadlessDisplay, PresentCopiesOnlyTheChangedRectangles) {
   HeadlessDisplay d;
-  d.CreateNativeWindow(Spec(7));
+  d.CreateNativeWindow(ShapeOf(7));
   Surface s;
   s.Resize(100, 60, 0x0000FF);
   d.Present(7, s, {RECT{0, 0, 100, 60}});
@@ -80,8 +80,8 @@ TEST(HeadlessDisplay, TheIdleHookRunsInsteadOfWaiting) {
 
 TEST(HeadlessDisplay, WindowStateAndStackingAreRecorded) {
   HeadlessDisplay d;
-  d.CreateNativeWindow(Spec(1));
-  d.CreateNativeWindow(Spec(2));
+  d.CreateNativeWindow(ShapeOf(1));
+  d.CreateNativeWindow(ShapeOf(2));
   EXPECT_EQ(d.Stacking(), (std::vector<NativeWindowId>{2, 1}));
   d.Raise(1);
   EXPECT_EQ(d.Stacking(), (std::vector<NativeWindowId>{1, 2}));
