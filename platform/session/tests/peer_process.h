@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,3 +111,37 @@ class PeerProcess {
   std::string readyLine_;
   std::string buffered_;
 };
+
+// What a run of spy printed on standard output, and its exit code (-1 when
+// it did not exit normally).
+struct SpyRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs `spy` with `args` in the session folder and waits for it.
+inline SpyRun RunSpy(const char* spyPath, const std::string& sessionDir, std::vector<std::string> args) {
+  int out[2];
+  if (pipe(out) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    setenv("PLATFORM_SESSION_DIR", sessionDir.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(spyPath)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(spyPath, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  SpyRun run;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(out[0], chunk, sizeof chunk)) > 0) run.out.append(chunk, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}

@@ -55,29 +55,9 @@ class WindowManagerAcrossProcesses : public ::testing::Test {
     return s;
   }
   std::string Spy(std::vector<std::string> args, int* exitCode = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(SPY_PATH)};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(SPY_PATH, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return text;
+    SpyRun run = RunSpy(SPY_PATH, dir_, std::move(args));
+    if (exitCode) *exitCode = run.exitCode;
+    return run.out;
   }
   std::string dir_;
   std::vector<std::unique_ptr<PeerProcess>> peers_;

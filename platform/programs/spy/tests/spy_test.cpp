@@ -12,11 +12,6 @@
 
 namespace {
 
-struct SpyRun {
-  int exitCode = -1;
-  std::string out;
-};
-
 class SpyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,31 +29,7 @@ class SpyTest : public ::testing::Test {
     EXPECT_TRUE(peers_.back()->ready());
     return *peers_.back();
   }
-  SpyRun Spy(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(SPY_PATH)};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(SPY_PATH, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    SpyRun run;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) run.out.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
+  SpyRun Spy(std::vector<std::string> args) { return RunSpy(SPY_PATH, dir_, std::move(args)); }
   static std::string Hex(const std::string& decimal) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", std::stoi(decimal));
