@@ -85,6 +85,11 @@ void TWindow::AttachWindow(HWND hwnd) {
   Objects()[hwnd] = this;
 }
 
+void TWindow::AdoptControl(HWND hwnd) {
+  AttachWindow(hwnd);
+  defaultProc_ = SubclassWindow(hwnd, &FrameworkWindowProc);
+}
+
 void TWindow::DetachWindow() {
   if (HWindow) Objects().erase(HWindow);
   HWindow = 0;
@@ -140,9 +145,7 @@ bool TWindow::Create() {
   if (!ours) {
     // A predefined class (a control): its own procedure stays the default
     // for what the tables do not answer.
-    HWindow = hwnd;
-    Objects()[hwnd] = this;
-    defaultProc_ = SubclassWindow(hwnd, &FrameworkWindowProc);
+    AdoptControl(hwnd);
   }
   SetupWindow();
   if (!HWindow) return false;

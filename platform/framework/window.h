@@ -89,6 +89,10 @@ class TWindow {
   // FromHandle finds it; DetachWindow undoes that before the window goes.
   void AttachWindow(HWND hwnd);
   void DetachWindow();
+  // Binds this object to a control window made elsewhere (a dialog
+  // template's) and routes its messages through the tables, with the
+  // control's own procedure as the default.
+  void AdoptControl(HWND hwnd);
 
  private:
   friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);

@@ -348,6 +348,13 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
+// ---------------------------------------------------------------- help
+
+// Asks the help viewer to show `helpFile` (HELP_INDEX, HELP_CONTEXT, ...;
+// platform/user/win_help_hook.h is the seam). FALSE when no viewer could
+// be asked.
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
+
 // ----------------------------------------------------------- clipboard
 
 // Text only (CF_TEXT, Windows-1252), kept by the display backend.
