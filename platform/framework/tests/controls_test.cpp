@@ -7,7 +7,10 @@
 #include "platform/framework/list_box.h"
 #include "platform/framework/static.h"
 #include "platform/framework/tests/framework_test_support.h"
+#include "platform/framework/dialog.h"
+#include "platform/user/controls/tests/ui_test_support.h"
 #include "platform/user/far_pointer.h"
+#include "platform/user/resources/resources.h"
 
 namespace {
 
@@ -189,6 +192,63 @@ TEST_F(ControlsTest, ControlsGoWithTheirParent) {
   delete form;
   form = nullptr;
   EXPECT_FALSE(IsWindow(list));
+}
+
+// A dialog whose controls come from its template: the objects are bound to
+// them when the dialog is set up, and their limits apply.
+DialogTemplate FieldsTemplate() {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 60;
+  t.items = {
+      {"EDIT", "", 102, 10, 20, 60, 13, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+      {"BUTTON", "OK", IDOK, 10, 40, 32, 12, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+      {"STATIC", "", 101, 10, 5, 150, 12, WS_VISIBLE | SS_LEFT, 0},
+  };
+  return t;
+}
+const CompiledResource kFieldsDialog{"CONTROLS FIELDS DIALOG", FieldsTemplate()};
+
+class FieldsDialog : public TDialog {
+ public:
+  explicit FieldsDialog(TWindow* parent) : TDialog(parent, "CONTROLS FIELDS DIALOG") {
+    prompt = new TStatic(this, 101);
+    date = new TEdit(this, 102, 9);
+  }
+  void SetupWindow() override {
+    TDialog::SetupWindow();
+    events.push_back(prompt->HWindow == GetDlgItem(HWindow, 101) ? "prompt bound" : "prompt not bound");
+    prompt->SetText("Enter a date");
+    date->SetText("12/24/93");
+  }
+  bool CanClose() override {
+    typed = date->GetText();
+    return true;
+  }
+  TStatic* prompt = nullptr;
+  TEdit* date = nullptr;
+  static inline std::string typed;
+};
+
+TEST_F(ControlsTest, ControlsOfADialogTemplateAreBoundAtSetUp) {
+  uitest::Script script(*display);
+  HWND dialog = 0;
+  script.Then([&] {
+    dialog = GetActiveWindow();
+    char text[64] = {};
+    GetDlgItemText(dialog, 101, text, sizeof text);
+    EXPECT_STREQ(text, "Enter a date");
+    SetFocus(GetDlgItem(dialog, 102));
+    SendDlgItemMessage(dialog, 102, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    TypeText("0102199999");
+  });
+  script.Then([] { PressKey(VK_RETURN); });
+  TApplication app("Controls", 1);
+  EXPECT_EQ(app.ExecDialog(new FieldsDialog(form)), IDOK);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(FieldsDialog::typed, "01021999");  // 8 characters: the limit of 9 counts the NUL
+  EXPECT_EQ(events, std::vector<std::string>{"prompt bound"});
 }
 
 }  // namespace
