@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench clean
+.PHONY: setup configure build test bench run clean
 
 setup:
 	scripts/setup
@@ -19,6 +19,11 @@ test: build
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+# The reminder on sample data in a demo folder (see scripts/run-demo); without
+# a display it runs on a private virtual one and leaves a screenshot.
+run: build
+	scripts/run-demo $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
