@@ -1,0 +1,24 @@
+// CalendarPane: the class of the four captioned panes (selected month,
+// next month, selected day, today). Each operation first finds out which
+// pane it runs for by comparing itself with the stored references:
+//   set-up     the day panes create their item list at once
+//   paint      the month panes draw their calendar
+//   left click the month panes select the day under the pointer
+#pragma once
+
+#include "platform/platform.h"
+
+class CalendarPane : public TWindow {
+ public:
+  // Captioned, sizable, visible child at x, y, width by height pixels.
+  CalendarPane(TWindow* parent, const char* title, int x, int y, int w, int h);
+
+  void SetupWindow() override;
+  void Paint(HDC dc, PAINTSTRUCT& ps) override;
+  const char* GetClassName() override;
+
+ protected:
+  void WMLButtonDown(TMessage& msg);
+
+  DECLARE_MESSAGE_TABLE(CalendarPane)
+};

@@ -1,0 +1,85 @@
+#include "mainwindow/e2e/reminder_on_xvfb.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/sdl/tests/x11_requests.h"
+
+std::string ReadAllBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void ReminderOnXvfb::SetUp() {
+  std::string error;
+  if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+  for (const char* tool : {"xdotool", "xwd", "xprop", "env"})
+    ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/packages.txt)";
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised tests are named Test/param
+  dir_ = ::testing::TempDir() + "/reminder_e2e_" + std::to_string(getpid()) + "_" + name;
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+void ReminderOnXvfb::TearDown() {
+  if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_);
+}
+
+void ReminderOnXvfb::StartWindowManager() {
+  ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
+  ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, Path("openbox.log")), 0);
+  ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
+}
+
+pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName) {
+  // env -C: the reminder's data files lie in its current folder.
+  return xvfb_.Spawn({"env", "-C", dir_, QUILLET_PATH},
+                     {{"PLATFORM_DISPLAY", ""},
+                      {"WAYLAND_DISPLAY", ""},
+                      {"PLATFORM_SCALE", "1"},
+                      {"PLATFORM_SHOW", ""},
+                      {"PLATFORM_SESSION_DIR", Path("session")}},
+                     Path(stderrName));
+}
+
+std::string ReminderOnXvfb::FindMainWindow() {
+  const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kMainWindowPattern});
+  if (found.status != 0) return {};
+  return found.out.substr(0, found.out.find('\n'));
+}
+
+std::vector<std::string> ReminderOnXvfb::MainWindows() {
+  std::vector<std::string> ids;
+  std::istringstream lines(xvfb_.Run({"xdotool", "search", "--name", kMainWindowPattern}).out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) ids.push_back(line);
+  return ids;
+}
+
+std::string ReminderOnXvfb::ReadFile(const std::string& name) const { return ReadAllBytes(Path(name)); }
+
+void ReminderOnXvfb::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(Path(name), std::ios::binary);
+  out << bytes;
+}
+
+bool ReminderOnXvfb::FileExists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+
+std::string ReminderOnXvfb::WaitForFile(const std::string& name, const std::string& bytes) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string now = ReadFile(name);
+  while (now != bytes && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    now = ReadFile(name);
+  }
+  return now;
+}

@@ -1,0 +1,52 @@
+// ReminderOnXvfb: a test fixture that runs the real quillet.exe on a private
+// Xvfb. Each test gets its own temp folder (the reminder's current folder,
+// where todo.db and todo.bk live) and its own session folder, so copies of
+// other tests or of the user never take part in the single-instance
+// handshake. Files stay behind only when a test failed.
+//   StartReminder       quillet.exe in the test folder; its process id
+//   FindMainWindow      the X id of the main window once it is viewable
+//   WaitForFile         polls a file until it holds the expected bytes
+//   ReadFile / WriteFile / FileExists   on paths inside the test folder
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/sdl/tests/xvfb_session.h"
+
+// The main window's title as xdotool's --name pattern (a regular expression).
+inline constexpr const char* kMainWindowPattern = "^Quillet \\(The Reminder Program\\) Ver\\. 2\\.0$";
+
+class ReminderOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts openbox on the display and waits until it frames new windows.
+  void StartWindowManager();
+
+  // Starts quillet.exe in the test folder; stderr goes to `stderrName` there.
+  pid_t StartReminder(const std::string& stderrName);
+  // The X id (decimal, as xdotool prints it) of the only viewable main
+  // window; empty when none shows within ten seconds.
+  std::string FindMainWindow();
+  // Every window with the main window's title, viewable or not.
+  std::vector<std::string> MainWindows();
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string ReadFile(const std::string& name) const;
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  bool FileExists(const std::string& name) const;
+  // Waits (ten seconds at most: a safety net, not a speed check) until the
+  // file holds `bytes`; returns what it holds last.
+  std::string WaitForFile(const std::string& name, const std::string& bytes) const;
+
+  XvfbSession xvfb_;
+  std::string dir_;
+};
+
+// The whole content of a file (empty when it cannot be read).
+std::string ReadAllBytes(const std::string& path);

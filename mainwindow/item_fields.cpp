@@ -1,0 +1,6 @@
+#include "mainwindow/item_fields.h"
+
+ItemFields& Fields() {
+  static ItemFields fields;
+  return fields;
+}

@@ -1,0 +1,37 @@
+// ItemListBox: the list box of the due list (501, in the today pane) and
+// of the day list (502, in the selected-day pane). A click or a key in one
+// of them makes its highlighted row the selected item and clears the other
+// list's highlight:
+//   click        the list box highlights the row under the pointer first
+//   Up / Down    one row, Page Up / Page Down seven, held inside the list
+//   other keys   no move; the highlighted row (row 0 when none) is selected
+// Typed characters do not move the highlight (the key already chose), and
+// a highlight dragged with the button held is taken when it is released.
+#pragma once
+
+#include "platform/platform.h"
+
+class ItemListBox : public TListBox {
+ public:
+  ItemListBox(TWindow* parent, int id);
+
+  // Fills the list for its role once its window exists.
+  void SetupWindow() override;
+
+  // The store position a row of this list shows.
+  int PositionOfRow(int row) const;
+
+ protected:
+  void WMLButtonDown(TMessage& msg);
+  void WMLButtonUp(TMessage& msg);
+  void WMKeyDown(TMessage& msg);
+  void WMChar(TMessage& msg);
+
+  DECLARE_MESSAGE_TABLE(ItemListBox)
+
+ private:
+  bool IsDueList() const;
+  ItemListBox* OtherList() const;
+  // The highlighted row becomes the selection (-1: none).
+  void SelectRow(int row);
+};

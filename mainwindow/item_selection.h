@@ -1,0 +1,23 @@
+// The item that edit and delete act on: a position of the store (-1 for
+// none), and the list through which it was chosen. A position, not an
+// item: refills leave it as it is, so after a change it may name another
+// item; the dialog shows the item before anything happens to it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kernel/types.h"
+
+inline constexpr WORD kNoListFocused = 0;
+inline constexpr WORD kDueListFocused = 1;
+inline constexpr WORD kDayListFocused = 2;
+
+struct ItemSelection {
+  std::int16_t SelectedItemIndex = -1;
+  WORD FocusedList = kNoListFocused;
+};
+
+ItemSelection& Selection();
+
+// True when SelectedItemIndex names an item of the store.
+bool IsItemSelected();

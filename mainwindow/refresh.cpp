@@ -1,0 +1,41 @@
+#include "mainwindow/refresh.h"
+
+#include <cstring>
+
+#include "calendar/calendar_state.h"
+#include "mainwindow/calendar_pane.h"
+#include "mainwindow/item_lists.h"
+#include "mainwindow/main_window_parts.h"
+#include "store/day_queries.h"
+
+namespace {
+
+// The selected-day pane's title travels through this buffer.
+char paneTitleBuffer[25];
+
+void RepaintNow(TWindow* pane) {
+  if (pane && pane->HWindow) UpdateWindow(pane->HWindow);
+}
+
+void Invalidate(TWindow* pane) {
+  if (pane && pane->HWindow) InvalidateRect(pane->HWindow, nullptr, TRUE);
+}
+
+}  // namespace
+
+void Refresh() {
+  NormaliseDate();
+  UpdateDayCounts();
+  FillDayList();
+  MainWindowParts& parts = Parts();
+  Invalidate(parts.SelectedMonthPane);
+  Invalidate(parts.NextMonthPane);
+  RepaintNow(parts.SelectedMonthPane);
+  RepaintNow(parts.NextMonthPane);
+  const std::string_view caption = Calendar().SelectedCaption.View();
+  const std::size_t length = caption.size() < sizeof paneTitleBuffer - 1 ? caption.size() : sizeof paneTitleBuffer - 1;
+  std::memcpy(paneTitleBuffer, caption.data(), length);
+  paneTitleBuffer[length] = '\0';
+  if (parts.SelectedDayPane && parts.SelectedDayPane->HWindow)
+    SetWindowText(parts.SelectedDayPane->HWindow, paneTitleBuffer);
+}

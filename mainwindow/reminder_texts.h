@@ -1,0 +1,48 @@
+// Every text the reminder shows: the application name, window titles,
+// button captions, dialog titles and prompts, message box texts and
+// captions, and the help file it opens. Used exactly as they stand.
+#pragma once
+
+namespace texts {
+
+inline constexpr const char* kApplicationName = "Quillet";
+inline constexpr const char* kMainWindowTitle = "Quillet (The Reminder Program) Ver. 2.0";
+inline constexpr const char* kHelpFile = "quillet.hlp";
+
+// Titles of the panes at creation (the selected-day and today panes take
+// the date captions instead).
+inline constexpr const char* kSelectedMonthTitle = "Selected Month";
+inline constexpr const char* kNextMonthTitle = "Next Month";
+
+// Buttons.
+inline constexpr const char* kHelpButton = "F1 Help";
+inline constexpr const char* kReturnButton = "F2 Return";
+inline constexpr const char* kPrevMonthButton = "F3 Prev Mon";
+inline constexpr const char* kNextMonthButton = "F4 Next Mon";
+inline constexpr const char* kAddButton = "F5 Add";
+inline constexpr const char* kEditButton = "F6 Edit";
+inline constexpr const char* kPrevDayButton = "F7 Prev Day";
+inline constexpr const char* kNextDayButton = "F8 Next Day";
+inline constexpr const char* kDeleteButton = "F9 Del";
+
+// The item dialog, by kind.
+inline constexpr const char* kAddTitle = "Add Data Item";
+inline constexpr const char* kAddPrompt = "Enter a valid date and to do item.";
+inline constexpr const char* kEditTitle = "Edit Data Item";
+inline constexpr const char* kEditPrompt = "Edit date and to do item.";
+inline constexpr const char* kDeleteTitle = "Delete Data Item";
+inline constexpr const char* kDeletePrompt = "Ok to delete item or Cancel to abort.";
+
+// Message boxes.
+inline constexpr const char* kStoreFullText = "Maximum number of to do items reached.";
+inline constexpr const char* kStoreFullCaption = "Error";
+inline constexpr const char* kNoItemToEditText = "No item to edit.";
+inline constexpr const char* kNoItemToEditCaption = "Edit Error";
+inline constexpr const char* kNoItemToDeleteText = "No item to delete.";
+inline constexpr const char* kNoItemToDeleteCaption = "Deletion Error";
+inline constexpr const char* kInvalidDateText = "All date inputs must be in the form MM/DD/YY";
+inline constexpr const char* kInvalidDateCaption = "Invalid Date";
+inline constexpr const char* kNoTimersText = "No Timers Left";
+inline constexpr const char* kNoTimersCaption = "Error";
+
+}  // namespace texts
