@@ -1,0 +1,57 @@
+#include "platform/programs/progman/name_rules.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kMaxStemWords = 40;  // letters of the readable part of a stem
+
+unsigned char Lower(unsigned char c) { return c < 0x80 ? static_cast<unsigned char>(std::tolower(c)) : c; }
+
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// FNV-1a over the lower-cased bytes.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : name) {
+    hash ^= Lower(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+}  // namespace
+
+bool IsAcceptableName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (IsControl(c) || c == '/' || c == '\\') return false;
+  return true;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(static_cast<unsigned char>(a[i])) != Lower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string SafeFileStem(std::string_view name) {
+  std::string stem;
+  for (unsigned char c : name) {
+    if (stem.size() >= kMaxStemWords) break;
+    if (c < 0x80 && std::isalnum(c))
+      stem += static_cast<char>(Lower(c));
+    else if (!stem.empty() && stem.back() != '-')
+      stem += '-';
+  }
+  while (!stem.empty() && stem.back() == '-') stem.pop_back();
+  if (stem.empty()) stem = "x";
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(NameHash(name)));
+  return stem + hash;
+}

@@ -1,0 +1,24 @@
+// The rules for names that come from execute requests (group names and
+// item captions), and the one way such a name becomes part of a file name.
+//
+//   kMaxNameLength   the longest group name or caption
+//   IsAcceptableName not empty, not too long, no control character, no
+//                    slash or backslash, not "." or ".."
+//   SameName         names compare without regard to case
+//   SafeFileStem     a file-name stem of letters, digits and '-' only,
+//                    with a hash of the whole name so that names differing
+//                    only in other characters stay apart
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr size_t kMaxNameLength = 255;
+
+bool IsAcceptableName(std::string_view name);
+
+bool SameName(std::string_view a, std::string_view b);
+
+// "Quillet Tools!" -> "quillet-tools-3f2a9c01". Names that are the same
+// without regard to case give the same stem.
+std::string SafeFileStem(std::string_view name);

@@ -1,0 +1,76 @@
+#include "platform/programs/progman/program_shell.h"
+
+#include <utility>
+
+#include "platform/kernel/file_system.h"
+#include "platform/programs/progman/desktop_entries.h"
+#include "platform/programs/progman/groups_file.h"
+#include "platform/programs/progman/safe_file.h"
+
+ProgramShell::ProgramShell(ShellFolders folders) : folders_(std::move(folders)) {}
+
+std::string ProgramShell::GroupsFilePath() const {
+  return folders_.data.empty() ? std::string() : folders_.data + "/" + kGroupsFileName;
+}
+
+bool ProgramShell::Load(std::string* error) {
+  state_ = ShellState{};
+  const std::string path = GroupsFilePath();
+  if (path.empty()) return true;
+  std::string text;
+  bool missing = false;
+  if (!ReadWholeFile(path, text, &missing)) {
+    if (missing) return true;
+    if (error) *error = path + ": cannot be read";
+    return false;
+  }
+  int skipped = 0;
+  const bool understood = ParseGroups(text, state_, &skipped);
+  if (!understood || skipped > 0) {
+    // Keep the whole file for the user before anything can overwrite it.
+    CurrentFileSystem().Rename(path, folders_.data + "/groups.damaged");
+  }
+  return true;
+}
+
+bool ProgramShell::Publish(const ProgramGroup& group, std::string* error) {
+  for (const std::string* folder : {&folders_.applications, &folders_.directories, &folders_.mergedMenus})
+    if (!EnsureFolder(*folder, error)) return false;
+  for (const ProgramItem& item : group.items) {
+    ItemProgram program;
+    if (!ResolveItemProgram(item.commandLine, program, error)) return false;
+    if (!WriteFileAtomically(folders_.applications + "/" + ItemFileName(group, item),
+                             DesktopEntryText(group, item, program), error))
+      return false;
+  }
+  const std::string stem = GroupFileStem(group);
+  return WriteFileAtomically(folders_.directories + "/" + stem + ".directory", DirectoryEntryText(group), error) &&
+         WriteFileAtomically(folders_.mergedMenus + "/" + stem + ".menu", MergedMenuText(group), error);
+}
+
+bool ProgramShell::PublishAll(std::string* error) {
+  bool ok = true;
+  for (const ProgramGroup& group : state_.groups) ok = Publish(group, error) && ok;
+  return ok;
+}
+
+ExecuteOutcome ProgramShell::Execute(std::string_view text) {
+  ExecuteOutcome outcome = RunExecuteRequest(state_, text);
+  if (!outcome.ok) return outcome;
+  const std::string path = GroupsFilePath();
+  std::string why;
+  if (path.empty()) {
+    return ExecuteOutcome{false, "no data folder (neither a setting nor a home folder)", {}, {}, {}};
+  }
+  if (!EnsureFolder(folders_.data, &why) || !WriteFileAtomically(path, FormatGroups(outcome.state), &why))
+    return ExecuteOutcome{false, why, {}, {}, {}};
+  state_ = outcome.state;
+  for (const std::string& name : outcome.changedGroups) {
+    const int index = FindGroup(state_, name);
+    if (index >= 0 && !Publish(state_.groups[static_cast<size_t>(index)], &why)) {
+      outcome.ok = false;
+      outcome.error = "the desktop's menus could not be updated: " + why;
+    }
+  }
+  return outcome;
+}

@@ -1,0 +1,43 @@
+// The shell without its windows: the groups, kept in the data folder and
+// published to the desktop's menus, and execute requests carried out
+// against them. A request that fails changes nothing: not the groups, not
+// the groups file, not the published files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/programs/progman/execute_request.h"
+#include "platform/programs/progman/shell_folders.h"
+#include "platform/programs/progman/shell_state.h"
+
+class ProgramShell {
+ public:
+  explicit ProgramShell(ShellFolders folders);
+
+  // Reads the groups file. A missing file is an empty shell. A file with
+  // lines that are not understood is kept as "groups.damaged" before the
+  // next save can replace it, and the lines that were understood are used.
+  // False (with the reason) only when the file exists but cannot be read.
+  bool Load(std::string* error = nullptr);
+
+  // Writes the menu files of every group (at start, so that the desktop's
+  // menus match the groups even after a crash between the two writes).
+  bool PublishAll(std::string* error = nullptr);
+
+  // Carries out one execute request. On success the groups file is
+  // replaced safely and the changed groups are published; a failure to
+  // publish makes the outcome negative (the groups stay changed and are
+  // published again at the next start).
+  ExecuteOutcome Execute(std::string_view text);
+
+  const ShellState& State() const { return state_; }
+  const ShellFolders& Folders() const { return folders_; }
+  std::string GroupsFilePath() const;
+
+ private:
+  bool Publish(const ProgramGroup& group, std::string* error);
+
+  ShellFolders folders_;
+  ShellState state_;
+};

@@ -1,0 +1,224 @@
+// The shell without windows, on temporary folders: requests that keep the
+// groups in the data folder and publish valid freedesktop files, bad
+// requests that write nothing, a crash-safe groups file, and start-up from
+// a damaged one.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel/file_system.h"
+#include "platform/programs/progman/desktop_entries.h"
+#include "platform/programs/progman/groups_file.h"
+#include "platform/programs/progman/program_shell.h"
+#include "platform/programs/progman/tests/temp_folder.h"
+
+namespace {
+
+constexpr const char* kInstallRequest =
+    "[CreateGroup(Quillet)][ShowGroup(Quillet,1)]"
+    "[AddItem(C:\\QUILLET\\quillet.exe,Quillet,C:\\QUILLET\\quillet.exe,0)]";
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgramShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("PLATFORM_DRIVE_C", (temp_.path() + "/c").c_str(), 1);
+    folders_.data = temp_.path() + "/data/platform-progman";
+    folders_.applications = temp_.path() + "/data/applications";
+    folders_.directories = temp_.path() + "/data/desktop-directories";
+    folders_.mergedMenus = temp_.path() + "/config/menus/applications-merged";
+  }
+  void TearDown() override { unsetenv("PLATFORM_DRIVE_C"); }
+
+  // desktop-file-validate's verdict on a file: its output, empty when valid.
+  static std::string Validate(const std::string& path) {
+    std::string out;
+    if (FILE* p = popen((std::string(DESKTOP_FILE_VALIDATE) + " '" + path + "' 2>&1; echo rc=$?").c_str(), "r")) {
+      char line[1024];
+      while (fgets(line, sizeof line, p)) out += line;
+      pclose(p);
+    }
+    return out == "rc=0\n" ? std::string() : out;
+  }
+
+  TempFolder temp_;
+  ShellFolders folders_;
+};
+
+TEST_F(ProgramShellTest, TheInstallersRequestIsKeptAndPublishedAsValidFiles) {
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Load());
+  const ExecuteOutcome out = shell.Execute(kInstallRequest);
+  ASSERT_TRUE(out.ok) << out.error;
+
+  const ProgramGroup& group = shell.State().groups.at(0);
+  const std::string stem = GroupFileStem(group);
+  EXPECT_EQ(stem.rfind("platform-progman-quillet-", 0), 0u) << stem;
+  EXPECT_EQ(FilesUnder(temp_.path()),
+            "./config/menus/applications-merged/" + stem + ".menu\n"
+            "./data/applications/" + ItemFileName(group, group.items.at(0)) + "\n"
+            "./data/desktop-directories/" + stem + ".directory\n"
+            "./data/platform-progman/groups\n");
+  EXPECT_EQ(Read(shell.GroupsFilePath()),
+            "platform-progman groups 1\n"
+            "group\tQuillet\n"
+            "item\tC:\\QUILLET\\quillet.exe\tQuillet\tC:\\QUILLET\\quillet.exe\t0\n");
+
+  const std::string entry = Read(folders_.applications + "/" + ItemFileName(group, group.items[0]));
+  EXPECT_NE(entry.find("\nExec=\"" + temp_.path() + "/c/QUILLET/quillet.exe\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nPath=" + temp_.path() + "/c/QUILLET\n"), std::string::npos) << entry;
+  EXPECT_EQ(Validate(folders_.applications + "/" + ItemFileName(group, group.items[0])), "");
+  EXPECT_EQ(Validate(folders_.directories + "/" + stem + ".directory"), "");
+}
+
+TEST_F(ProgramShellTest, AwkwardNamesAndPathsStillGiveValidFiles) {
+  setenv("PLATFORM_DRIVE_C", (temp_.path() + "/drive c").c_str(), 1);
+  ProgramShell shell(folders_);
+  const ExecuteOutcome out = shell.Execute(
+      "[CreateGroup(\"Caf\xE9 & Co; $HOME `x` 100%\")]"
+      "[AddItem(\"C:\\A$B%\\run.exe --flag\",\" Lead & $x\",C:\\A$B%\\pic.png,0)]");
+  ASSERT_TRUE(out.ok) << out.error;
+  const ProgramGroup& group = shell.State().groups.at(0);
+  const std::string entry = folders_.applications + "/" + ItemFileName(group, group.items[0]);
+  const std::string text = Read(entry);
+  EXPECT_EQ(Validate(entry), "") << text;
+  EXPECT_EQ(Validate(folders_.directories + "/" + GroupFileStem(group) + ".directory"), "");
+  EXPECT_NE(text.find("\nName=\\sLead & $x\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nExec=\"" + temp_.path() + "/drive c/A\\\\$B%%/run.exe\" \"--flag\"\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nIcon=" + temp_.path() + "/drive c/A$B%/pic.png\n"), std::string::npos) << text;
+}
+
+TEST_F(ProgramShellTest, GroupsSurviveARestart) {
+  {
+    ProgramShell shell(folders_);
+    ASSERT_TRUE(shell.Execute(kInstallRequest).ok);
+    ASSERT_TRUE(shell.Execute("[CreateGroup(Second)][AddItem(C:\\S\\s.exe)]").ok);
+  }
+  ProgramShell again(folders_);
+  ASSERT_TRUE(again.Load());
+  ASSERT_EQ(again.State().groups.size(), 2u);
+  EXPECT_EQ(again.State().groups[0].items.at(0).caption, "Quillet");
+  EXPECT_EQ(again.State().groups[1].items.at(0).commandLine, "C:\\S\\s.exe");
+  // The active group does not survive: the next request names its group.
+  EXPECT_FALSE(again.Execute("[AddItem(C:\\S\\t.exe)]").ok);
+}
+
+TEST_F(ProgramShellTest, BadRequestsWriteNothing) {
+  const std::string bad[] = {
+      "[CreateGroup(X)",
+      "[CreateGroup(X)][Format(C:)]",
+      "[CreateGroup(../../../tmp/evil)]",
+      "[CreateGroup(/etc)]",
+      "[CreateGroup(X)][AddItem(C:\\x.exe,../../x)]",
+      "[CreateGroup(X\x01)]",
+      std::string(64 * 1024, 'x'),
+  };
+  {
+    ProgramShell fresh(folders_);
+    for (const std::string& request : bad) EXPECT_FALSE(fresh.Execute(request).ok) << request.substr(0, 60);
+    EXPECT_EQ(FilesUnder(temp_.path()), "");
+  }
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Execute(kInstallRequest).ok);
+  const std::string before = FilesUnder(temp_.path());
+  const std::string groups = Read(shell.GroupsFilePath());
+  for (const std::string& request : bad) EXPECT_FALSE(shell.Execute(request).ok) << request.substr(0, 60);
+  EXPECT_EQ(FilesUnder(temp_.path()), before);
+  EXPECT_EQ(Read(shell.GroupsFilePath()), groups);
+  EXPECT_EQ(shell.State().groups.size(), 1u);
+}
+
+// The real file system, failing one chosen step.
+class FailingFileSystem : public FileSystem {
+ public:
+  enum class Step { None, Write, Sync, Rename };
+  Step failing = Step::None;
+  long Open(const std::string& p, OpenIntent i) override { return real_.Open(p, i); }
+  long Read(long h, void* b, std::size_t n) override { return real_.Read(h, b, n); }
+  long Write(long h, const void* b, std::size_t n) override {
+    if (failing == Step::Write) return real_.Write(h, b, n / 2) >= 0 ? -ENOSPC : -EIO;  // half written
+    return real_.Write(h, b, n);
+  }
+  long Sync(long h) override { return failing == Step::Sync ? -EIO : real_.Sync(h); }
+  long Close(long h) override { return real_.Close(h); }
+  long Unlink(const std::string& p) override { return real_.Unlink(p); }
+  long Rename(const std::string& f, const std::string& t) override {
+    return failing == Step::Rename ? -EIO : real_.Rename(f, t);
+  }
+  long Link(const std::string& e, const std::string& n) override { return real_.Link(e, n); }
+  long MakeDirectory(const std::string& p) override { return real_.MakeDirectory(p); }
+
+ private:
+  FileSystem& real_ = RealFileSystem();
+};
+
+TEST_F(ProgramShellTest, AFailedSaveKeepsTheOldGroupsFileAndChangesNothing) {
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Execute(kInstallRequest).ok);
+  const std::string groups = Read(shell.GroupsFilePath());
+  const std::string files = FilesUnder(temp_.path());
+  FailingFileSystem failing;
+  for (auto step : {FailingFileSystem::Step::Write, FailingFileSystem::Step::Sync, FailingFileSystem::Step::Rename}) {
+    failing.failing = step;
+    FileSystem* previous = SetFileSystem(&failing);
+    const ExecuteOutcome out = shell.Execute("[CreateGroup(Other)]");
+    SetFileSystem(previous);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(Read(shell.GroupsFilePath()), groups);
+    EXPECT_EQ(FilesUnder(temp_.path()), files);  // no temporary file left either
+    EXPECT_EQ(shell.State().groups.size(), 1u);
+  }
+}
+
+TEST_F(ProgramShellTest, ADamagedGroupsFileIsKeptAsideAndItsGoodLinesAreUsed) {
+  ASSERT_EQ(system(("mkdir -p '" + folders_.data + "'").c_str()), 0);
+  const std::string damaged =
+      "platform-progman groups 1\n"
+      "group\tGood\n"
+      "item\tC:\\G\\g.exe\tG\t\t0\n"
+      "item\tC:\\G\\h.exe\tH\t\tnot-a-number\n"
+      "group\t../bad\n"
+      "item\tC:\\B\\b.exe\tB\t\t0\n"
+      "garbage\n";
+  std::ofstream(folders_.data + "/groups", std::ios::binary) << damaged;
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Load());
+  ASSERT_EQ(shell.State().groups.size(), 1u);
+  EXPECT_EQ(shell.State().groups[0].name, "Good");
+  ASSERT_EQ(shell.State().groups[0].items.size(), 1u);
+  EXPECT_EQ(Read(folders_.data + "/groups.damaged"), damaged);
+
+  std::ofstream(folders_.data + "/groups", std::ios::binary) << "not a groups file\n";
+  ASSERT_TRUE(shell.Load());
+  EXPECT_TRUE(shell.State().groups.empty());
+  EXPECT_EQ(Read(folders_.data + "/groups.damaged"), "not a groups file\n");
+}
+
+TEST(GroupsFile, FormatAndParseAgree) {
+  ShellState state;
+  state.groups.push_back(ProgramGroup{"Caf\xE9", {ProgramItem{"C:\\A\\a.exe x", "A \x80", "C:\\A\\a.ico", 3}}});
+  state.groups.push_back(ProgramGroup{"Empty", {}});
+  ShellState back;
+  int skipped = -1;
+  setenv("PLATFORM_DRIVE_C", "/c", 1);
+  ASSERT_TRUE(ParseGroups(FormatGroups(state), back, &skipped));
+  unsetenv("PLATFORM_DRIVE_C");
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(FormatGroups(back), FormatGroups(state));
+  EXPECT_EQ(FormatGroups(state).find("Caf\xC3\xA9"), 32u);  // stored as UTF-8
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// A temporary folder for one test, removed with everything in it.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char templ[] = "/tmp/progman-test-XXXXXX";
+    if (!mkdtemp(templ)) ADD_FAILURE() << "no temporary folder";
+    path_ = templ;
+  }
+  ~TempFolder() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Every file under `folder`, as paths relative to it, sorted.
+inline std::string FilesUnder(const std::string& folder) {
+  std::string list;
+  if (FILE* p = popen(("cd '" + folder + "' && find . -type f | sort").c_str(), "r")) {
+    char line[4096];
+    while (fgets(line, sizeof line, p)) list += line;
+    pclose(p);
+  }
+  return list;
+}
