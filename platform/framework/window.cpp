@@ -213,7 +213,9 @@ bool TWindow::PerformCommand(UINT command, TMessage& msg) {
   return true;
 }
 
-void TWindow::WMPaint(TMessage&) {
+void TWindow::WMPaint(TMessage& msg) {
+  // A standard control paints itself with its own procedure.
+  if (defaultProc_) return DefWndProc(msg);
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(HWindow, &ps);
   Paint(dc, ps);
