@@ -1,12 +1,76 @@
-// WinHelp through the installed help viewer, or a clear "no viewer" report.
-#include <cstdio>
+// WinHelp: starts the platform's help viewer (winhelp) on the help file as
+// a process of its own and returns at once, or calls the implementation a
+// test installed (win_help_hook.h).
+#include <unistd.h>
 
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/kernel/ansi_to_oem.h"
+#include "platform/kernel/dos_error.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/program_launch.h"
 #include "platform/user/user.h"
 #include "platform/user/win_help_hook.h"
 
 namespace {
 
 WinHelpImplementation implementation = nullptr;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The file the viewer is to open, as a full path. A bare name is looked
+// for in the current folder, then in the calling program's folder; when
+// neither has it, the viewer gets the current folder's name and says that
+// the file is missing.
+std::string HelpFilePath(LPCSTR helpFile) {
+  std::string linuxPath;
+  if (DosPathToLinux(helpFile, linuxPath) != DOS_OK) linuxPath = helpFile;
+  const std::string path = AnsiToOem(linuxPath);
+  if (!path.empty() && path.front() == '/') return path;
+  const std::string inCurrent = Joined(CurrentFolder(), path);
+  if (path.find('/') == std::string::npos && !IsRegularFile(inCurrent)) {
+    const std::string inProgramFolder = Joined(ProgramFolder(), path);
+    if (!ProgramFolder().empty() && IsRegularFile(inProgramFolder)) return inProgramFolder;
+  }
+  return inCurrent;
+}
+
+BOOL StartHelpViewer(LPCSTR helpFile, UINT command) {
+  if (command == HELP_QUIT) return TRUE;  // each viewer is closed by its reader
+  if (!helpFile || !*helpFile) {
+    std::fprintf(stderr, "WinHelp: no help file named\n");
+    return FALSE;
+  }
+  const std::string viewer = FindPlatformProgram("winhelp");
+  if (viewer.empty()) {
+    std::fprintf(stderr,
+                 "WinHelp: the help viewer winhelp is neither next to this program nor in %s "
+                 "(PLATFORM_PROGRAMS_DIR)\n",
+                 PlatformProgramsFolder().c_str());
+    return FALSE;
+  }
+  std::string error;
+  if (!StartDetachedProgram(viewer, {HelpFilePath(helpFile)}, "", &error)) {
+    std::fprintf(stderr, "WinHelp: the help viewer could not be started: %s\n", error.c_str());
+    return FALSE;
+  }
+  return TRUE;
+}
 
 }  // namespace
 
@@ -18,7 +82,5 @@ WinHelpImplementation SetWinHelpImplementation(WinHelpImplementation impl) {
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   if (implementation) return implementation(window, helpFile, command, data);
-  std::fprintf(stderr, "WinHelp: no help viewer is installed (asked for %s, command %u)\n",
-               helpFile ? helpFile : "(no file)", static_cast<unsigned>(command));
-  return FALSE;
+  return StartHelpViewer(helpFile, command);
 }

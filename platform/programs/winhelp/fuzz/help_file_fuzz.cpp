@@ -1,0 +1,28 @@
+// libFuzzer target: any bytes through the parser, and every usable result
+// through the layout and the navigator, as the viewer would use them.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/programs/winhelp/help_file.h"
+#include "platform/programs/winhelp/help_navigator.h"
+#include "platform/programs/winhelp/topic_layout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const HelpParseResult result = ParseHelpText(std::string_view(reinterpret_cast<const char*>(data), size));
+  (void)DescribeProblems(result.problems);
+  if (!result.Usable()) return 0;
+  CharWidths widths;
+  for (int i = 0; i < 256; ++i) widths[static_cast<std::size_t>(i)] = 1 + i % 9;
+  LayoutMetrics metrics;
+  metrics.width = 1 + static_cast<int>(size % 300);
+  HelpNavigator navigator(result.file);
+  for (const HelpTopic& topic : result.file.topics) {
+    const TopicLayout layout = LayoutTopic(topic, widths, metrics);
+    for (const LayoutLink& link : layout.links) navigator.GoTo(link.target);
+  }
+  while (navigator.Back()) {
+  }
+  (void)navigator.SearchTitles(result.file.topics.front().title.substr(0, 3));
+  return 0;
+}

@@ -1,0 +1,43 @@
+// From help source (UTF-8, comments) to help file (Windows-1252, CR LF):
+// only a source without any problem becomes a file.
+#include <gtest/gtest.h>
+
+#include "platform/programs/winhelp/help_source.h"
+
+namespace {
+
+TEST(HelpSource, ConvertsToWindows1252AndDropsComments) {
+  const CompiledHelp help = CompileHelpSource(
+      "\xEF\xBB\xBF#HELP 1\n#; who wrote this\n#TOPIC index Caf\xC3\xA9 \xE2\x80\x93 menu\nText.\n");
+  ASSERT_TRUE(help.problems.empty()) << DescribeProblems(help.problems);
+  EXPECT_EQ(help.bytes, "#HELP 1\r\n#TOPIC index Caf\xE9 \x96 menu\r\nText.\r\n");
+  const HelpParseResult again = ParseHelpText(help.bytes);
+  ASSERT_TRUE(again.Usable());
+  EXPECT_EQ(again.file.topics[0].title, "Caf\xE9 \x96 menu");
+}
+
+struct SourceCase {
+  const char* name;
+  const char* source;
+  int line;
+  const char* message;
+};
+
+const SourceCase kRefused[] = {
+    {"character outside Windows-1252", "#HELP 1\n#TOPIC index I\n\xE2\x86\x92 arrow\n", 3, "does not have"},
+    {"broken UTF-8", "#HELP 1\n#TOPIC index I\n\xC3 x\n", 3, "not UTF-8"},
+    {"link to no topic", "#HELP 1\n#; comment keeps numbering\n#TOPIC index I\n{nowhere}\n", 4, "link to no topic"},
+    {"no index", "#HELP 1\n#TOPIC first I\n", 0, "no index topic"},
+};
+
+TEST(HelpSource, RefusesSourcesWithProblems) {
+  for (const SourceCase& c : kRefused) {
+    const CompiledHelp help = CompileHelpSource(c.source);
+    ASSERT_FALSE(help.problems.empty()) << c.name;
+    EXPECT_TRUE(help.bytes.empty()) << c.name;
+    EXPECT_EQ(help.problems[0].line, c.line) << c.name;
+    EXPECT_NE(help.problems[0].message.find(c.message), std::string::npos) << c.name << ": " << help.problems[0].message;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// WinHelp in the platform: which file the viewer is started on (current
+// folder, the program's folder, a DOS path, a missing file), HELP_QUIT,
+// no viewer at all, and the hook for tests. The viewer here is a fake
+// found through PLATFORM_PROGRAMS_DIR that writes down its argument.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/kernel/program_launch.h"
+#include "platform/user/user.h"
+#include "platform/user/win_help_hook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Touch(const std::string& path) { std::ofstream(path) << "#HELP 1\n"; }
+
+class WinHelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(::testing::TempDir()) / ("win_help_" + std::to_string(getpid()));
+    fs::create_directories(root / "viewer");
+    fs::create_directories(root / "work");
+    fs::create_directories(root / "drive_c" / "HELP");
+    record = (root / "started.txt").string();
+    const std::string fake = (root / "viewer" / "winhelp").string();
+    std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << record << ".part && mv " << record << ".part "
+                        << record << "\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    oldFolder = fs::current_path();
+    fs::current_path(root / "work");
+    setenv("PLATFORM_PROGRAMS_DIR", (root / "viewer").c_str(), 1);
+    setenv("PLATFORM_DRIVE_C", (root / "drive_c").c_str(), 1);
+    SetWinHelpImplementation(nullptr);
+  }
+  void TearDown() override {
+    fs::current_path(oldFolder);
+    unsetenv("PLATFORM_PROGRAMS_DIR");
+    unsetenv("PLATFORM_DRIVE_C");
+    if (!programFolderFile.empty()) fs::remove(programFolderFile);
+    fs::remove_all(root);
+  }
+
+  // The argument the fake viewer was started with ("" when it was not).
+  std::string StartedWith() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string argument = ReadAll(record);
+    fs::remove(record);
+    if (!argument.empty() && argument.back() == '\n') argument.pop_back();
+    return argument;
+  }
+
+  fs::path root, oldFolder;
+  std::string record, programFolderFile;
+};
+
+TEST_F(WinHelpTest, BareNameInTheCurrentFolder) {
+  Touch((root / "work" / "guide.hlp").string());
+  EXPECT_TRUE(WinHelp(0, "guide.hlp", HELP_INDEX, 0));
+  EXPECT_EQ(StartedWith(), (root / "work" / "guide.hlp").string());
+}
+
+TEST_F(WinHelpTest, BareNameInTheProgramsFolderWhenNotInTheCurrentOne) {
+  const std::string name = "win_help_test_" + std::to_string(getpid()) + ".hlp";
+  programFolderFile = ProgramFolder() + "/" + name;
+  Touch(programFolderFile);
+  EXPECT_TRUE(WinHelp(0, name.c_str(), HELP_INDEX, 0));
+  EXPECT_EQ(StartedWith(), programFolderFile);
+
+  Touch((root / "work" / name).string());
+  EXPECT_TRUE(WinHelp(0, name.c_str(), HELP_INDEX, 0));
+  EXPECT_EQ(StartedWith(), (root / "work" / name).string()) << "the current folder comes first";
+}
+
+TEST_F(WinHelpTest, MissingFileStillStartsTheViewerWhichReportsIt) {
+  EXPECT_TRUE(WinHelp(0, "absent.hlp", HELP_INDEX, 0));
+  EXPECT_EQ(StartedWith(), (root / "work" / "absent.hlp").string());
+}
+
+TEST_F(WinHelpTest, DosPathIsMappedToItsDrive) {
+  EXPECT_TRUE(WinHelp(0, "C:\\HELP\\guide.hlp", HELP_INDEX, 0));
+  EXPECT_EQ(StartedWith(), (root / "drive_c" / "HELP" / "guide.hlp").string());
+}
+
+TEST_F(WinHelpTest, QuitStartsNothing) {
+  EXPECT_TRUE(WinHelp(0, "guide.hlp", HELP_QUIT, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(WinHelpTest, NoViewerMeansFalseAndTheCallerGoesOn) {
+  setenv("PLATFORM_PROGRAMS_DIR", (root / "work").c_str(), 1);
+  EXPECT_FALSE(WinHelp(0, "guide.hlp", HELP_INDEX, 0));
+  EXPECT_FALSE(WinHelp(0, "", HELP_INDEX, 0));
+}
+
+std::string hookedFile;
+UINT hookedCommand = 0;
+BOOL RecordingHelp(HWND, LPCSTR file, UINT command, DWORD) {
+  hookedFile = file;
+  hookedCommand = command;
+  return TRUE;
+}
+
+TEST_F(WinHelpTest, HookSeesTheCallInsteadOfAViewer) {
+  SetWinHelpImplementation(&RecordingHelp);
+  EXPECT_TRUE(WinHelp(0, "quillet.hlp", HELP_INDEX, 0));
+  EXPECT_EQ(SetWinHelpImplementation(nullptr), &RecordingHelp);
+  EXPECT_EQ(hookedFile, "quillet.hlp");
+  EXPECT_EQ(hookedCommand, HELP_INDEX);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(record));
+}
+
+}  // namespace

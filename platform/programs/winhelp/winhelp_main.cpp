@@ -1,0 +1,24 @@
+// winhelp <file>: the platform's help viewer. Opens the help file at its
+// index topic; a second start for a file already shown brings that viewer
+// forward instead. Unlike the platform's other programs it reads its
+// command line (the file), so it has its own process entry, which does
+// what the common one does and keeps the argument for WinMain.
+#include <string>
+
+#include "platform/programs/winhelp/viewer_program.h"
+#include "platform/session/session_windows.h"
+#include "platform/user/program_start.h"
+
+namespace {
+std::string helpFileArgument;
+}  // namespace
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) { return RunViewerProgram(helpFileArgument, show); }
+
+int main(int argc, char** argv) {
+  if (argc > 1 && argv[1]) helpFileArgument = argv[1];
+  ProgramStartOptions options;
+  options.moduleName = "winhelp";
+  SetPreviousInstanceFinder(&SessionPreviousInstance);
+  return RunProgram(&WinMain, options);
+}
