@@ -53,6 +53,12 @@ bool SourceLength(const char* name, std::vector<char>& scratch, double& length) 
   }
 }
 
+// A file the reminder could read, not a folder or a broken link.
+bool IsReadableFile(const std::string& path) {
+  OpenFile file;
+  return DosOpenRead(path, file.handle) == DOS_OK;
+}
+
 class Copier {
  public:
   Copier(const std::string& directoryText, const ProgressSink& progress)
@@ -111,6 +117,7 @@ class Copier {
       // Made only where no file of that name is: the user's own stays.
       const WORD created = DosCreateNew(path, target.handle);
       if (created == DOS_FILE_EXISTS) {
+        if (!IsReadableFile(path)) return InstallFailure::DestinationFile;
         copied_ += lengths_[index];
         progress_(ProgressLabel(copied_, total_));
         return InstallFailure::None;

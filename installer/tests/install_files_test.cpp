@@ -1,0 +1,154 @@
+// The copy of the three files, in temporary folders: the progress texts in
+// order, the files it leaves, and how each failure stops it.
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "installer/install_entries.h"
+#include "installer/install_files.h"
+#include "installer/tests/install_folders.h"
+#include "installer/tests/test_file_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CopyCase {
+  const char* name;
+  std::size_t program, help, data;         // sizes of the three sources
+  std::string typed = "C:\\QUILLET";       // the directory entry as typed
+  std::function<void(const InstallFolders&, TestFileSystem&)> before = nullptr;
+  InstallFailure failure = InstallFailure::None;
+  std::vector<std::string> progress;
+  // What the target folder holds afterwards: "source" for a copy of the
+  // source file, else the exact content ("<missing>" for no file).
+  std::map<std::string, std::string> target;
+};
+
+const std::string kCopy = "source";
+const std::string kMissing = "<missing>";
+
+std::vector<CopyCase> Cases() {
+  return {
+      {"small files, every block and each last read of 0 bytes", 3000, 1500, 500, "C:\\QUILLET", nullptr,
+       InstallFailure::None,
+       {"20% Done", "41% Done", "60% Done", "60% Done", "80% Done", "90% Done", "90% Done", "100% Done",
+        "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", kCopy}}},
+      {"a share below 10 has a leading blank; an empty file shows its share once", 7, 93, 0, "C:\\QUILLET", nullptr,
+       InstallFailure::None, {" 7% Done", " 7% Done", "100% Done", "100% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}}},
+      {"lengths that are multiples of 1024 end with one more read", 2048, 2048, 0, "C:\\QUILLET", nullptr,
+       InstallFailure::None, {"25% Done", "50% Done", "50% Done", "75% Done", "100% Done", "100% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}}},
+      {"all three empty: done at once", 0, 0, 0, "C:\\QUILLET", nullptr, InstallFailure::None,
+       {"100% Done", "100% Done", "100% Done"}, {{"quillet.exe", ""}, {"quillet.hlp", ""}, {"todo.db", ""}}},
+      {"a trailing backslash is removed", 10, 10, 0, "C:\\QUILLET\\", nullptr, InstallFailure::None,
+       {"50% Done", "50% Done", "100% Done", "100% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}}},
+      {"an existing target folder is used; files of the same names are replaced", 100, 100, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) {
+         fs::create_directories(f.Target());
+         WriteFile(f.Target() / "quillet.exe", std::string(5000, 'o'));
+         WriteFile(f.Target() / "quillet.hlp", "old help");
+         WriteFile(f.Target() / "other.txt", "stays");
+       },
+       InstallFailure::None, {"50% Done", "50% Done", "100% Done", "100% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}, {"other.txt", "stays"}}},
+      {"the user's todo.db is kept; its bytes still count", 100, 100, 200, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) {
+         fs::create_directories(f.Target());
+         WriteFile(f.Target() / "todo.db", "93/12/24 Dentist\r\n");
+       },
+       InstallFailure::None, {"25% Done", "25% Done", "50% Done", "50% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", "93/12/24 Dentist\r\n"}}},
+      {"a folder named todo.db in the target is no data to keep", 100, 100, 200, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) { fs::create_directories(f.Target() / "todo.db"); },
+       InstallFailure::DestinationFile, {"25% Done", "25% Done", "50% Done", "50% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}}},
+      {"a read-only source file is copied like any other", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) {
+         fs::permissions(f.Source() / "quillet.exe", fs::perms::owner_read);
+       },
+       InstallFailure::None, {"50% Done", "50% Done", "100% Done", "100% Done", "100% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}}},
+      {"a read-only destination file cannot be replaced", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) {
+         fs::create_directories(f.Target());
+         WriteFile(f.Target() / "quillet.hlp", "locked");
+         fs::permissions(f.Target() / "quillet.hlp", fs::perms::owner_read);
+       },
+       InstallFailure::DestinationFile, {"50% Done", "50% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", "locked"}, {"todo.db", kMissing}}},
+      {"a plain file with the target's name: the first file cannot be made", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) { WriteFile(f.Target(), "a file"); },
+       InstallFailure::DestinationFile, {}, {}},
+      {"a missing parent is not made", 10, 10, 0, "C:\\NOPE\\QUILLET", nullptr, InstallFailure::Directory, {}, {}},
+      {"a drive that names no folder", 10, 10, 0, "Q:\\QUILLET", nullptr, InstallFailure::Directory, {}, {}},
+      {"a missing program file stops before anything is made", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) { fs::remove(f.Source() / "quillet.exe"); },
+       InstallFailure::SourceFile, {}, {}},
+      {"a missing help file stops before anything is made", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) { fs::remove(f.Source() / "quillet.hlp"); },
+       InstallFailure::SourceFile, {}, {}},
+      {"a missing data file stops before anything is made", 10, 10, 0, "C:\\QUILLET",
+       [](const InstallFolders& f, TestFileSystem&) { fs::remove(f.Source() / "todo.db"); },
+       InstallFailure::SourceFile, {}, {}},
+      {"a full disk: the short write is a write failure and the part stays", 3000, 1500, 500, "C:\\QUILLET",
+       [](const InstallFolders&, TestFileSystem& disk) { disk.freeBytes = 1500; }, InstallFailure::DestinationFile,
+       {"20% Done"}, {{"quillet.exe", std::string(1500, '?')}, {"quillet.hlp", kMissing}}},
+  };
+}
+
+TEST(InstallFiles, CopyCases) {
+  for (const CopyCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    InstallFolders folders;
+    folders.WriteSources(Pattern(c.program, 'p'), Pattern(c.help, 'h'), Pattern(c.data, 'd'));
+    TestFileSystem fileSystem;
+    if (c.before) c.before(folders, fileSystem);
+    ScopedTestFileSystem scoped(fileSystem);
+
+    std::vector<std::string> progress;
+    const InstallOutcome outcome =
+        InstallFiles(DirectoryTextFrom(c.typed), [&](const std::string& text) { progress.push_back(text); });
+
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(progress, c.progress);
+    if (c.target.empty() && c.failure != InstallFailure::DestinationFile) {
+      EXPECT_FALSE(fs::is_directory(folders.Target())) << "nothing is created";
+    }
+    for (const auto& [name, expected] : c.target) {
+      const std::string content = ReadFile(folders.Target() / name);
+      if (expected == kCopy)
+        EXPECT_EQ(content, ReadFile(folders.Source() / name)) << name;
+      else if (expected.size() == 1500 && expected[0] == '?')
+        EXPECT_EQ(content, ReadFile(folders.Source() / name).substr(0, 1500)) << name;
+      else
+        EXPECT_EQ(content, expected) << name;
+    }
+    if (c.failure == InstallFailure::None) {
+      EXPECT_EQ(outcome.programPath, DirectoryTextFrom(c.typed) + "\\quillet.exe");
+    }
+  }
+}
+
+TEST(InstallFiles, OnlyOneTrailingBackslashIsRemoved) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\QUILLET", "C:\\QUILLET"},
+      {"C:\\QUILLET\\", "C:\\QUILLET"},
+      {"C:\\QUILLET\\\\", "C:\\QUILLET\\"},
+      {"\\", ""},
+      {"", ""},
+  };
+  for (const auto& [typed, expected] : cases) EXPECT_EQ(DirectoryTextFrom(typed), expected) << typed;
+}
+
+TEST(InstallFiles, EntriesWithCommandDelimitersAreRefused) {
+  for (const char* text : {"[", "]", "(", ")", ",", "\"", "C:\\A,B", "My (Group)"})
+    EXPECT_TRUE(HasCommandDelimiter(text)) << text;
+  for (const char* text : {"", "C:\\QUILLET", "Quillet", "My Group!", "a;b", "x{y}"})
+    EXPECT_FALSE(HasCommandDelimiter(text)) << text;
+}
+
+}  // namespace
