@@ -108,6 +108,9 @@ void InstallWindow::ReportFailure(InstallFailure failure, const std::string& dir
 }
 
 void InstallWindow::ShowProgress(const std::string& text) {
+  // Most blocks leave the share where it was; writing and painting the same
+  // text again would change nothing on the screen and cost most of the copy.
+  if (text == ProgressText->GetText()) return;
   ProgressText->SetText(text);
   UpdateWindow(ProgressText->HWindow);
   // A look at the queue that takes nothing lets the platform present the
