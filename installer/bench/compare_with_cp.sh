@@ -23,7 +23,7 @@ done | median > "$work/cp.ns"
 
 "$bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true --benchmark_format=csv \
   2>/dev/null > "$work/bench.csv"
-ms() { grep "^\"$1_median\"" "$work/bench.csv" | cut -d, -f3; }  # real time, in ms
+ms() { grep "^\"$1/real_time_median\"" "$work/bench.csv" | cut -d, -f3; }  # real time, in ms
 
 cp_ms=$(awk '{ printf "%.3f", $1 / 1e6 }' "$work/cp.ns")
 window_ms=$(ms BM_InstallThroughWindow)
