@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/kernel/codepage1252.h"
+#include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/programs/winhelp/viewer_window.h"
 #include "platform/session/session.h"
 #include "platform/user/user.h"
@@ -22,7 +23,7 @@ std::string ShownPath(const std::string& path) { return Cp1252FromUtf8(path, '?'
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 void Report(const std::string& text) {
-  MessageBox(0, text.c_str(), kViewerBoxCaption, MB_OK | MB_ICONHAND);
+  MessageBox(0, text.c_str(), viewer_texts::kBoxCaption, MB_OK | MB_ICONHAND);
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ bool OpenHelpFileOrReport(const std::string& fullPath, HelpFile* file) {
   for (const HelpProblem& p : result.problems)
     if (p.fatal) fatal.push_back(p);
   if (fatal.size() > 5) fatal.resize(5);
-  Report("Cannot show the help file " + ShownPath(fullPath) + ":\n" + ShownPath(DescribeProblems(fatal)));
+  Report(viewer_texts::kCannotShowFile + ShownPath(fullPath) + ":\n" + ShownPath(DescribeProblems(fatal)));
   return false;
 }
 
@@ -67,7 +68,7 @@ bool AskRunningViewer(const std::string& fullPath, ViewerLock& lock, int waitMs)
 
 int RunViewerProgram(const std::string& argument, int show) {
   if (argument.empty()) {
-    Report("Which help file? The help viewer is started with the name of a help file.");
+    Report(viewer_texts::kNoFileNamed);
     return 2;
   }
   const std::string fullPath = HelpFileFullPath(argument);
@@ -82,7 +83,7 @@ int RunViewerProgram(const std::string& argument, int show) {
   const std::string caption = file.title.empty() ? "Help - " + ShownPath(FileName(fullPath)) : file.title;
   ViewerWindow viewer(std::move(file), caption, true);
   if (!viewer.Create(kViewerX, kViewerY, kViewerWidth, kViewerHeight)) {
-    Report("The help viewer cannot open its window.");
+    Report(viewer_texts::kNoWindow);
     return 1;
   }
   ShowWindow(viewer.Handle(), show);

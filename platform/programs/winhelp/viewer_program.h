@@ -13,9 +13,6 @@
 #include "platform/programs/winhelp/help_file.h"
 #include "platform/programs/winhelp/viewer_lock.h"
 
-// The caption of the viewer's message boxes.
-inline constexpr const char* kViewerBoxCaption = "Help";
-
 std::string HelpFileFullPath(const std::string& argument);
 
 // True with the file in `file`; false after the message box was shown.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/scroll_bar.h"
 #include "platform/user/resources/icons.h"
@@ -279,7 +280,7 @@ void ViewerWindow::FollowLink(int link) {
   if (link < 0 || link >= static_cast<int>(layout_.links.size())) return;
   const std::string target = layout_.links[static_cast<std::size_t>(link)].target;
   if (file_.FindTopic(target) < 0) {
-    const std::string text = "This link leads to the topic \"" + target + "\", which is not in this help file.";
+    const std::string text = viewer_texts::kLinkLeadsTo + target + viewer_texts::kLinkNotInFile;
     MessageBox(frame_, text.c_str(), caption_.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
