@@ -133,6 +133,23 @@ TEST(InstallFiles, CopyCases) {
   }
 }
 
+// Program Manager starts the copied program: it must be runnable, the
+// help and data files not.
+TEST(InstallFiles, TheCopiedProgramIsRunnable) {
+  InstallFolders folders;
+  folders.WriteSources("program", "help", "");
+  fs::create_directories(folders.Target());
+  WriteFile(folders.Target() / "quillet.exe", "an earlier copy, not runnable");
+  fs::permissions(folders.Target() / "quillet.exe", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
+  const auto runnable = [&](const char* name) {
+    return (fs::status(folders.Target() / name).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  EXPECT_TRUE(runnable("quillet.exe"));
+  EXPECT_FALSE(runnable("quillet.hlp"));
+  EXPECT_FALSE(runnable("todo.db"));
+}
+
 TEST(InstallFiles, OnlyOneTrailingBackslashIsRemoved) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\QUILLET", "C:\\QUILLET"},

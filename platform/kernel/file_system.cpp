@@ -20,6 +20,24 @@ long Retrying(Call call) {
   }
 }
 
+// On DOS a file is a program by its name (.EXE, .COM), so a program
+// written by a DOS program (an installer) must be runnable on Linux too.
+bool NamesProgram(const std::string& path) {
+  if (path.size() < 4 || path[path.size() - 4] != '.') return false;
+  std::string extension = path.substr(path.size() - 3);
+  for (char& c : extension) c = static_cast<char>(c | 0x20);
+  return extension == "exe" || extension == "com";
+}
+
+// Whoever may read the file may run it. A file of another user stays as
+// it is (only the owner may change its mode).
+void MakeRunnable(long fd) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(fd), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const mode_t mode = info.st_mode & 07777;
+  ::fchmod(static_cast<int>(fd), mode | ((mode & 0444) >> 2));
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   long Open(const std::string& path, OpenIntent intent) override {
@@ -31,6 +49,8 @@ class PosixFileSystem final : public FileSystem {
       case OpenIntent::Directory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
     const long fd = Retrying([&] { return static_cast<long>(::open(path.c_str(), flags, 0666)); });
+    if (fd >= 0 && intent != OpenIntent::ReadOnly && intent != OpenIntent::Directory && NamesProgram(path))
+      MakeRunnable(fd);
     if (fd < 0 || intent != OpenIntent::ReadOnly) return fd;
     // A DOS program cannot open a directory as a file.
     struct stat info {};
