@@ -68,7 +68,7 @@ std::vector<ConversationCase> Cases() {
        {Install},
        {"A <- INITIATE", "A -> ACK", "A <- EXECUTE", "A -> ACK+", "A -> ACK+", kComplete, "quit", "A <- TERMINATE",
         "A -> TERMINATE"}},
-      {"two servers: the later one in z-order is told to terminate",
+      {"two servers: the one that answers second is told to terminate",
        {Server("A", ExecuteReply::Positive), Server("B", ExecuteReply::Positive)},
        {Install},
        {"B <- INITIATE", "B -> ACK", "A <- INITIATE", "A -> ACK", "A <- TERMINATE", "A -> TERMINATE",
