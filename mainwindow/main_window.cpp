@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "calendar/calendar_state.h"
 #include "mainwindow/calendar_pane.h"
@@ -19,6 +20,18 @@ HINSTANCE ProgramInstance() { return Application ? Application->hInstance : 0; }
 
 CalendarPane* MakePane(TWindow* parent, const char* title, const PanePlace& place) {
   return new CalendarPane(parent, title, place.X, place.Y, place.W, place.H);
+}
+
+// A dialog or message box that this window owns runs the loop the program
+// is in: it stays above the raised window and keeps the keyboard, or the
+// program would look stuck behind its own disabled window.
+void KeepOwnedWindowsOnTop(HWND owner) {
+  std::vector<HWND> owned;  // top of the z-order first
+  for (HWND w = GetTopWindow(0); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) owned.push_back(w);
+  if (owned.empty()) return;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) BringWindowToTop(*it);
+  SetActiveWindow(owned.front());
 }
 
 }  // namespace
@@ -100,6 +113,7 @@ void MainWindow::WMTimer(TMessage&) { UpdateClock(); }
 void MainWindow::WMRestore(TMessage&) {
   ShowWindow(HWindow, SW_SHOWNORMAL);
   BringWindowToTop(HWindow);
+  KeepOwnedWindowsOnTop(HWindow);
 }
 
 // A button does what its command does: the handler of the command with the

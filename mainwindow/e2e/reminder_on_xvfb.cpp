@@ -1,7 +1,5 @@
 #include "mainwindow/e2e/reminder_on_xvfb.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,11 @@
 #include <thread>
 
 #include "platform/display/sdl/tests/x11_requests.h"
+
+std::string UniqueTempFolder(const std::string& prefix) {
+  return ::testing::TempDir() + "/" + prefix + "_" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 std::string ReadAllBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,7 +28,7 @@ void ReminderOnXvfb::SetUp() {
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : name)
     if (c == '/') c = '_';  // parameterised tests are named Test/param
-  dir_ = ::testing::TempDir() + "/reminder_e2e_" + std::to_string(getpid()) + "_" + name;
+  dir_ = UniqueTempFolder("reminder_e2e_" + name);
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
 }

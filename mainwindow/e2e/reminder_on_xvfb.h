@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,5 +49,7 @@ class ReminderOnXvfb : public ::testing::Test {
   std::string dir_;
 };
 
+// A new name for a folder under the test temp folder, unique across runs.
+std::string UniqueTempFolder(const std::string& prefix);
 // The whole content of a file (empty when it cannot be read).
 std::string ReadAllBytes(const std::string& path);

@@ -5,8 +5,6 @@
 // as it is.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +21,7 @@ class RunDemoWithoutDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    home_ = ::testing::TempDir() + "/reminder_run_demo_" + std::to_string(getpid());
+    home_ = UniqueTempFolder("reminder_run_demo");
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_);
   }

@@ -19,6 +19,7 @@ struct FirstCopyState {
   const char* name;
   bool maximise;  // else minimise
 };
+void PrintTo(const FirstCopyState& state, std::ostream* out) { *out << state.name; }
 
 class SecondStart : public ReminderOnXvfb, public ::testing::WithParamInterface<FirstCopyState> {
  protected:
