@@ -68,6 +68,13 @@ void InstallWindow::SetupWindow() {
 void InstallWindow::IdCancel(TMessage&) { PostQuitMessage(0); }
 
 void InstallWindow::IdInstall(TMessage&) {
+  if (installing_) return;
+  installing_ = true;
+  RunInstallation();
+  installing_ = false;
+}
+
+void InstallWindow::RunInstallation() {
   const std::string directoryText = DirectoryTextFrom(EntryText(*DirectoryEdit, kDirectoryLimit));
   const std::string groupText = EntryText(*GroupEdit, kGroupLimit);
   if (HasCommandDelimiter(directoryText)) return RefuseEntry(*DirectoryEdit, install_texts::kDirectoryRefused);

@@ -56,6 +56,8 @@ class InstallWindow : public TWindow {
   void WMDestroy(TMessage& msg);
 
  private:
+  // Reads and checks the entries, copies, sends the group command.
+  void RunInstallation();
   // The entry text, at most `limit` characters.
   static std::string EntryText(const TEdit& edit, int limit);
   // Shows why an entry is refused and puts the focus on it.
@@ -64,4 +66,9 @@ class InstallWindow : public TWindow {
   // Writes the progress text and gets it onto the screen while the copy
   // keeps the thread.
   void ShowProgress(const std::string& text);
+
+  // An installation is running: a press that reaches the window meanwhile
+  // (a message sent by another program while the progress is presented,
+  // or while a message box is open) must not start a second one.
+  bool installing_ = false;
 };

@@ -261,6 +261,24 @@ TEST_F(InstallWindowTest, EachFailureIsReportedInItsBoxAndEndsTheProgram) {
   }
 }
 
+TEST_F(InstallWindowTest, APressDuringTheCopyStartsNoSecondOne) {
+  folders.WriteSources(Pattern(6000, 'p'), Pattern(3000, 'h'), "");
+  StartInstaller();
+  TestFileSystem fileSystem;
+  fileSystem.stepBeforeRead = 8;
+  fileSystem.step = [&] {
+    SendMessage(Self(), WM_COMMAND, kInstallButtonId, MAKELPARAM(window->InstallButton->HWindow, BN_CLICKED));
+  };
+  {
+    ScopedTestFileSystem scoped(fileSystem);
+    PressInstall();
+  }
+  // Sizes 2 + 2 + 1 reads, copies 7 + 4 + 1: one installation's worth.
+  EXPECT_EQ(fileSystem.Reads(), 17);
+  EXPECT_EQ(server->commands.size(), 1u);
+  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), Pattern(6000, 'p'));
+}
+
 TEST_F(InstallWindowTest, ScreenshotsAtStartAndDuringACopy) {
   folders.WriteSources(Pattern(6000, 'p'), Pattern(3000, 'h'), "");
   StartInstaller();

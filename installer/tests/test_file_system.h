@@ -31,6 +31,8 @@ class TestFileSystem final : public FileSystem {
     if (++reads_ == stepBeforeRead && step) step();
     return real_.Read(handle, buffer, count);
   }
+  int Reads() const { return reads_; }
+
   long Write(long handle, const void* buffer, std::size_t count) override {
     if (freeBytes < 0) return real_.Write(handle, buffer, count);
     if (freeBytes == 0) return -ENOSPC;
