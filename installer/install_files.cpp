@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/progress_label.h"
+#include "installer/scoped_dos_file.h"
 #include "installer/source_files.h"
 #include "platform/kernel/ansi_to_oem.h"
 #include "platform/kernel/dos_error.h"
@@ -23,26 +24,10 @@ WORD FileSystemPath(const std::string& windowsPath, std::string& path) {
   return DosPathToLinux(AnsiToOem(windowsPath), path);
 }
 
-// Closes on every way out of the copy of one file.
-class OpenFile {
- public:
-  OpenFile() = default;
-  ~OpenFile() { Close(); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  DosHandle handle = kNoDosHandle;
-  WORD Close() {
-    if (handle == kNoDosHandle) return DOS_OK;
-    const WORD result = DosClose(handle);
-    handle = kNoDosHandle;
-    return result;
-  }
-};
-
 // The length of a source file, read through since the DOS services give
 // no size; false when it cannot be opened or read.
 bool SourceLength(const char* name, std::vector<char>& scratch, double& length) {
-  OpenFile file;
+  ScopedDosFile file;
   if (DosOpenRead(AnsiToOem(name), file.handle) != DOS_OK) return false;
   length = 0;
   for (;;) {
@@ -55,7 +40,7 @@ bool SourceLength(const char* name, std::vector<char>& scratch, double& length) 
 
 // A file the reminder could read, not a folder or a broken link.
 bool IsReadableFile(const std::string& path) {
-  OpenFile file;
+  ScopedDosFile file;
   return DosOpenRead(path, file.handle) == DOS_OK;
 }
 
@@ -107,12 +92,12 @@ class Copier {
 
   InstallFailure CopyOne(std::size_t index, const std::string& destination, char* copyBuffer) {
     const SourceFile& file = kSourceFiles[index];
-    OpenFile source;
+    ScopedDosFile source;
     if (DosOpenRead(AnsiToOem(file.name), source.handle) != DOS_OK) return InstallFailure::SourceFile;
 
     std::string path;
     if (FileSystemPath(destination, path) != DOS_OK) return InstallFailure::DestinationFile;
-    OpenFile target;
+    ScopedDosFile target;
     if (file.keepExisting) {
       // Made only where no file of that name is: the user's own stays.
       const WORD created = DosCreateNew(path, target.handle);
