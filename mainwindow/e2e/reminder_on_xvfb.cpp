@@ -25,10 +25,9 @@ void ReminderOnXvfb::SetUp() {
   if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
   for (const char* tool : {"xdotool", "xwd", "xprop", "env"})
     ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/packages.txt)";
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : name)
-    if (c == '/') c = '_';  // parameterised tests are named Test/param
-  dir_ = UniqueTempFolder("reminder_e2e_" + name);
+  // A short name: the session folder inside it holds the programs' socket
+  // files, and a socket path has room for only 107 bytes.
+  dir_ = UniqueTempFolder("quillet_e2e");
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
 }
