@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/session/messaging.h"
 #include "platform/session/session.h"
+#include "platform/session/session_shell.h"
 #include "platform/session/window_report.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/user.h"
@@ -124,6 +125,8 @@ bool PlayInput(const InputBody& input) {
 }
 
 void Broadcast(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The shell is always there: an initiate finds it started if need be.
+  if (message == WM_DDE_INITIATE) EnsureSessionShell();
   BroadcastRemote(sent, message, wParam, lParam);
 }
 

@@ -13,10 +13,13 @@ constexpr std::uint32_t kTableVersion = 1;
 constexpr int kMaxPeers = 256;
 constexpr int kModuleNameSize = 64;
 
+// Flags of a process in its slot.
+constexpr std::uint32_t kPeerIsShell = 0x1;  // the session's shell (session_shell.h)
+
 // One process of the session. pid 0: the slot is free.
 struct PeerSlot {
   std::int32_t pid;
-  std::uint32_t reserved;
+  std::uint32_t flags;
   char module[kModuleNameSize];
 };
 

@@ -36,8 +36,11 @@ class WindowManagerAcrossProcesses : public ::testing::Test {
     char templ[] = "/tmp/session-wm-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
+    // These programs play the shell themselves: no progman is started.
+    setenv("PLATFORM_SHELL", "none", 1);
   }
   void TearDown() override {
+    unsetenv("PLATFORM_SHELL");
     for (auto& p : peers_) {
       if (p->pid() > 0) {
         Spy({"send", std::to_string(windows_[&p - &peers_[0]]), "0x0405", "0", "0"});

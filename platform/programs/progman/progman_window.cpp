@@ -1,0 +1,170 @@
+#include "platform/programs/progman/progman_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/kernel/codepage1252.h"
+#include "platform/kernel/program_launch.h"
+#include "platform/programs/progman/dde_conversation.h"
+#include "platform/programs/progman/item_program.h"
+#include "platform/programs/progman/name_rules.h"
+#include "platform/programs/progman/progman_texts.h"
+#include "platform/session/atoms.h"
+#include "platform/user/constants.h"
+#include "platform/user/messages.h"
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kLabelHeight = 16;
+constexpr int kListTop = kMargin + kLabelHeight + 4;
+
+// An atom of an initiate names us when it is 0 (any) or "progman" in any case.
+bool NamesProgman(ATOM atom) {
+  if (atom == 0) return true;
+  char name[64] = {};
+  GlobalGetAtomName(atom, name, sizeof name);
+  return SameName(name, kDdeService);
+}
+
+// Show commands after which the window is the active one.
+bool Activates(int showCommand) {
+  return showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOW;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_TABLE(ProgmanWindow, TWindow)
+  ON_MESSAGE(WM_DDE_INITIATE, WMDdeInitiate)
+  ON_MESSAGE(WM_CONVERSATION_ENDED, WMConversationEnded)
+  ON_MESSAGE(WM_SIZE, WMSize)
+  ON_MESSAGE(WM_DESTROY, WMDestroyShell)
+  ON_CHILD(kGroupListId, IdGroupList)
+  ON_CHILD(kItemListId, IdItemList)
+END_MESSAGE_TABLE
+
+ProgmanWindow::ProgmanWindow(ProgramShell& shell) : TWindow(nullptr, kProgmanTitle), shell_(shell) {
+  Attr.X = 60;
+  Attr.Y = 60;
+  Attr.W = 480;
+  Attr.H = 320;
+  groupsLabel_ = new TStatic(this, -1, kGroupsLabel, kMargin, kMargin, 160, kLabelHeight);
+  itemsLabel_ = new TStatic(this, -1, kItemsLabel, 190, kMargin, 200, kLabelHeight);
+  groupList_ = new TListBox(this, kGroupListId, kMargin, kListTop, 170, 200);
+  groupList_->Attr.Style &= ~LBS_SORT;  // groups in the order they were made
+  itemList_ = new ItemListBox(this, kItemListId, 190, kListTop, 270, 200);
+}
+
+void ProgmanWindow::SetupWindow() {
+  TWindow::SetupWindow();
+  RECT client;
+  GetClientRect(HWindow, &client);
+  Layout(client.right - client.left, client.bottom - client.top);
+  FillGroups(shell_.State().groups.empty() ? -1 : 0);
+  SetFocus(itemList_->HWindow);
+}
+
+void ProgmanWindow::Layout(int width, int height) {
+  const int listHeight = std::max(height - kListTop - kMargin, kLabelHeight);
+  const int groupWidth = std::max((width - 3 * kMargin) * 2 / 5, 60);
+  const int itemLeft = 2 * kMargin + groupWidth;
+  const int itemWidth = std::max(width - itemLeft - kMargin, 60);
+  MoveWindow(groupsLabel_->HWindow, kMargin, kMargin, groupWidth, kLabelHeight, TRUE);
+  MoveWindow(itemsLabel_->HWindow, itemLeft, kMargin, itemWidth, kLabelHeight, TRUE);
+  MoveWindow(groupList_->HWindow, kMargin, kListTop, groupWidth, listHeight, TRUE);
+  MoveWindow(itemList_->HWindow, itemLeft, kListTop, itemWidth, listHeight, TRUE);
+}
+
+void ProgmanWindow::WMSize(TMessage& msg) {
+  if (groupList_->HWindow) Layout(LOWORD(static_cast<DWORD>(msg.LParam)), HIWORD(static_cast<DWORD>(msg.LParam)));
+  DefWndProc(msg);
+}
+
+void ProgmanWindow::WMDdeInitiate(TMessage& msg) {
+  const HWND client = msg.WParam;
+  // Our own windows never converse with us.
+  if (!client || FromHandle(client)) return;
+  if (!NamesProgman(msg.LParamLo()) || !NamesProgman(msg.LParamHi())) return;
+  auto* conversation = new DdeConversation(this, client, [this](const std::string& text) { return RunExecute(text); });
+  if (!conversation->Create()) {
+    delete conversation;
+    return;
+  }
+  // The client deletes the two atoms of the acknowledgement.
+  SendMessage(client, WM_DDE_ACK, conversation->HWindow,
+              MAKELPARAM(GlobalAddAtom(kDdeService), GlobalAddAtom(kDdeService)));
+  if (!IsWindow(client)) delete conversation;
+}
+
+void ProgmanWindow::WMConversationEnded(TMessage&) {
+  const std::vector<TWindow*> children = ChildList;
+  for (TWindow* child : children)
+    if (auto* conversation = dynamic_cast<DdeConversation*>(child); conversation && conversation->Ended())
+      delete conversation;
+}
+
+void ProgmanWindow::WMDestroyShell(TMessage& msg) {
+  for (TWindow* child : ChildList)
+    if (auto* conversation = dynamic_cast<DdeConversation*>(child)) conversation->Terminate();
+  WMDestroy(msg);
+}
+
+bool ProgmanWindow::RunExecute(const std::string& text) {
+  const int selected = groupList_->GetSelIndex();
+  const ExecuteOutcome outcome = shell_.Execute(text);
+  if (!outcome.ok) std::fprintf(stderr, "progman: request refused: %s\n", outcome.error.c_str());
+  if (outcome.changedGroups.empty() && !outcome.show) return outcome.ok;
+  const int active = shell_.State().activeGroup;
+  FillGroups(outcome.show || selected < 0 ? active : selected);
+  if (outcome.show) {
+    ShowWindow(HWindow, outcome.show->showCommand);
+    if (Activates(outcome.show->showCommand)) {
+      BringWindowToTop(HWindow);
+      SetActiveWindow(HWindow);
+    }
+  }
+  return outcome.ok;
+}
+
+void ProgmanWindow::FillGroups(int selected) {
+  groupList_->ClearList();
+  for (const ProgramGroup& group : shell_.State().groups) groupList_->AddString(group.name);
+  groupList_->SetSelIndex(selected);
+  FillItems();
+}
+
+void ProgmanWindow::FillItems() {
+  itemList_->ClearList();
+  const int group = groupList_->GetSelIndex();
+  if (group < 0 || group >= static_cast<int>(shell_.State().groups.size())) return;
+  for (const ProgramItem& item : shell_.State().groups[static_cast<size_t>(group)].items)
+    itemList_->AddString(item.caption);
+  if (itemList_->GetCount() > 0) itemList_->SetSelIndex(0);
+}
+
+void ProgmanWindow::IdGroupList(TMessage& msg) {
+  if (HIWORD(static_cast<DWORD>(msg.LParam)) == LBN_SELCHANGE) FillItems();
+}
+
+void ProgmanWindow::IdItemList(TMessage& msg) {
+  if (HIWORD(static_cast<DWORD>(msg.LParam)) == LBN_DBLCLK) StartSelectedItem();
+}
+
+void ProgmanWindow::StartSelectedItem() {
+  const int group = groupList_->GetSelIndex();
+  const int index = itemList_->GetSelIndex();
+  const auto& groups = shell_.State().groups;
+  if (group < 0 || group >= static_cast<int>(groups.size())) return;
+  const auto& items = groups[static_cast<size_t>(group)].items;
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
+  const ProgramItem& item = items[static_cast<size_t>(index)];
+  ItemProgram program;
+  std::string error;
+  // The item starts in its own folder, where its data files lie.
+  if (ResolveItemProgram(item.commandLine, program, &error) &&
+      StartDetachedProgram(program.path, program.arguments, program.folder, &error))
+    return;
+  const std::string text = kCannotRunText + item.caption + ".\n" + Cp1252FromUtf8(error, '?');
+  MessageBox(HWindow, text.c_str(), kProgmanTitle, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,48 @@
+// progman's main window: the groups on the left, the items of the selected
+// group on the right. It answers DDE initiates for "progman" (either name
+// may be 0, meaning any) by opening a conversation of its own for each
+// client, carries out their execute requests through the ProgramShell,
+// shows a group when asked, and starts an item on a double-click or Enter.
+#pragma once
+
+#include <string>
+
+#include "platform/framework/list_box.h"
+#include "platform/framework/static.h"
+#include "platform/framework/window.h"
+#include "platform/programs/progman/item_list_box.h"
+#include "platform/programs/progman/program_shell.h"
+
+class ProgmanWindow : public TWindow {
+ public:
+  static constexpr int kGroupListId = 101;
+  static constexpr int kItemListId = 102;
+
+  explicit ProgmanWindow(ProgramShell& shell);
+
+  void SetupWindow() override;
+  const char* GetClassName() override { return "ProgmanWindow"; }
+
+ protected:
+  void WMDdeInitiate(TMessage& msg);
+  void WMConversationEnded(TMessage& msg);
+  void WMSize(TMessage& msg);
+  void WMDestroyShell(TMessage& msg);
+  void IdGroupList(TMessage& msg);
+  void IdItemList(TMessage& msg);
+
+ private:
+  bool RunExecute(const std::string& text);
+  void FillGroups(int selected);
+  void FillItems();
+  void StartSelectedItem();
+  void Layout(int width, int height);
+
+  ProgramShell& shell_;
+  TStatic* groupsLabel_;
+  TStatic* itemsLabel_;
+  TListBox* groupList_;
+  ItemListBox* itemList_;
+
+  DECLARE_MESSAGE_TABLE(ProgmanWindow)
+};
