@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 

@@ -54,11 +54,12 @@ void FreshDisplay() {
   SetVirtualClock(kBenchDate, kBenchTime);
 }
 
-// Runs the reminder; at its first idle moment `work` runs with the main
-// window, then the program is asked to exit. Later idle moments go to
+// Runs the reminder on the items of the current folder (`items` of them);
+// at its first idle moment `work` runs with the main window, then the
+// program is asked to exit. Later idle moments go to
 // `answer` (dialogs the work opened wait for it), which returns whether it
 // did anything.
-void RunInsideReminder(benchmark::State& state, const std::function<void(HWND)>& work,
+void RunInsideReminder(benchmark::State& state, int items, const std::function<void(HWND)>& work,
                        const std::function<bool()>& answer = [] { return false; }) {
   FreshDisplay();
   bool worked = false;
@@ -66,9 +67,10 @@ void RunInsideReminder(benchmark::State& state, const std::function<void(HWND)>&
     if (worked) return answer();
     worked = true;
     const HWND main = MainWindowHandle();
-    if (!main) {
-      state.SkipWithError("the reminder showed no main window");
-      return false;
+    if (!main || ItemCount() != items) {
+      state.SkipWithError(main ? "the reminder did not load every item" : "the reminder showed no main window");
+      PostMessage(main, WM_COMMAND, ids::kExit, 0);
+      return true;
     }
     work(main);
     PostMessage(main, WM_COMMAND, ids::kExit, 0);
@@ -86,6 +88,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     Headless()->SetIdleHook([&] {
       if (firstFrame != Clock::time_point{}) return false;
       firstFrame = Clock::now();
+      state.counters["items"] = ItemCount();
       PostMessage(MainWindowHandle(), WM_COMMAND, ids::kExit, 0);
       return true;
     });
@@ -103,7 +106,7 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 void BM_NavigationCommand(benchmark::State& state) {
   BenchDataFolder folder(1000);
-  RunInsideReminder(state, [&](HWND main) {
+  RunInsideReminder(state, 1000, [&](HWND main) {
     bool forward = true;
     for (auto _ : state) {
       SendMessage(main, WM_COMMAND, forward ? ids::kNextDay : ids::kPreviousDay, 0);
@@ -128,7 +131,7 @@ void BM_AddThroughSaveStore(benchmark::State& state) {
     return true;
   };
   RunInsideReminder(
-      state,
+      state, 999,
       [&](HWND main) {
         const TodoItem added(std::string("93/12/24 ") + kText);
         for (auto _ : state) {

@@ -92,7 +92,9 @@ TEST_F(Layout, ButtonsAndPanesStandInTheirOrderAndPlaces) {
       SCOPED_TRACE(expected[i].text);
       const WindowInfo& w = children[i];
       EXPECT_EQ(w.className, expected[i].className);
-      if (expected[i].id) EXPECT_EQ(w.id, expected[i].id);
+      if (expected[i].id) {
+        EXPECT_EQ(w.id, expected[i].id);
+      }
       EXPECT_EQ(w.text, expected[i].text);
       const RECT r = InParent(w);
       EXPECT_EQ(r.left, expected[i].rect.left);

@@ -80,7 +80,9 @@ TEST_F(StartUp, RestoreMessageBringsTheWindowBackNormalAndOnTop) {
       }
     })
         .Step([&] {
-          if (c.show == SW_SHOWNORMAL) EXPECT_NE(Headless()->Stacking().front(), MainHwnd());
+          if (c.show == SW_SHOWNORMAL) {
+            EXPECT_NE(Headless()->Stacking().front(), MainHwnd());
+          }
           PostMessage(HWND_BROADCAST, RestoreMessage, 0, 0);
         })
         .Step([] {
