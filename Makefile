@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench run clean
+.PHONY: setup configure build test bench bench-whole run clean
 
 setup:
 	scripts/setup
@@ -19,6 +19,11 @@ test: build
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+# Whole-program figures of the reminder on a private Xvfb, next to a bare SDL2
+# window: start-up to the first complete frame, idle CPU, resident memory.
+bench-whole: build
+	mainwindow/bench/measure_quillet.sh $(BUILD)
 
 # The reminder on sample data in a demo folder (see scripts/run-demo); without
 # a display it runs on a private virtual one and leaves a screenshot.

@@ -69,7 +69,8 @@ void RunInsideReminder(benchmark::State& state, int items, const std::function<v
     const HWND main = MainWindowHandle();
     if (!main || ItemCount() != items) {
       state.SkipWithError(main ? "the reminder did not load every item" : "the reminder showed no main window");
-      PostMessage(main, WM_COMMAND, ids::kExit, 0);
+      if (main) PostMessage(main, WM_COMMAND, ids::kExit, 0);
+      else PostQuitMessage(1);
       return true;
     }
     work(main);
