@@ -115,8 +115,10 @@ bool ProgmanWindow::RunExecute(const std::string& text) {
   const ExecuteOutcome outcome = shell_.Execute(text);
   if (!outcome.ok) std::fprintf(stderr, "progman: request refused: %s\n", outcome.error.c_str());
   if (outcome.changedGroups.empty() && !outcome.show) return outcome.ok;
+  // The group the request made or showed last is the one on view, as the
+  // active group of the original shell was.
   const int active = shell_.State().activeGroup;
-  FillGroups(outcome.show || selected < 0 ? active : selected);
+  FillGroups(active >= 0 ? active : selected);
   if (outcome.show) {
     ShowWindow(HWindow, outcome.show->showCommand);
     if (Activates(outcome.show->showCommand)) {

@@ -1,0 +1,246 @@
+// progman's main window in this process, headless, in a private session:
+// the DDE conversation as a table of the messages its client receives, a
+// sender that is not the client ignored, groups and items in the lists,
+// ShowGroup, items started by double-click and Enter in their folders, a
+// failed start reported, and a screenshot.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel/clock.h"
+#include "platform/programs/progman/progman_window.h"
+#include "platform/programs/progman/tests/child_process.h"
+#include "platform/programs/progman/tests/temp_folder.h"
+#include "platform/session/atoms.h"
+#include "platform/session/global_memory.h"
+#include "platform/session/session.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/message_box_hook.h"
+#include "platform/user/messages.h"
+#include "platform/user/testing.h"
+
+namespace {
+
+struct Received {
+  UINT message;
+  HWND from;
+  WORD low;
+  WORD high;
+};
+std::vector<Received> received;
+std::vector<std::string> boxes;
+
+LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DDE_ACK || message == WM_DDE_TERMINATE) {
+    received.push_back({message, wParam, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))});
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  boxes.push_back(std::string(caption) + ": " + text);
+  return IDOK;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgmanWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToHeadless();
+    SetVirtualClock(DosDate{1993, 6, 14, 1}, DosTime{9, 0, 0, 0});
+    RegisterStandardControls();
+    received.clear();
+    boxes.clear();
+    SetMessageBoxImplementation(&RecordBox);
+    ASSERT_EQ(mkdir((temp_.path() + "/session").c_str(), 0700), 0);
+    setenv("PLATFORM_SESSION_DIR", (temp_.path() + "/session").c_str(), 1);
+    setenv("PLATFORM_DRIVE_C", (temp_.path() + "/c").c_str(), 1);
+    ASSERT_TRUE(JoinSession("progman_window_tests")) << SessionError();
+    ShellFolders folders{temp_.path() + "/data/platform-progman", temp_.path() + "/data/applications",
+                         temp_.path() + "/data/desktop-directories", temp_.path() + "/config/merged"};
+    shell_ = std::make_unique<ProgramShell>(folders);
+    window_ = new ProgmanWindow(*shell_);
+    ASSERT_TRUE(window_->Create());
+    window_->Show(SW_SHOWNORMAL);
+
+    WNDCLASS wc;
+    wc.lpfnWndProc = ClientProc;
+    wc.lpszClassName = "RecordingClient";
+    RegisterClass(&wc);
+    client_ = CreateWindow("RecordingClient", "client", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    stranger_ = CreateWindow("RecordingClient", "stranger", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  }
+  void TearDown() override {
+    delete window_;
+    SetMessageBoxImplementation(nullptr);
+    ResetToHeadless();
+    UseRealClock();
+    LeaveSession();
+    unsetenv("PLATFORM_SESSION_DIR");
+    unsetenv("PLATFORM_DRIVE_C");
+  }
+
+  // Initiates a conversation; the window that answered.
+  HWND Initiate(const char* app = "progman", const char* topic = "progman") {
+    const ATOM a = app ? GlobalAddAtom(app) : 0, t = topic ? GlobalAddAtom(topic) : 0;
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, client_, MAKELPARAM(a, t));
+    if (a) GlobalDeleteAtom(a);
+    if (t) GlobalDeleteAtom(t);
+    if (received.empty() || received.back().message != WM_DDE_ACK) return 0;
+    GlobalDeleteAtom(received.back().low);
+    GlobalDeleteAtom(received.back().high);
+    return received.back().from;
+  }
+
+  HGLOBAL Execute(HWND server, const std::string& text, HWND from = 0) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    PostMessage(server, WM_DDE_EXECUTE, from ? from : client_, MAKELPARAM(0, block));
+    PumpMessages();
+    return block;
+  }
+
+  std::vector<std::string> Rows(int id) {
+    std::vector<std::string> rows;
+    const HWND list = GetDlgItem(window_->HWindow, id);
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char row[256] = {};
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(row));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // Puts the probe program into a folder of drive C; its DOS path.
+  std::string InstallProbe(const std::string& folder) {
+    const std::string linux = temp_.path() + "/c/" + folder;
+    EXPECT_EQ(std::system(("mkdir -p '" + linux + "' && cp '" + START_PROBE + "' '" + linux + "/probe.exe'").c_str()), 0);
+    return "C:\\" + folder + "\\probe.exe";
+  }
+
+  TempFolder temp_;
+  std::unique_ptr<ProgramShell> shell_;
+  ProgmanWindow* window_ = nullptr;
+  HWND client_ = 0;
+  HWND stranger_ = 0;
+};
+
+TEST_F(ProgmanWindowTest, AConversationInMessages) {
+  const HWND server = Initiate();
+  ASSERT_NE(server, 0);
+  EXPECT_NE(server, window_->HWindow);
+  EXPECT_EQ(GetParent(server), window_->HWindow);
+  const HGLOBAL good = Execute(server, "[CreateGroup(A)]");
+  const HGLOBAL bad = Execute(server, "[CreateGroup(A/B)]");
+  PostMessage(server, WM_DDE_TERMINATE, client_, 0);
+  PumpMessages();
+  const std::vector<Received> expected = {
+      {WM_DDE_ACK, server, received[0].low, received[0].high},
+      {WM_DDE_ACK, server, 0x8000, good},
+      {WM_DDE_ACK, server, 0x0000, bad},
+      {WM_DDE_TERMINATE, server, 0, 0},
+  };
+  ASSERT_EQ(received.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(received[i].message, expected[i].message) << i;
+    EXPECT_EQ(received[i].from, expected[i].from) << i;
+    EXPECT_EQ(received[i].low, expected[i].low) << i;
+    EXPECT_EQ(received[i].high, expected[i].high) << i;
+  }
+  EXPECT_FALSE(IsWindow(server));  // the conversation window is gone
+  GlobalFree(good);
+  GlobalFree(bad);
+  // Each conversation has a window of its own.
+  const HWND first = Initiate(nullptr, nullptr);
+  const HWND second = Initiate("PROGMAN", nullptr);
+  EXPECT_TRUE(first && second && first != second);
+  received.clear();
+  EXPECT_EQ(Initiate("other", "progman"), 0);
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(ProgmanWindowTest, OnlyTheConversationsClientIsHeard) {
+  const HWND server = Initiate();
+  received.clear();
+  const HGLOBAL block = Execute(server, "[CreateGroup(Intruder)]", stranger_);
+  PostMessage(server, WM_DDE_TERMINATE, stranger_, 0);
+  PumpMessages();
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(shell_->State().groups.empty());
+  EXPECT_EQ(GlobalSize(block), 1u + std::string("[CreateGroup(Intruder)]").size());  // not freed by the server
+  EXPECT_TRUE(IsWindow(server));
+  GlobalFree(block);
+}
+
+TEST_F(ProgmanWindowTest, GroupsAndItemsInTheListsAndShowGroup) {
+  const HWND server = Initiate();
+  Execute(server, "[CreateGroup(Accessories)][AddItem(C:\\W\\write.exe,Write)][AddItem(C:\\W\\paint.exe,Paint)]"
+                  "[CreateGroup(Games)][AddItem(C:\\G\\sol.exe,Solitaire)]");
+  EXPECT_EQ(Rows(ProgmanWindow::kGroupListId), (std::vector<std::string>{"Accessories", "Games"}));
+  // The group made last is on view.
+  EXPECT_EQ(Rows(ProgmanWindow::kItemListId), std::vector<std::string>{"Solitaire"});
+  ShowWindow(window_->HWindow, SW_MINIMIZE);
+  Execute(server, "[ShowGroup(ACCESSORIES,1)]");
+  const HWND groups = GetDlgItem(window_->HWindow, ProgmanWindow::kGroupListId);
+  EXPECT_EQ(SendMessage(groups, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Rows(ProgmanWindow::kItemListId), (std::vector<std::string>{"Write", "Paint"}));
+  EXPECT_FALSE(IsIconic(window_->HWindow));
+  EXPECT_EQ(GetActiveWindow(), window_->HWindow);
+  // Choosing a group by hand shows its items.
+  SendMessage(groups, LB_SETCURSEL, 1, 0);
+  SendMessage(window_->HWindow, WM_COMMAND, ProgmanWindow::kGroupListId, MAKELPARAM(groups, LBN_SELCHANGE));
+  EXPECT_EQ(Rows(ProgmanWindow::kItemListId), std::vector<std::string>{"Solitaire"});
+  SendMessage(groups, LB_SETCURSEL, 0, 0);
+  SendMessage(window_->HWindow, WM_COMMAND, ProgmanWindow::kGroupListId, MAKELPARAM(groups, LBN_SELCHANGE));
+
+  const std::string png = std::string(SCREENSHOT_FOLDER) + "/progman.png";
+  std::string error;
+  EXPECT_TRUE(SaveWindowPng(window_->HWindow, png, &error)) << error;
+}
+
+TEST_F(ProgmanWindowTest, DoubleClickAndEnterStartTheItemInItsFolder) {
+  const std::string one = InstallProbe("ONE");
+  const std::string two = InstallProbe("TWO");
+  Execute(Initiate(), "[CreateGroup(P)][AddItem(" + one + ",One)][AddItem(" + two + ",Two)]");
+  const HWND items = GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId);
+  ClickClient(items, 10, 5);
+  ClickClient(items, 10, 5);
+  PumpMessages();
+  EXPECT_TRUE(EventuallyTrue([&] { return Read(temp_.path() + "/c/ONE/probe.txt") == temp_.path() + "/c/ONE"; }));
+
+  SetFocus(items);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_TRUE(EventuallyTrue([&] { return Read(temp_.path() + "/c/TWO/probe.txt") == temp_.path() + "/c/TWO"; }));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProgmanWindowTest, AnItemThatCannotStartIsReported) {
+  Execute(Initiate(), "[CreateGroup(P)][AddItem(C:\\GONE\\gone.exe,Gone)]");
+  SetFocus(GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId));
+  PressKey(VK_RETURN);
+  PumpMessages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Program Manager: Cannot run Gone.\n", 0), 0u) << boxes[0];
+}
+
+}  // namespace
