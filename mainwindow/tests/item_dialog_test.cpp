@@ -318,11 +318,17 @@ TEST_F(ItemDialogs, AFullStoreRefusesToAddWithoutOpeningTheDialog) {
   std::vector<std::string> lines;
   for (int i = 0; i < 1000; ++i) lines.push_back("93/11/" + std::to_string(10 + i % 20) + " item " + std::to_string(i));
   WriteDataFile(lines);
-  HWND modal = 1;
-  Step([] { Key(VK_F5); }).Step([&] { modal = ModalWindow(); }).Exit();
+  HWND modal = 1, main = 0;
+  Step([&] {
+    main = MainHwnd();
+    Key(VK_F5);
+  })
+      .Step([&] { modal = ModalWindow(); })
+      .Exit();
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(modal, 0);
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, main);
   EXPECT_EQ(boxes[0].text, "Maximum number of to do items reached.");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONHAND);
