@@ -152,6 +152,9 @@ TEST_F(Layout, Screenshot) {
       .Step([] { ClickClient(P().DueList->HWindow, 40, 40); })
       .Step([] { AdvanceVirtualClock(200); })
       .Step([] {
+        // The controls paint themselves: button faces and list rows are drawn.
+        EXPECT_TRUE(InkIn(P().Buttons[0]->HWindow, RECT{0, 0, 100, 20}).count(RGB(192, 192, 192)));
+        EXPECT_TRUE(InkIn(P().DayList->HWindow, RECT{0, 0, 300, 16}).count(RGB(0, 0, 0)));
         std::filesystem::create_directories(SCREENSHOT_DIR);
         std::string error;
         EXPECT_TRUE(SaveWindowPng(MainHwnd(), std::string(SCREENSHOT_DIR) + "/main_window.png", &error)) << error;
