@@ -7,6 +7,7 @@
 //   user       windows, messages, timers, focus, painting, message boxes,
 //              WinHelp, clipboard, the standard controls
 //   dialogs    dialog boxes and the dialog manager
+//   menus      LoadMenu and the menu calls
 //   resources  menus, accelerator tables, icons and dialog templates
 //   session    global atoms and shared (GMEM_DDESHARE) memory, DDE messages
 //   framework  TApplication, TWindow, TDialog and the control classes
@@ -26,6 +27,8 @@
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
 #include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus/menus.h"
+#include "platform/user/resources/icons.h"
 #include "platform/user/resources/resources.h"
 
 #include "platform/session/atoms.h"
