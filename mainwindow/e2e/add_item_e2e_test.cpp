@@ -18,9 +18,8 @@ class AddOnXvfb : public ReminderOnXvfb {
   void AddItem(const std::string& mainWindow, const std::string& date, const std::string& text) {
     ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", mainWindow}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
-    const auto dialog = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Add Data Item$"});
-    ASSERT_EQ(dialog.status, 0) << "no add dialog; " << ReadFile("stderr.txt");
-    const std::string id = dialog.out.substr(0, dialog.out.find('\n'));
+    const std::string id = WaitForWindow("^Add Data Item$");
+    ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
     ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",

@@ -53,11 +53,19 @@ pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName) {
                      Path(stderrName));
 }
 
-std::string ReminderOnXvfb::FindMainWindow() {
-  const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kMainWindowPattern});
-  if (found.status != 0) return {};
-  return found.out.substr(0, found.out.find('\n'));
+std::string ReminderOnXvfb::WaitForWindow(const std::string& pattern) {
+  // Searched again and again rather than with --sync: xdotool gives up at
+  // once on an X error, which a window going away during its search causes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    const auto found = xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", pattern});
+    if (found.status == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return {};
 }
+
+std::string ReminderOnXvfb::FindMainWindow() { return WaitForWindow(kMainWindowPattern); }
 
 std::vector<std::string> ReminderOnXvfb::MainWindows() {
   std::vector<std::string> ids;

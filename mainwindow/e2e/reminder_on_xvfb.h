@@ -4,7 +4,8 @@
 // other tests or of the user never take part in the single-instance
 // handshake. Files stay behind only when a test failed.
 //   StartReminder       quillet.exe in the test folder; its process id
-//   FindMainWindow      the X id of the main window once it is viewable
+//   WaitForWindow       the X id of a window once it is viewable
+//   FindMainWindow      the same for the main window
 //   WaitForFile         polls a file until it holds the expected bytes
 //   ReadFile / WriteFile / FileExists   on paths inside the test folder
 #pragma once
@@ -31,8 +32,11 @@ class ReminderOnXvfb : public ::testing::Test {
 
   // Starts quillet.exe in the test folder; stderr goes to `stderrName` there.
   pid_t StartReminder(const std::string& stderrName);
-  // The X id (decimal, as xdotool prints it) of the only viewable main
-  // window; empty when none shows within ten seconds.
+  // The X id (decimal, as xdotool prints it) of a viewable window whose
+  // title matches `pattern` (a regular expression); empty when none shows
+  // within ten seconds.
+  std::string WaitForWindow(const std::string& pattern);
+  // The same for the main window.
   std::string FindMainWindow();
   // Every window with the main window's title, viewable or not.
   std::vector<std::string> MainWindows();

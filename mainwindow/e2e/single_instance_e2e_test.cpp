@@ -69,9 +69,9 @@ TEST_P(SecondStart, RestoresAndRaisesTheFirstCopyAndWritesNothing) {
   // Another program's window on top of it.
   ASSERT_TRUE(HaveTool("xlogo")) << "xlogo is not installed (x11-apps, scripts/packages.txt)";
   ASSERT_GT(xvfb_.Spawn({"xlogo", "-title", "Other Program"}, {}, Path("xlogo.txt")), 0);
-  const auto other = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Other Program$"});
-  ASSERT_EQ(other.status, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TopWindow() == other.out.substr(0, other.out.find('\n')); }));
+  const std::string other = WaitForWindow("^Other Program$");
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(WaitUntil([&] { return TopWindow() == other; }));
 
   const pid_t second = StartReminder("second.txt");
   ASSERT_GT(second, 0);
