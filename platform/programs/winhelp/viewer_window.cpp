@@ -74,6 +74,12 @@ POINT MousePoint(LPARAM lParam) {
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
+// The characters of the Alt+C, Alt+B and Alt+S keys.
+bool IsCommandCharacter(UINT c) {
+  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+  return c == 'C' || c == 'B' || c == 'S';
+}
+
 controls::ScrollRange Range(int content, int view, int top) { return controls::ScrollRange{content, view, top}; }
 
 }  // namespace
@@ -443,6 +449,7 @@ LRESULT ViewerWindow::OnSearchEdit(UINT message, WPARAM wParam, LPARAM) {
   }
   if (message == WM_CHAR && (wParam == '\r' || wParam == 0x1B)) return 1;
   if (message == WM_SYSKEYDOWN) return HandleCommandKey(static_cast<UINT>(wParam)) ? 1 : 0;
+  if (message == WM_SYSCHAR) return IsCommandCharacter(static_cast<UINT>(wParam)) ? 1 : 0;
   return 0;
 }
 
@@ -573,6 +580,9 @@ LRESULT ViewerWindow::OnTopic(UINT message, WPARAM wParam, LPARAM lParam) {
       }
     case WM_SYSKEYDOWN:
       if (HandleCommandKey(static_cast<UINT>(wParam))) return 0;
+      return DefWindowProc(topic_, message, wParam, lParam);
+    case WM_SYSCHAR:
+      if (IsCommandCharacter(static_cast<UINT>(wParam))) return 0;  // taken by WM_SYSKEYDOWN
       return DefWindowProc(topic_, message, wParam, lParam);
     case WM_NCDESTROY:
       Objects().erase(topic_);

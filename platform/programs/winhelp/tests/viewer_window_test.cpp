@@ -134,6 +134,13 @@ TEST_F(ViewerTest, KeysForBackContentsAndSearch) {
   EXPECT_EQ(Shown(), "index");
   Key('B');
   EXPECT_EQ(Shown(), "dates");
+  Key('C');
+  display->KeyDown(viewer->Handle(), VK_MENU);
+  Key('B');
+  display->KeyUp(viewer->Handle(), VK_MENU);
+  PumpMessages();
+  EXPECT_EQ(Shown(), "dates") << "Alt+B";
+  EXPECT_EQ(GetFocus(), Topic());
   Key('S');
   EXPECT_TRUE(viewer->Searching());
   EXPECT_EQ(GetFocus(), viewer->Child(kSearchEdit));
