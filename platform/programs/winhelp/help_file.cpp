@@ -45,7 +45,7 @@ class Parser {
       result_.problems.push_back(TooLarge());
       return std::move(result_);
     }
-    if (IsBlank(bytes) || bytes.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos) {
+    if (bytes.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos) {
       Fatal(0, "the file is empty");
       return std::move(result_);
     }

@@ -1,15 +1,20 @@
 // libFuzzer target: any bytes through the parser, and every usable result
-// through the layout and the navigator, as the viewer would use them.
+// through the layout and the navigator, as the viewer would use them; the
+// same bytes as a help source through helpc's conversion.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/programs/winhelp/help_file.h"
 #include "platform/programs/winhelp/help_navigator.h"
+#include "platform/programs/winhelp/help_source.h"
 #include "platform/programs/winhelp/topic_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const HelpParseResult result = ParseHelpText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const CompiledHelp compiled = CompileHelpSource(bytes);
+  if (compiled.problems.empty() && !ParseHelpText(compiled.bytes).Usable()) __builtin_trap();
+  const HelpParseResult result = ParseHelpText(bytes);
   (void)DescribeProblems(result.problems);
   if (!result.Usable()) return 0;
   CharWidths widths;
