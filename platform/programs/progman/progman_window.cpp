@@ -39,6 +39,7 @@ BEGIN_MESSAGE_TABLE(ProgmanWindow, TWindow)
   ON_MESSAGE(WM_DDE_INITIATE, WMDdeInitiate)
   ON_MESSAGE(WM_CONVERSATION_ENDED, WMConversationEnded)
   ON_MESSAGE(WM_SIZE, WMSize)
+  ON_MESSAGE(WM_SETFOCUS, WMSetFocus)
   ON_MESSAGE(WM_DESTROY, WMDestroyShell)
   ON_CHILD(kGroupListId, IdGroupList)
   ON_CHILD(kItemListId, IdItemList)
@@ -79,6 +80,12 @@ void ProgmanWindow::Layout(int width, int height) {
 void ProgmanWindow::WMSize(TMessage& msg) {
   if (groupList_->HWindow) Layout(LOWORD(static_cast<DWORD>(msg.LParam)), HIWORD(static_cast<DWORD>(msg.LParam)));
   DefWndProc(msg);
+}
+
+void ProgmanWindow::WMSetFocus(TMessage&) {
+  // The keyboard belongs to the lists: activating the window puts the focus
+  // on the items, so that Enter starts the highlighted one.
+  if (itemList_->HWindow) SetFocus(itemList_->HWindow);
 }
 
 void ProgmanWindow::WMDdeInitiate(TMessage& msg) {

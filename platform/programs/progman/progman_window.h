@@ -27,6 +27,7 @@ class ProgmanWindow : public TWindow {
   void WMDdeInitiate(TMessage& msg);
   void WMConversationEnded(TMessage& msg);
   void WMSize(TMessage& msg);
+  void WMSetFocus(TMessage& msg);
   void WMDestroyShell(TMessage& msg);
   void IdGroupList(TMessage& msg);
   void IdItemList(TMessage& msg);

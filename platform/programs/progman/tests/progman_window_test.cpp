@@ -204,6 +204,7 @@ TEST_F(ProgmanWindowTest, GroupsAndItemsInTheListsAndShowGroup) {
   EXPECT_EQ(Rows(ProgmanWindow::kItemListId), (std::vector<std::string>{"Write", "Paint"}));
   EXPECT_FALSE(IsIconic(window_->HWindow));
   EXPECT_EQ(GetActiveWindow(), window_->HWindow);
+  EXPECT_EQ(GetFocus(), GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId));
   // Choosing a group by hand shows its items.
   SendMessage(groups, LB_SETCURSEL, 1, 0);
   SendMessage(window_->HWindow, WM_COMMAND, ProgmanWindow::kGroupListId, MAKELPARAM(groups, LBN_SELCHANGE));
@@ -226,7 +227,8 @@ TEST_F(ProgmanWindowTest, DoubleClickAndEnterStartTheItemInItsFolder) {
   PumpMessages();
   EXPECT_TRUE(EventuallyTrue([&] { return Read(temp_.path() + "/c/ONE/probe.txt") == temp_.path() + "/c/ONE"; }));
 
-  SetFocus(items);
+  SetActiveWindow(client_);
+  SetActiveWindow(window_->HWindow);  // the focus comes back to the items
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   PumpMessages();

@@ -1,0 +1,156 @@
+// End to end on a private Xvfb: install.exe started from the distribution
+// folder with no shell running brings progman up (the platform starts it
+// for the installer's DDE initiate); after Install the group and the item
+// are in progman's window and in valid freedesktop files; Enter in progman
+// starts the reminder in the installed folder. A screenshot of progman is
+// written to the build folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/gdi/png_writer.h"
+#include "platform/programs/progman/tests/child_process.h"
+#include "platform/programs/progman/tests/temp_folder.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class ProgmanEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed";
+    session_ = temp_.path() + "/session";
+    drive_ = temp_.path() + "/c";
+    for (const std::string& folder : {session_, drive_}) ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    env_ = {{"PLATFORM_SESSION_DIR", session_},
+            {"XDG_DATA_HOME", temp_.path() + "/data"},
+            {"XDG_CONFIG_HOME", temp_.path() + "/config"},
+            {"PLATFORM_DRIVE_C", drive_},
+            {"PLATFORM_PROGRAMS_DIR", PROGMAN_FOLDER},
+            {"PLATFORM_DISPLAY", ""},
+            {"PLATFORM_SHELL", ""},
+            {"PLATFORM_PROGMAN_DIR", ""},
+            {"PLATFORM_SCALE", "1"}};
+    setenv("PLATFORM_SESSION_DIR", session_.c_str(), 1);  // for spy
+  }
+  void TearDown() override {
+    // Close what is still open (the reminder, progman) as a user would.
+    for (const std::string& line : SpyLines())
+      if (Field(line, 4) == "0x0000") RunChild({SPY_PATH, "post", Field(line, 3), "0x0010", "0", "0"});
+    const bool ended = EventuallyTrue([&] { return FilesUnder(session_).empty(); });
+    EXPECT_TRUE(ended) << FilesUnder(session_);
+    if (!ended)
+      for (const std::string& line : SpyLines()) kill(std::stoi(Field(line, 1)), SIGKILL);
+    unsetenv("PLATFORM_SESSION_DIR");
+  }
+
+  static std::string Field(const std::string& line, int index) {
+    std::istringstream in(line);
+    std::string field;
+    for (int i = 0; i <= index && std::getline(in, field, '\t'); ++i) {
+    }
+    return field;
+  }
+  std::vector<std::string> SpyLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(RunChild({SPY_PATH, "list"}).out);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+  }
+  // The X window of a title (a regular expression), waiting for it to show.
+  std::string XWindow(const std::string& title) {
+    const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title}, 15000);
+    return Trimmed(found.out.substr(0, found.out.find('\n')));
+  }
+  void PressEnterIn(const std::string& window) {
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
+  }
+  std::string Validate(const std::string& path) {
+    return RunChild({"/usr/bin/desktop-file-validate", path}).out;
+  }
+
+  XvfbSession xvfb_;
+  TempFolder temp_;
+  std::string session_;
+  std::string drive_;
+  std::map<std::string, std::string> env_;
+};
+
+TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder) {
+  const std::string dist = DIST_FOLDER;
+  const pid_t installer =
+      xvfb_.Spawn({"/usr/bin/env", "-C", dist, dist + "/install.exe"}, env_, temp_.path() + "/installer.err");
+  const std::string installWindow = XWindow("^Quillet Installation$");
+  ASSERT_FALSE(installWindow.empty()) << Read(temp_.path() + "/installer.err");
+  // The installer's initiate has been answered by the progman it brought up.
+  const std::string progmanWindow = XWindow("^Program Manager$");
+  ASSERT_FALSE(progmanWindow.empty()) << Read(temp_.path() + "/installer.err");
+
+  PressEnterIn(installWindow);  // the Install button has the focus
+  PressEnterIn(XWindow("^Done$"));
+  EXPECT_EQ(xvfb_.WaitExit(installer, 15000), 0) << Read(temp_.path() + "/installer.err");
+  for (const char* file : {"quillet.exe", "quillet.hlp", "todo.db"})
+    EXPECT_EQ(access((drive_ + "/QUILLET/" + file).c_str(), F_OK), 0) << file;
+
+  // The group and the item in progman's window ...
+  std::vector<std::string> rows;
+  for (const std::string& line : SpyLines())
+    if (line.rfind("row\t", 0) == 0) rows.push_back(Field(line, 3));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Quillet", "Quillet"}));
+  // ... and in the desktop's menus.
+  const std::string applications = temp_.path() + "/data/applications";
+  const std::string entries = FilesUnder(applications);
+  ASSERT_EQ(std::count(entries.begin(), entries.end(), '\n'), 1) << entries;
+  const std::string entry = applications + "/" + entries.substr(2, entries.size() - 3);
+  EXPECT_EQ(Validate(entry), "");
+  EXPECT_NE(Read(entry).find("\nExec=\"" + drive_ + "/QUILLET/quillet.exe\"\n"), std::string::npos) << Read(entry);
+  EXPECT_NE(Read(entry).find("\nPath=" + drive_ + "/QUILLET\n"), std::string::npos) << Read(entry);
+  EXPECT_NE(FilesUnder(temp_.path() + "/config/menus/applications-merged").find(".menu"), std::string::npos);
+
+  // A screenshot of progman, as the user sees it now.
+  const std::string xwd = temp_.path() + "/progman.xwd";
+  ASSERT_EQ(xvfb_.Run({"xwd", "-silent", "-id", progmanWindow, "-out", xwd}).status, 0);
+  Surface shot;
+  std::string error;
+  ASSERT_TRUE(ReadXwd(Read(xwd), &shot, &error)) << error;
+  EXPECT_TRUE(WritePng(shot, std::string(SCREENSHOT_FOLDER) + "/progman-e2e.png", &error)) << error;
+
+  // Enter in progman starts the reminder in the installed folder.
+  PressEnterIn(progmanWindow);
+  ASSERT_FALSE(XWindow("^Quillet \\(The Reminder Program\\)").empty()) << Read(temp_.path() + "/installer.err");
+  std::string reminderPid;
+  for (const std::string& line : SpyLines())
+    if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "quillet.exe") reminderPid = Field(line, 1);
+  ASSERT_FALSE(reminderPid.empty());
+  char cwd[PATH_MAX] = {};
+  ASSERT_GT(readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1), 0);
+  EXPECT_EQ(std::string(cwd), drive_ + "/QUILLET");
+}
+
+}  // namespace
