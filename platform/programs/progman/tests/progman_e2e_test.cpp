@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <map>
@@ -92,7 +93,8 @@ class ProgmanEndToEnd : public ::testing::Test {
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
   }
   std::string Validate(const std::string& path) {
-    return RunChild({"/usr/bin/desktop-file-validate", path}).out;
+    const ChildRun run = RunChild({DESKTOP_FILE_VALIDATE, path});
+    return run.exitCode == 0 ? run.out : run.out + "exit code " + std::to_string(run.exitCode);
   }
 
   XvfbSession xvfb_;
