@@ -91,6 +91,7 @@ TEST_F(RunDemoWithoutDisplay, MakesTheSampleDataAndLeavesAScreenshot) {
   EXPECT_GE(items.size(), 5u);
   for (std::size_t i = 1; i < items.size(); ++i) EXPECT_LT(items[i - 1], items[i]) << "sorted, no repeats";
   EXPECT_FALSE(std::filesystem::exists(DemoDir() + "/todo.bk")) << "the run changes nothing";
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/.cache")) << "the window manager's files stay out of the home";
 }
 
 TEST_F(RunDemoWithoutDisplay, UsesAnExistingDemoFolderAsItIs) {
