@@ -109,9 +109,16 @@ class HelpOnXvfb : public ::testing::Test {
     return ids;
   }
 
+  // Searches again and again rather than with xdotool's --sync, which gives
+  // up on the X error of a window that goes away during the search.
   std::string WaitForWindow(const std::string& pattern) {
-    const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern}, 15000);
-    return found.status == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
+    std::string id;
+    WaitUntil([&] {
+      const std::vector<std::string> ids = Windows(pattern, true);
+      if (!ids.empty()) id = ids.front();
+      return !id.empty();
+    });
+    return id;
   }
 
   // The window the window manager keeps on top, as xdotool prints ids.
