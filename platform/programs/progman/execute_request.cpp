@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "platform/programs/progman/execute_parser.h"
 #include "platform/programs/progman/item_program.h"
@@ -24,6 +25,11 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
+bool Refuse(ExecuteOutcome& out, std::string why) {
+  out.error = std::move(why);
+  return false;
+}
+
 void NoteChanged(ExecuteOutcome& outcome, const std::string& group) {
   for (const std::string& name : outcome.changedGroups)
     if (SameName(name, group)) return;
@@ -31,7 +37,7 @@ void NoteChanged(ExecuteOutcome& outcome, const std::string& group) {
 }
 
 bool CreateGroup(const Parameters& p, ExecuteOutcome& out) {
-  if (!IsAcceptableName(p[0])) return (out.error = "CreateGroup: unacceptable group name", false);
+  if (!IsAcceptableName(p[0])) return Refuse(out, "CreateGroup: unacceptable group name");
   int index = FindGroup(out.state, p[0]);
   if (index < 0) {
     out.state.groups.push_back(ProgramGroup{p[0], {}});
@@ -44,30 +50,34 @@ bool CreateGroup(const Parameters& p, ExecuteOutcome& out) {
 
 bool ShowGroup(const Parameters& p, ExecuteOutcome& out) {
   const int index = FindGroup(out.state, p[0]);
-  if (index < 0) return (out.error = "ShowGroup: no such group", false);
+  if (index < 0) return Refuse(out, "ShowGroup: no such group");
   int showCommand = 0;
-  if (!ParseNumber(p[1], 1, 8, showCommand)) return (out.error = "ShowGroup: bad show command", false);
+  if (!ParseNumber(p[1], 1, 8, showCommand)) return Refuse(out, "ShowGroup: bad show command");
   out.state.activeGroup = index;
   out.show = ShowRequest{out.state.groups[static_cast<size_t>(index)].name, showCommand};
   return true;
 }
 
 bool AddItem(const Parameters& p, ExecuteOutcome& out) {
-  if (out.state.activeGroup < 0) return (out.error = "AddItem: no active group", false);
+  if (out.state.activeGroup < 0) return Refuse(out, "AddItem: no active group");
   ItemProgram program;
   std::string why;
-  if (!ResolveItemProgram(p[0], program, &why)) return (out.error = "AddItem: " + why, false);
+  if (!ResolveItemProgram(p[0], program, &why)) return Refuse(out, "AddItem: " + why);
   ProgramItem item;
   item.commandLine = p[0];
   item.caption = p.size() > 1 && !p[1].empty() ? p[1] : DefaultItemCaption(p[0]);
-  if (!IsAcceptableName(item.caption)) return (out.error = "AddItem: unacceptable caption", false);
+  if (!IsAcceptableName(item.caption)) return Refuse(out, "AddItem: unacceptable caption");
   item.iconPath = p.size() > 2 ? p[2] : std::string();
   if (p.size() > 3 && !p[3].empty() && !ParseNumber(p[3], 0, 0xFFFF, item.iconIndex))
-    return (out.error = "AddItem: bad icon index", false);
+    return Refuse(out, "AddItem: bad icon index");
   ProgramGroup& group = out.state.groups[static_cast<size_t>(out.state.activeGroup)];
   bool replaced = false;
-  for (ProgramItem& existing : group.items)
-    if (SameName(existing.caption, item.caption)) existing = item, replaced = true;
+  for (ProgramItem& existing : group.items) {
+    if (SameName(existing.caption, item.caption)) {
+      existing = item;
+      replaced = true;
+    }
+  }
   if (!replaced) group.items.push_back(item);
   NoteChanged(out, group.name);
   return true;
@@ -96,20 +106,21 @@ const CommandRule* FindRule(const std::string& name) {
 
 ExecuteOutcome RunExecuteRequest(const ShellState& before, std::string_view text) {
   ExecuteOutcome outcome;
+  // A failed request carries its reason and nothing else.
+  auto failed = [](std::string why) {
+    ExecuteOutcome nothing;
+    nothing.error = std::move(why);
+    return nothing;
+  };
   std::vector<ExecuteCommand> commands;
-  if (!ParseExecuteString(text, commands, &outcome.error)) return outcome;
+  if (!ParseExecuteString(text, commands, &outcome.error)) return failed(outcome.error);
   outcome.state = before;
   for (const ExecuteCommand& command : commands) {
     const CommandRule* rule = FindRule(command.name);
-    if (!rule) {
-      outcome.error = "unknown command " + command.name;
-      return ExecuteOutcome{false, outcome.error, {}, {}, {}};
-    }
-    if (command.parameters.size() < rule->minParameters || command.parameters.size() > rule->maxParameters) {
-      outcome.error = std::string(rule->name) + ": wrong number of parameters";
-      return ExecuteOutcome{false, outcome.error, {}, {}, {}};
-    }
-    if (!rule->run(command.parameters, outcome)) return ExecuteOutcome{false, outcome.error, {}, {}, {}};
+    if (!rule) return failed("unknown command " + command.name);
+    if (command.parameters.size() < rule->minParameters || command.parameters.size() > rule->maxParameters)
+      return failed(std::string(rule->name) + ": wrong number of parameters");
+    if (!rule->run(command.parameters, outcome)) return failed(outcome.error);
   }
   outcome.ok = true;
   return outcome;

@@ -59,11 +59,13 @@ ExecuteOutcome ProgramShell::Execute(std::string_view text) {
   if (!outcome.ok) return outcome;
   const std::string path = GroupsFilePath();
   std::string why;
-  if (path.empty()) {
-    return ExecuteOutcome{false, "no data folder (neither a setting nor a home folder)", {}, {}, {}};
+  if (path.empty()) why = "no data folder (neither a setting nor a home folder)";
+  if (path.empty() || !EnsureFolder(folders_.data, &why) ||
+      !WriteFileAtomically(path, FormatGroups(outcome.state), &why)) {
+    ExecuteOutcome failed;
+    failed.error = why;
+    return failed;
   }
-  if (!EnsureFolder(folders_.data, &why) || !WriteFileAtomically(path, FormatGroups(outcome.state), &why))
-    return ExecuteOutcome{false, why, {}, {}, {}};
   state_ = outcome.state;
   for (const std::string& name : outcome.changedGroups) {
     const int index = FindGroup(state_, name);
