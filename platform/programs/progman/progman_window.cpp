@@ -52,9 +52,10 @@ ProgmanWindow::ProgmanWindow(ProgramShell& shell) : TWindow(nullptr, kProgmanTit
   Attr.H = 320;
   groupsLabel_ = new TStatic(this, -1, kGroupsLabel, kMargin, kMargin, 160, kLabelHeight);
   itemsLabel_ = new TStatic(this, -1, kItemsLabel, 190, kMargin, 200, kLabelHeight);
-  groupList_ = new TListBox(this, kGroupListId, kMargin, kListTop, 170, 200);
-  groupList_->Attr.Style &= ~LBS_SORT;  // groups in the order they were made
-  itemList_ = new ItemListBox(this, kItemListId, 190, kListTop, 270, 200);
+  groupList_ = new ShellListBox(this, kGroupListId, kMargin, kListTop, 170, 200);
+  itemList_ = new ShellListBox(this, kItemListId, 190, kListTop, 270, 200);
+  groupList_->TabPartner = itemList_;
+  itemList_->TabPartner = groupList_;
 }
 
 void ProgmanWindow::SetupWindow() {
@@ -153,7 +154,9 @@ void ProgmanWindow::FillItems() {
 }
 
 void ProgmanWindow::IdGroupList(TMessage& msg) {
-  if (HIWORD(static_cast<DWORD>(msg.LParam)) == LBN_SELCHANGE) FillItems();
+  const WORD notification = HIWORD(static_cast<DWORD>(msg.LParam));
+  if (notification == LBN_SELCHANGE) FillItems();
+  if (notification == LBN_DBLCLK) SetFocus(itemList_->HWindow);
 }
 
 void ProgmanWindow::IdItemList(TMessage& msg) {

@@ -3,6 +3,7 @@
 // may be 0, meaning any) by opening a conversation of its own for each
 // client, carries out their execute requests through the ProgramShell,
 // shows a group when asked, and starts an item on a double-click or Enter.
+// Tab moves between the lists; Enter on a group goes to its items.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 #include "platform/framework/list_box.h"
 #include "platform/framework/static.h"
 #include "platform/framework/window.h"
-#include "platform/programs/progman/item_list_box.h"
+#include "platform/programs/progman/shell_list_box.h"
 #include "platform/programs/progman/program_shell.h"
 
 class ProgmanWindow : public TWindow {
@@ -42,8 +43,8 @@ class ProgmanWindow : public TWindow {
   ProgramShell& shell_;
   TStatic* groupsLabel_;
   TStatic* itemsLabel_;
-  TListBox* groupList_;
-  ItemListBox* itemList_;
+  ShellListBox* groupList_;
+  ShellListBox* itemList_;
 
   DECLARE_MESSAGE_TABLE(ProgmanWindow)
 };

@@ -209,8 +209,20 @@ TEST_F(ProgmanWindowTest, GroupsAndItemsInTheListsAndShowGroup) {
   SendMessage(groups, LB_SETCURSEL, 1, 0);
   SendMessage(window_->HWindow, WM_COMMAND, ProgmanWindow::kGroupListId, MAKELPARAM(groups, LBN_SELCHANGE));
   EXPECT_EQ(Rows(ProgmanWindow::kItemListId), std::vector<std::string>{"Solitaire"});
-  SendMessage(groups, LB_SETCURSEL, 0, 0);
-  SendMessage(window_->HWindow, WM_COMMAND, ProgmanWindow::kGroupListId, MAKELPARAM(groups, LBN_SELCHANGE));
+  // And by keyboard: Tab to the groups, a row up, Enter back to the items.
+  const HWND items = GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId);
+  PressKey(VK_TAB);
+  PumpMessages();
+  EXPECT_EQ(GetFocus(), groups);
+  PressKey(VK_UP);
+  PumpMessages();
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(GetFocus(), items);
+  EXPECT_EQ(Rows(ProgmanWindow::kItemListId), (std::vector<std::string>{"Write", "Paint"}));
+  PressKey(VK_TAB);
+  PumpMessages();
+  EXPECT_EQ(GetFocus(), groups);
 
   const std::string png = std::string(SCREENSHOT_FOLDER) + "/progman.png";
   std::string error;
