@@ -1,7 +1,9 @@
 #include "platform/display/display.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <map>
+
+#include "platform/display/program_display.h"
 
 bool DisplayBackend::PollEvent(DisplayEvent& event) {
   {
@@ -42,20 +44,17 @@ std::unique_ptr<DisplayBackend>& CurrentDisplay() {
   return display;
 }
 
-std::map<std::string, DisplayFactory>& Factories() {
-  static std::map<std::string, DisplayFactory> factories;
-  return factories;
-}
-
 }  // namespace
-
-void RegisterBuiltInDisplays();  // display_factories.cpp
 
 DisplayBackend& Display() {
   auto& display = CurrentDisplay();
   if (!display) {
-    display = CreateDisplay(ConfiguredDisplayName());
-    if (!display) display = CreateDisplay("headless");
+    std::string error;
+    display = OpenDisplay(RequestedDisplay(), &error);
+    if (!display) {
+      std::fprintf(stderr, "%s; the window manager opened it on first use\n", error.c_str());
+      std::exit(1);
+    }
   }
   return *display;
 }
@@ -63,17 +62,3 @@ DisplayBackend& Display() {
 void UseDisplay(std::unique_ptr<DisplayBackend> backend) { CurrentDisplay() = std::move(backend); }
 
 bool HasDisplay() { return CurrentDisplay() != nullptr; }
-
-void RegisterDisplayFactory(const char* name, DisplayFactory factory) { Factories()[name] = factory; }
-
-std::unique_ptr<DisplayBackend> CreateDisplay(const std::string& name) {
-  RegisterBuiltInDisplays();
-  auto found = Factories().find(name);
-  if (found == Factories().end()) return nullptr;
-  return found->second();
-}
-
-std::string ConfiguredDisplayName() {
-  const char* value = std::getenv("PLATFORM_DISPLAY");
-  return value && *value ? std::string(value) : std::string("headless");
-}

@@ -106,18 +106,12 @@ class DisplayBackend {
   std::deque<DisplayEvent> injected_;
 };
 
-// The backend in use (created on first use from PLATFORM_DISPLAY, or the one
-// installed with UseDisplay). Never null after that first call.
+// The backend in use: the one installed with UseDisplay (the program
+// entry, tests), else on first use the one RequestedDisplay() names
+// (program_display.h). When that cannot be opened the program stops with
+// the message and exit status 1: it never runs without the display it
+// asked for.
 DisplayBackend& Display();
 // Replaces the backend (tests, the platform entry). Takes ownership.
 void UseDisplay(std::unique_ptr<DisplayBackend> backend);
 bool HasDisplay();
-
-// Creates a backend by name ("headless", "sdl"); nullptr for an unknown name
-// or one not built in. A backend registers its factory with
-// RegisterDisplayFactory (the SDL backend does so from its own library).
-using DisplayFactory = std::unique_ptr<DisplayBackend> (*)();
-void RegisterDisplayFactory(const char* name, DisplayFactory factory);
-std::unique_ptr<DisplayBackend> CreateDisplay(const std::string& name);
-// The name PLATFORM_DISPLAY selects ("headless" when unset).
-std::string ConfiguredDisplayName();

@@ -36,8 +36,6 @@ void DrawMenuBar(HWND hwnd) {
 
 namespace wm {
 
-HDC MenuStripContext(Window& top, RECT* strip);  // painting.cpp
-
 void PaintMenuBar(Window& top) {
   if (!top.menu || !IsVisibleTree(top)) return;
   RECT strip;

@@ -52,22 +52,15 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
       return 2;
     }
   }
-  if ((!options.keepCurrentDisplay || !HasDisplay()) && options.display.empty()) {
-    // The program's own choice: the real display unless PLATFORM_DISPLAY
-    // asks for headless; no display is a clear error, never a silent run.
+  if (!options.keepCurrentDisplay || !HasDisplay()) {
+    // The real display unless the start option or PLATFORM_DISPLAY asks
+    // for headless; no display is a clear error, never a silent run.
+    const DisplayRequest request = RequestedDisplay(options.display);
     std::string error;
-    auto display = OpenProgramDisplay(&error);
+    auto display = OpenDisplay(request, &error);
     if (!display) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    UseDisplay(std::move(display));
-  } else if (!options.keepCurrentDisplay || !HasDisplay()) {
-    const std::string name = options.display;
-    auto display = CreateDisplay(name);
-    if (!display) {
-      std::fprintf(stderr, "PLATFORM_DISPLAY: no display backend named \"%s\" (headless, sdl)\n", name.c_str());
-      return 2;
+      return IsDisplayBackendName(request.name) ? 1 : 2;
     }
     UseDisplay(std::move(display));
   }

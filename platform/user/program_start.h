@@ -1,6 +1,7 @@
-// Starting a program on the platform: the display backend chosen by
-// PLATFORM_DISPLAY (headless | sdl; sdl when unset, and a program that
-// cannot open a display stops with exit code 1), the show command
+// Starting a program on the platform: the display backend (the start
+// option, else PLATFORM_DISPLAY: headless | sdl; sdl when unset; a program
+// that cannot open its display stops with exit code 1, see
+// platform/display/program_display.h), the show command
 // from PLATFORM_SHOW (normal | minimized | maximized; normal when unset),
 // the previous instance, the run-time error box, then the program's entry
 //   int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
@@ -26,7 +27,7 @@ void AddStartupStep(StartupStep step);
 
 struct ProgramStartOptions {
   std::string moduleName;           // e.g. "quillet"
-  std::string display;              // backend name; empty: PLATFORM_DISPLAY
+  std::string display;              // backend name; empty: PLATFORM_DISPLAY, else sdl
   int showCommand = -1;             // -1: from PLATFORM_SHOW
   bool keepCurrentDisplay = false;  // tests: use the display already installed
 };
@@ -34,7 +35,9 @@ struct ProgramStartOptions {
 // Parses PLATFORM_SHOW; false (and a message in `error`) for an unknown value.
 bool ShowCommandFromSetting(const char* value, int& showCommand, std::string& error);
 
-// Sets the platform up and runs `entry`; returns its exit code. Bad
-// settings give a message on stderr and exit code 2 without running it.
+// Sets the platform up and runs `entry`; returns its exit code. A bad
+// setting (show command, unknown display name) gives a message on stderr
+// and exit code 2, a display that cannot be opened exit code 1, without
+// running it.
 // A headless program that would wait forever gets a message and code 3.
 int RunProgram(ProgramEntry entry, const ProgramStartOptions& options);

@@ -26,6 +26,9 @@ void PresentIfDue();
 void MarkDirty(Window& top, const RECT& surfaceRect);
 // Keeps the framebuffer the size of the drawn area.
 void ResizeSurface(Window& top);
+// A device context on the menu bar strip of a top-level window; `strip`
+// receives the strip's rectangle in surface coordinates.
+HDC MenuStripContext(Window& top, RECT* strip);
 
 // Native windows (window_placement.cpp).
 void CreateNative(Window& top);
@@ -72,6 +75,13 @@ void TrackMenuBar(Window& top, POINT stripPoint);
 void KeyboardMenu(Window& top, WORD key);
 HMENU LoadClassMenu(HINSTANCE instance, const char* name);
 void DestroyWindowMenu(HMENU menu);
+
+// Back to the state of a fresh process, for tests (ResetToHeadless): each
+// drops its queued messages, input, timers, or focus and capture.
+void ResetQueues();  // message_queue.cpp
+void ResetInput();   // input.cpp
+void ResetTimers();  // timers.cpp
+void ResetFocus();   // focus.cpp
 
 }  // namespace wm
 

@@ -92,9 +92,4 @@ TEST(HeadlessDisplay, WindowStateAndStackingAreRecorded) {
   EXPECT_EQ(d.Find(1), nullptr);
 }
 
-TEST(HeadlessDisplay, TheSettingChoosesTheBackend) {
-  EXPECT_EQ(std::string(CreateDisplay("headless")->Name()), "headless");
-  EXPECT_EQ(CreateDisplay("bogus"), nullptr);
-}
-
 }  // namespace

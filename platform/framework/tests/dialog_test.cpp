@@ -13,8 +13,6 @@
 
 namespace {
 
-using uitest::Script;
-
 DialogTemplate ItemTemplate() {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;

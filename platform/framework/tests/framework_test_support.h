@@ -9,7 +9,7 @@
 #include "platform/framework/application.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/message_box_hook.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 struct ShownBox {
   std::string text;

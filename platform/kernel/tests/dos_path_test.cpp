@@ -6,36 +6,9 @@
 #include <string>
 
 #include "platform/kernel/dos_error.h"
+#include "platform/testing/scoped_env.h"
 
 namespace {
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) {
-      previous_ = old;
-      hadPrevious_ = true;
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (hadPrevious_) {
-      setenv(name_, previous_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string previous_;
-  bool hadPrevious_ = false;
-};
 
 struct PathCase {
   const char* dos;

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/user/user.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // The headless display: waiting, the idle hook, the virtual clock, stalls.
+#include "platform/testing/scoped_env.h"
+#include "platform/user/program_start.h"
 #include "platform/user/tests/test_windows.h"
 
 namespace {
@@ -66,9 +68,22 @@ TEST_F(Headless, TheWindowTreeListsClassesIdsTitlesAndRectangles) {
   EXPECT_NE(DescribeWindowTree().find("id=501 \"List\""), std::string::npos);
 }
 
-TEST_F(Headless, ProgramsChooseTheBackendBySetting) {
-  EXPECT_NE(CreateDisplay("headless"), nullptr);
-  EXPECT_EQ(CreateDisplay("no-such-display"), nullptr);
+TEST_F(Headless, PlatformDisplayHeadlessStartsAProgramOnAFreshHeadlessDisplay) {
+  ScopedEnv setting("PLATFORM_DISPLAY", "headless");
+  ProgramStartOptions options;
+  options.showCommand = SW_SHOWNORMAL;
+  const DisplayBackend* before = &Display();
+  const char* ranOn = nullptr;
+  static const char** seen = nullptr;
+  seen = &ranOn;
+  const ProgramEntry entry = [](HINSTANCE, HINSTANCE, LPSTR, int) {
+    *seen = Display().Name();
+    return 5;
+  };
+  EXPECT_EQ(RunProgram(entry, options), 5);
+  ASSERT_NE(ranOn, nullptr);
+  EXPECT_STREQ(ranOn, "headless");
+  EXPECT_NE(&Display(), before) << "the program's own display, not the one a test had installed";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Running a program's entry in-process, the way the platform's main() does.
 #include "platform/user/program_start.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/user/tests/test_windows.h"
 
 namespace {
@@ -55,13 +56,34 @@ TEST_F(ProgramStart, ShowSettingsAreParsedAndBadOnesRefused) {
   }
 }
 
+TEST_F(ProgramStart, AnUnsetPlatformDisplayAsksForTheRealDisplayAndNeverRunsHeadless) {
+  // No X server answers at DISPLAY: the program must not run at all.
+  ScopedEnv setting("PLATFORM_DISPLAY", nullptr);
+  ScopedEnv x11("DISPLAY", ":32767");
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ProgramStartOptions options;
+  options.showCommand = SW_SHOWNORMAL;
+  seenShow = -1;
+  ::testing::internal::CaptureStderr();
+  const int code = RunProgram(&Entry, options);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(seenShow, -1) << "the entry ran";
+  EXPECT_EQ(said.rfind("cannot open a display", 0), 0u) << said;
+  EXPECT_NE(said.find("PLATFORM_DISPLAY unset"), std::string::npos) << said;
+}
+
 TEST_F(ProgramStart, AnUnknownDisplayIsRefusedWithoutRunningTheProgram) {
   ProgramStartOptions options;
   options.display = "teletype";
   options.showCommand = SW_SHOWNORMAL;
   seenShow = -1;
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(&Entry, options), 2);
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(seenShow, -1);
+  EXPECT_NE(said.find("start option names \"teletype\""), std::string::npos) << said;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/clock.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/user/user.h"
 
 struct Recorded {

@@ -15,8 +15,8 @@
 
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/tests/x11_requests.h"
-#include "platform/display/sdl/tests/xvfb_session.h"
-#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/testing/xvfb_session.h"
+#include "platform/testing/xwd_image.h"
 #include "platform/user/constants.h"
 
 namespace {

@@ -184,7 +184,7 @@ LRESULT TickingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ++ownerTicks;
     return 0;
   }
-  return RecordingProc(hwnd, message, wParam, lParam);
+  return RecordCommands(hwnd, message, wParam, lParam);
 }
 
 TEST_F(DialogTest, TimersRunDuringTheModalLoop) {

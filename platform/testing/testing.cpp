@@ -1,4 +1,4 @@
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 #include <cstdio>
 
@@ -6,13 +6,6 @@
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
-
-namespace wm {
-void ResetQueues();  // message_queue.cpp
-void ResetInput();   // input.cpp
-void ResetTimers();  // timers.cpp
-void ResetFocus();   // focus.cpp
-}  // namespace wm
 
 namespace {
 

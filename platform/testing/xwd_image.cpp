@@ -1,4 +1,4 @@
-#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/testing/xwd_image.h"
 
 #include <bit>
 

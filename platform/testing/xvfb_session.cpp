@@ -1,4 +1,4 @@
-#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/testing/xvfb_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
