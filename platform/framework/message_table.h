@@ -59,8 +59,19 @@ struct MessageTable {
   }
 };
 
+// A class's table, read by a derived class's table whatever access the
+// class declared its table under.
+struct MessageTableAccess {
+  template <typename Class>
+  static const MessageTable& Of() {
+    return Class::ClassTable();
+  }
+};
+
+// Declares the class's table. It changes no access: members after it keep
+// the access that stood before it.
 #define DECLARE_MESSAGE_TABLE(Class)        \
- public:                                    \
+  friend struct ::MessageTableAccess;       \
   static const MessageTable& ClassTable();  \
   const MessageTable& GetMessageTable() const override { return Class::ClassTable(); }
 
@@ -77,8 +88,8 @@ struct MessageTable {
 #define ON_CHILD(id, method) \
   MessageEntry{MessageKind::Child, static_cast<UINT>(id), static_cast<MessageHandler>(&ThisClass::method)},
 
-#define END_MESSAGE_TABLE                                                                  \
-  MessageEntry{} };                                                                        \
-  static const MessageTable table{&BaseClass::ClassTable(), entries, std::size(entries)}; \
-  return table;                                                                            \
+#define END_MESSAGE_TABLE                                                                      \
+  MessageEntry{} };                                                                            \
+  static const MessageTable table{&MessageTableAccess::Of<BaseClass>(), entries, std::size(entries)}; \
+  return table;                                                                                \
   }

@@ -131,6 +131,47 @@ TEST_F(Dispatch, AWindowOfAPredefinedClassKeepsItsProcedureForTheRest) {
   EXPECT_EQ(SendMessage(control->HWindow, WM_USER + 51, 0, 0), 77);
 }
 
+// A table declared in the private part of a class: what follows it stays
+// private, and a derived class's table still reaches it as its base.
+class Quiet : public TWindow {
+  DECLARE_MESSAGE_TABLE(Quiet)
+  void Hidden(TMessage& msg) { msg.Result = 41; }
+
+ public:
+  using TWindow::TWindow;
+};
+
+BEGIN_MESSAGE_TABLE(Quiet, TWindow)
+  ON_MESSAGE(WM_USER + 60, Hidden)
+END_MESSAGE_TABLE
+
+class QuietChild : public Quiet {
+ public:
+  using Quiet::Quiet;
+
+ protected:
+  DECLARE_MESSAGE_TABLE(QuietChild)
+  void Own(TMessage& msg) { msg.Result = 42; }
+};
+
+BEGIN_MESSAGE_TABLE(QuietChild, Quiet)
+  ON_MESSAGE(WM_USER + 61, Own)
+END_MESSAGE_TABLE
+
+template <typename T>
+concept CallableFromOutside = requires(T t, TMessage m) { t.Hidden(m); };
+template <typename T>
+concept OwnCallableFromOutside = requires(T t, TMessage m) { t.Own(m); };
+static_assert(!CallableFromOutside<Quiet>, "the table left the class public");
+static_assert(!OwnCallableFromOutside<QuietChild>, "the table left the class public");
+
+TEST_F(Dispatch, TheTableChangesNoAccessAndStillDispatchesUnderAnyAccess) {
+  auto* quiet = new QuietChild(window, "");
+  ASSERT_TRUE(quiet->Create());
+  EXPECT_EQ(SendMessage(quiet->HWindow, WM_USER + 60, 0, 0), 41);
+  EXPECT_EQ(SendMessage(quiet->HWindow, WM_USER + 61, 0, 0), 42);
+}
+
 TEST_F(Dispatch, DeletingTheObjectDestroysItsWindowAndChildren) {
   const HWND h = window->HWindow;
   const HWND child = button->HWindow;
