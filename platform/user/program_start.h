@@ -15,6 +15,9 @@
 
 using ProgramEntry = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
+// The entry every program defines; platform_main's main() runs it.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
 // The previous instance of a module (another live process of the same
 // program in the session), 0 for none. The session layer installs it.
 using PreviousInstanceFinder = HINSTANCE (*)(const char* moduleName);

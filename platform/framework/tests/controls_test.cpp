@@ -116,6 +116,25 @@ TEST_F(ControlsTest, ControlsAreChildWindowsOfTheirClassIdAndPlace) {
   EXPECT_EQ(GetWindowLong(form->button->HWindow, GWL_STYLE) & 0x0F, static_cast<LONG>(BS_DEFPUSHBUTTON));
 }
 
+// The standard classes paint the controls: the button's grey face, the
+// static's, edit's and list's text in the window text colour.
+TEST_F(ControlsTest, TheStandardClassesPaintTheControls) {
+  form->list->AddString("row");
+  PumpMessages();
+  FlushDisplay();
+  auto inked = [](HWND hwnd, int width, int height) {
+    int dark = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) dark += ClientPixel(hwnd, x, y) == RGB(0, 0, 0);
+    return dark;
+  };
+  EXPECT_EQ(ClientPixel(form->button->HWindow, 6, 4), RGB(192, 192, 192)) << "the button face";
+  EXPECT_GT(inked(form->button->HWindow, 80, 24), 20) << "the button's caption";
+  EXPECT_GT(inked(form->label->HWindow, 200, 20), 20) << "the static's text";
+  EXPECT_GT(inked(form->edit->HWindow, 190, 20), 20) << "the edit's text";
+  EXPECT_GT(inked(form->list->HWindow, 180, 16), 10) << "the list's row";
+}
+
 TEST_F(ControlsTest, TextsAndLimits) {
   // The static keeps 7 characters (its limit counts the NUL).
   EXPECT_EQ(form->label->GetText(), "A label");

@@ -5,8 +5,6 @@
 #include "platform/session/session_windows.h"
 #include "platform/user/program_start.h"
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-
 int main(int, char** argv) {
   ProgramStartOptions options;
   std::string module = argv && argv[0] ? argv[0] : "program";

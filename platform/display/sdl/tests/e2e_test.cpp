@@ -7,26 +7,15 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <thread>
 
 #include "platform/testing/xvfb_session.h"
-#include "platform/testing/xwd_image.h"
+#include "platform/testing/xwd_screenshot.h"
 #include "platform/gdi/png_writer.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -43,26 +32,10 @@ class EndToEnd : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_);
   }
 
-  Surface Screenshot(const std::string& windowId) {
-    const std::string file = dir_ + "/shot.xwd";
-    Surface image;
-    if (xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status != 0) return image;
-    std::string error;
-    EXPECT_TRUE(ReadXwd(ReadAll(file), &image, &error)) << error;
-    return image;
-  }
-
   // Screenshots until `ok` holds for one (the program paints when it gets
   // to it); gives up after five seconds and returns the last one.
   Surface ScreenshotWhen(const std::string& windowId, const std::function<bool(const Surface&)>& ok) {
-    Surface shot;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do {
-      shot = Screenshot(windowId);
-      if (shot.width > 0 && ok(shot)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return shot;
+    return XwdScreenshotWhen(xvfb_, windowId, dir_ + "/shot.xwd", ok);
   }
 
   XvfbSession xvfb_;
@@ -97,7 +70,7 @@ TEST_P(EndToEndAtScale, ClickTypeAndFunctionKeyReachTheProgram) {
                                     dir_ + "/stderr.txt");
   ASSERT_GT(program, 0);
   const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
-  ASSERT_EQ(found.status, 0) << ReadAll(dir_ + "/stderr.txt");
+  ASSERT_EQ(found.status, 0) << ReadWholeFile(dir_ + "/stderr.txt");
   const std::string id = found.out.substr(0, found.out.find('\n'));
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
 
@@ -126,8 +99,8 @@ TEST_P(EndToEndAtScale, ClickTypeAndFunctionKeyReachTheProgram) {
   EXPECT_TRUE(WritePng(shot, png, &pngError)) << pngError;
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
-  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 0) << ReadAll(dir_ + "/stderr.txt");
-  EXPECT_EQ(ReadAll(result), "clicks=1 text=Hello 42");
+  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 0) << ReadWholeFile(dir_ + "/stderr.txt");
+  EXPECT_EQ(ReadWholeFile(result), "clicks=1 text=Hello 42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, EndToEndAtScale, ::testing::Values(1, 2),
@@ -140,7 +113,7 @@ TEST(NoDisplay, TheProgramSaysSoAndStops) {
   const pid_t program = none.Spawn({E2E_PROGRAM_PATH}, {{"DISPLAY", ":32767"}, {"PLATFORM_DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, errors);
   ASSERT_GT(program, 0);
   EXPECT_EQ(none.WaitExit(program, 10000), 1);
-  EXPECT_EQ(ReadAll(errors).rfind("cannot open a display", 0), 0u) << ReadAll(errors);
+  EXPECT_EQ(ReadWholeFile(errors).rfind("cannot open a display", 0), 0u) << ReadWholeFile(errors);
   std::remove(errors.c_str());
 }
 

@@ -16,7 +16,7 @@
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/testing/xvfb_session.h"
-#include "platform/testing/xwd_image.h"
+#include "platform/testing/xwd_screenshot.h"
 #include "platform/user/constants.h"
 
 namespace {
@@ -63,16 +63,9 @@ class SdlBackendTest : public ::testing::Test {
 
   Surface Screenshot(const std::string& windowId) {
     const std::string file = ::testing::TempDir() + "/sdl_backend_shot_" + std::to_string(getpid()) + ".xwd";
-    EXPECT_EQ(xvfb_.Run({"xwd", "-silent", "-id", windowId, "-out", file}).status, 0);
-    std::stringstream bytes;
-    {
-      std::ifstream in(file, std::ios::binary);
-      bytes << in.rdbuf();
-    }
+    Surface image = XwdScreenshot(xvfb_, windowId, file);
     std::remove(file.c_str());
-    Surface image;
-    std::string error;
-    EXPECT_TRUE(ReadXwd(bytes.str(), &image, &error)) << error;
+    EXPECT_GT(image.width, 0) << "no screenshot of window " << windowId;
     return image;
   }
 
