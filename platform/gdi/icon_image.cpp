@@ -2,16 +2,11 @@
 
 #include "platform/gdi/gdi_constants.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/palette16.h"
 #include "platform/gdi/raster.h"
 
 namespace {
 
-constexpr COLORREF kPalette[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
 
 bool WellFormed(const IconImage& image) {
   if (image.width <= 0 || image.height <= 0) return false;
@@ -25,10 +20,6 @@ bool WellFormed(const IconImage& image) {
 
 }  // namespace
 
-COLORREF IconPaletteColor(int index) {
-  return index >= 0 && index < 16 ? kPalette[index] : CLR_INVALID;
-}
-
 BOOL DrawIconImage(HDC dc, int x, int y, const IconImage& image) {
   gdi::DeviceContext* context = gdi::FindDeviceContext(dc);
   if (!context || !WellFormed(image)) return FALSE;
@@ -36,7 +27,7 @@ BOOL DrawIconImage(HDC dc, int x, int y, const IconImage& image) {
   for (int row = 0; row < image.height; ++row) {
     for (int col = 0; col < image.width; ++col) {
       const std::size_t i = static_cast<std::size_t>(row) * image.width + col;
-      const std::uint32_t pixel = PixelFromColor(kPalette[image.colors[i]]);
+      const std::uint32_t pixel = PixelFromColor(kPalette16[image.colors[i]]);
       const bool see_through = image.transparent[i];
       if (see_through && pixel == 0) continue;
       gdi::PutDevicePixel(s, x + col + s.origin.x, y + row + s.origin.y, pixel,
@@ -51,7 +42,7 @@ Surface IconSurface(const IconImage& image) {
   if (!WellFormed(image)) return surface;
   surface.Resize(image.width, image.height, 0);
   for (std::size_t i = 0; i < surface.pixels.size(); ++i) {
-    if (!image.transparent[i]) surface.pixels[i] = PixelFromColor(kPalette[image.colors[i]]);
+    if (!image.transparent[i]) surface.pixels[i] = PixelFromColor(kPalette16[image.colors[i]]);
   }
   return surface;
 }

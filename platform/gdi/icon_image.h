@@ -1,12 +1,11 @@
 // Small 16-colour images with a transparency mask: window icons and the
 // message-box icons. Colours are indices into the standard 16-colour
-// palette (0 black, 1 dark red, 2 dark green, 3 olive, 4 dark blue,
-// 5 purple, 6 teal, 7 light grey, 8 dark grey, 9 red, 10 green, 11 yellow,
-// 12 blue, 13 magenta, 14 cyan, 15 white).
+// palette (palette16.h).
 #pragma once
 
 #include <vector>
 
+#include "platform/gdi/palette16.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/types.h"
 
@@ -16,8 +15,6 @@ struct IconImage {
   std::vector<BYTE> colors;       // width x height palette indices, rows top to bottom
   std::vector<bool> transparent;  // width x height; true: the background shows through
 };
-
-COLORREF IconPaletteColor(int index);  // CLR_INVALID outside 0..15
 
 // Draws the image with its top-left at logical (x, y). Opaque pixels take
 // their palette colour; transparent pixels keep the background, except that

@@ -39,10 +39,10 @@ std::vector<RECT> VisibleClip(const Window& w, bool client) {
   const Window* top = TopLevelOf(const_cast<Window*>(&w));
   if (!top->surface) return pieces;
   RECT base = client ? ClientRectInSurface(w) : WindowRectInSurface(w);
-  base = Intersect(base, SurfaceBounds(*top));
+  base = Intersection(base, SurfaceBounds(*top));
   for (const Window* a = w.parent ? Find(w.parent) : nullptr; a; a = a->parent ? Find(a->parent) : nullptr)
-    base = Intersect(base, ClientRectInSurface(*a));
-  if (Empty(base)) return pieces;
+    base = Intersection(base, ClientRectInSurface(*a));
+  if (IsEmpty(base)) return pieces;
   pieces.push_back(base);
   if (client) {
     for (HWND child : w.children)
@@ -73,7 +73,7 @@ HDC MakeContext(Window& w, bool client, const RECT* limitClient) {
     const RECT limit = Offset(*limitClient, origin.x, origin.y);
     std::vector<RECT> limited;
     for (const RECT& r : clip)
-      if (RECT i = Intersect(r, limit); !Empty(i)) limited.push_back(i);
+      if (RECT i = Intersection(r, limit); !IsEmpty(i)) limited.push_back(i);
     clip.swap(limited);
   }
   DeviceTarget target;
@@ -107,7 +107,7 @@ HDC MenuStripContext(Window& top, RECT* strip) {
   DeviceTarget target;
   target.surface = top.surface.get();
   target.origin = POINT{0, 0};
-  if (!Empty(r) && IsVisibleTree(top)) target.clip.push_back(r);
+  if (!IsEmpty(r) && IsVisibleTree(top)) target.clip.push_back(r);
   const HDC dc = CreateDeviceContextFor(target);
   openContexts[dc] = OpenContext{top.handle, top.handle, r};
   MarkDirty(top, r);
@@ -129,27 +129,27 @@ RECT ClientRectInSurface(const Window& w) {
 
 void InvalidateClient(Window& w, const RECT& clientRect, bool erase) {
   const RECT c = ClientRectInParent(w);
-  const RECT r = Intersect(clientRect, RECT{0, 0, c.right - c.left, c.bottom - c.top});
-  if (Empty(r)) return;
+  const RECT r = Intersection(clientRect, RECT{0, 0, c.right - c.left, c.bottom - c.top});
+  if (IsEmpty(r)) return;
   w.update = Union(w.update, r);
   w.updateErase = w.updateErase || erase;
 }
 
 void ExposeSurfaceArea(Window& w, const RECT& area) {
   if (!(w.style & WS_VISIBLE)) return;
-  const RECT outer = Intersect(WindowRectInSurface(w), area);
-  if (Empty(outer)) return;
+  const RECT outer = Intersection(WindowRectInSurface(w), area);
+  if (IsEmpty(outer)) return;
   const RECT client = ClientRectInSurface(w);
-  const RECT inside = Intersect(client, area);
+  const RECT inside = Intersection(client, area);
   if (!(inside.left == outer.left && inside.top == outer.top && inside.right == outer.right &&
         inside.bottom == outer.bottom))
     w.frameDirty = true;
-  if (!Empty(inside)) InvalidateClient(w, Offset(inside, -client.left, -client.top), true);
+  if (!IsEmpty(inside)) InvalidateClient(w, Offset(inside, -client.left, -client.top), true);
   for (HWND child : w.children)
     if (Window* c = Find(child)) ExposeSurfaceArea(*c, inside);
 }
 
-bool NeedsPaint(const Window& w) { return !Empty(w.update) || w.frameDirty; }
+bool NeedsPaint(const Window& w) { return !IsEmpty(w.update) || w.frameDirty; }
 
 void PaintNow(Window& w) {
   const HWND h = w.handle;
@@ -162,8 +162,8 @@ void PaintNow(Window& w) {
 }
 
 void MarkDirty(Window& top, const RECT& rect) {
-  const RECT r = Intersect(rect, SurfaceBounds(top));
-  if (Empty(r)) return;
+  const RECT r = Intersection(rect, SurfaceBounds(top));
+  if (IsEmpty(r)) return;
   top.dirty.push_back(r);
   if (top.dirty.size() > 32) {
     const RECT all = Bounds(top.dirty);
@@ -209,7 +209,7 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 void ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = Find(hwnd);
   if (!w) return;
-  if (!rect || Empty(w->update) ||
+  if (!rect || IsEmpty(w->update) ||
       (rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
        rect->bottom >= w->update.bottom)) {
     w->update = RECT{};
@@ -221,7 +221,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
   Window* w = Find(hwnd);
   if (!w) return FALSE;
   if (rect) *rect = w->update;
-  return Empty(w->update) ? FALSE : TRUE;
+  return IsEmpty(w->update) ? FALSE : TRUE;
 }
 
 void UpdateWindow(HWND hwnd) {
@@ -258,7 +258,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   ps->rcPaint = paint;
   ps->hdc = MakeContext(*w, true, &paint);
   ps->fErase = erase ? TRUE : FALSE;
-  if (erase && !Empty(paint)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ps->hdc, 0) ? FALSE : TRUE;
+  if (erase && !IsEmpty(paint)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ps->hdc, 0) ? FALSE : TRUE;
   return ps->hdc;
 }
 

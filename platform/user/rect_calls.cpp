@@ -1,6 +1,6 @@
-// Rectangle calls (right and bottom exclusive).
-#include <algorithm>
-
+// Rectangle calls (right and bottom exclusive), on the platform's one
+// rectangle module.
+#include "platform/gdi/rect_math.h"
 #include "platform/user/user.h"
 
 BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
@@ -17,15 +17,13 @@ BOOL CopyRect(RECT* to, const RECT* from) {
   return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top ? TRUE : FALSE; }
+BOOL IsRectEmpty(const RECT* r) { return !r || gdi::IsEmpty(*r) ? TRUE : FALSE; }
 
-BOOL PtInRect(const RECT* r, POINT p) {
-  return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom ? TRUE : FALSE;
-}
+BOOL PtInRect(const RECT* r, POINT p) { return r && gdi::Contains(*r, p) ? TRUE : FALSE; }
 
 BOOL OffsetRect(RECT* r, int dx, int dy) {
   if (!r) return FALSE;
-  *r = RECT{r->left + dx, r->top + dy, r->right + dx, r->bottom + dy};
+  *r = gdi::Offset(*r, dx, dy);
   return TRUE;
 }
 
@@ -37,22 +35,13 @@ BOOL InflateRect(RECT* r, int dx, int dy) {
 
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
   if (!out || !a || !b) return FALSE;
-  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-         std::min(a->bottom, b->bottom)};
-  if (IsRectEmpty(&r)) {
-    *out = RECT{};
-    return FALSE;
-  }
-  *out = r;
-  return TRUE;
+  *out = gdi::Intersection(*a, *b);
+  return IsRectEmpty(out) ? FALSE : TRUE;
 }
 
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b) {
   if (!out || !a || !b) return FALSE;
-  if (IsRectEmpty(a)) *out = *b;
-  else if (IsRectEmpty(b)) *out = *a;
-  else *out = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                   std::max(a->bottom, b->bottom)};
+  *out = gdi::Union(*a, *b);
   return IsRectEmpty(out) ? FALSE : TRUE;
 }
 

@@ -138,43 +138,6 @@ bool IsEnabledTree(const Window& w) {
   return true;
 }
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (Empty(r)) return RECT{};
-  return r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-void Subtract(const RECT& from, const RECT& hole, std::vector<RECT>& out) {
-  const RECT cut = Intersect(from, hole);
-  if (Empty(cut)) {
-    if (!Empty(from)) out.push_back(from);
-    return;
-  }
-  if (from.top < cut.top) out.push_back(RECT{from.left, from.top, from.right, cut.top});
-  if (cut.bottom < from.bottom) out.push_back(RECT{from.left, cut.bottom, from.right, from.bottom});
-  if (from.left < cut.left) out.push_back(RECT{from.left, cut.top, cut.left, cut.bottom});
-  if (cut.right < from.right) out.push_back(RECT{cut.right, cut.top, from.right, cut.bottom});
-}
-
-void SubtractAll(std::vector<RECT>& pieces, const RECT& hole) {
-  std::vector<RECT> out;
-  out.reserve(pieces.size() + 4);
-  for (const RECT& p : pieces) Subtract(p, hole, out);
-  pieces.swap(out);
-}
-
 LRESULT Call(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC proc = w.proc;
   return proc ? proc(w.handle, message, wParam, lParam) : 0;

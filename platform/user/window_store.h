@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/user.h"
 
@@ -82,15 +83,14 @@ SIZE SurfaceSize(const Window& topLevel);
 bool IsVisibleTree(const Window& w);  // WS_VISIBLE here and on every ancestor
 bool IsEnabledTree(const Window& w);
 
-// Rectangle helpers.
-bool Empty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-RECT Offset(const RECT& r, int dx, int dy);
-bool Contains(const RECT& r, POINT p);
-// `from` minus `hole`, as up to four rectangles appended to `out`.
-void Subtract(const RECT& from, const RECT& hole, std::vector<RECT>& out);
-void SubtractAll(std::vector<RECT>& pieces, const RECT& hole);
+// Rectangle helpers: the platform's one rectangle module.
+using gdi::Contains;
+using gdi::Intersection;
+using gdi::IsEmpty;
+using gdi::Offset;
+using gdi::Subtract;
+using gdi::SubtractAll;
+using gdi::Union;
 
 // Sends a message straight to a window procedure (no hooks, no checks).
 LRESULT Call(Window& w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/clip_rects.h"
+#include "platform/gdi/rect_math.h"
 
 namespace {
 
@@ -47,5 +48,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"inside_other", {{0, 0, 10, 10}, {2, 2, 4, 4}}, {0, 0, 100, 100}, 100},
                       ClipCase{"empty_and_outside", {{5, 5, 5, 9}, {200, 0, 210, 5}}, {0, 0, 100, 100}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Found by argument lookup from the comparisons of gtest and std::vector.
+static bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+namespace {
+
+TEST(RectMath, SubtractLeavesBandsAboveBelowThenBeside) {
+  const struct {
+    const char* name;
+    RECT from, hole;
+    std::vector<RECT> pieces;
+  } cases[] = {
+      {"hole in the middle", {0, 0, 10, 10}, {3, 4, 6, 7},
+       {{0, 0, 10, 4}, {0, 7, 10, 10}, {0, 4, 3, 7}, {6, 4, 10, 7}}},
+      {"no overlap", {0, 0, 10, 10}, {20, 20, 30, 30}, {{0, 0, 10, 10}}},
+      {"hole covers all", {2, 2, 5, 5}, {0, 0, 10, 10}, {}},
+      {"hole over the right half", {0, 0, 10, 10}, {5, -5, 15, 15}, {{0, 0, 5, 10}}},
+      {"empty from", {4, 4, 4, 9}, {0, 0, 1, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<RECT> out;
+    gdi::Subtract(c.from, c.hole, out);
+    EXPECT_EQ(out, c.pieces) << c.name;
+    std::vector<RECT> all{c.from};
+    gdi::SubtractAll(all, c.hole);
+    EXPECT_EQ(all, c.pieces) << c.name;
+  }
+}
+
+TEST(RectMath, IntersectionAndUnionTreatEmptyAsNothing) {
+  EXPECT_EQ(gdi::Intersection(RECT{0, 0, 10, 10}, RECT{5, 5, 20, 20}), (RECT{5, 5, 10, 10}));
+  EXPECT_EQ(gdi::Intersection(RECT{0, 0, 10, 10}, RECT{10, 0, 20, 10}), RECT{});
+  EXPECT_EQ(gdi::Union(RECT{}, RECT{1, 2, 3, 4}), (RECT{1, 2, 3, 4}));
+  EXPECT_EQ(gdi::Union(RECT{0, 0, 2, 2}, RECT{5, 5, 6, 6}), (RECT{0, 0, 6, 6}));
+  EXPECT_TRUE(gdi::Contains(RECT{0, 0, 2, 2}, POINT{1, 1}));
+  EXPECT_FALSE(gdi::Contains(RECT{0, 0, 2, 2}, POINT{2, 1}));
+}
 
 }  // namespace

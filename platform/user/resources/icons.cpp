@@ -7,19 +7,14 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/palette16.h"
 #include "platform/user/resources/standard_icons.h"
 
 namespace {
 
-constexpr COLORREF kPalette[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
 
-std::map<HICON, IconImage>& Icons() {
-  static std::map<HICON, IconImage> icons;
+std::map<HICON, IconPixels>& Icons() {
+  static std::map<HICON, IconPixels> icons;
   return icons;
 }
 std::map<std::string, HICON>& ByName() {
@@ -27,7 +22,7 @@ std::map<std::string, HICON>& ByName() {
   return names;
 }
 
-HICON Store(IconImage image) {
+HICON Store(IconPixels image) {
   static HICON next = 0x0100;
   if (next == 0xFFFF) return 0;
   const HICON h = next++;
@@ -43,7 +38,7 @@ int HexValue(char c) {
 }
 
 // Decodes resource rows; false with a reason when they are not 32 x 32.
-bool Decode(const IconResource& res, IconImage& out, std::string& why) {
+bool Decode(const IconResource& res, IconPixels& out, std::string& why) {
   if (res.rows.size() != kIconSize) {
     why = "has " + std::to_string(res.rows.size()) + " rows, not 32";
     return false;
@@ -62,7 +57,7 @@ bool Decode(const IconResource& res, IconImage& out, std::string& why) {
         why = std::string("row ") + std::to_string(y) + " has the character '" + c + "'";
         return false;
       }
-      out.Set(x, y, kPalette[v]);
+      out.Set(x, y, kPalette16[v]);
     }
   }
   return true;
@@ -70,12 +65,10 @@ bool Decode(const IconResource& res, IconImage& out, std::string& why) {
 
 }  // namespace
 
-COLORREF IconPaletteColor(int index) { return kPalette[index & 15]; }
-
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   const std::string key = (instance == 0 && IS_INTRESOURCE(name) ? "std:" : "res:") + ResourceNameText(name);
   if (auto it = ByName().find(key); it != ByName().end()) return it->second;
-  IconImage image;
+  IconPixels image;
   if (instance == 0 && IS_INTRESOURCE(name)) {
     if (!DrawStandardIcon(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)), image)) {
       std::fprintf(stderr, "LoadIcon: no standard icon %s\n", ResourceNameText(name).c_str());
@@ -101,7 +94,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   auto it = Icons().find(icon);
   if (it == Icons().end()) return FALSE;
-  const IconImage& img = it->second;
+  const IconPixels& img = it->second;
   for (int iy = 0; iy < kIconSize; ++iy)
     for (int ix = 0; ix < kIconSize; ++ix)
       if (img.Opaque(ix, iy)) SetPixel(dc, x + ix, y + iy, img.Color(ix, iy));
@@ -111,7 +104,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 bool GetIconImage(HICON icon, Surface* image, std::vector<bool>* mask) {
   auto it = Icons().find(icon);
   if (it == Icons().end()) return false;
-  const IconImage& img = it->second;
+  const IconPixels& img = it->second;
   if (image) {
     image->Resize(kIconSize, kIconSize);
     for (int y = 0; y < kIconSize; ++y)

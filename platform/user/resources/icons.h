@@ -17,6 +17,3 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // The icon's pixels (0x00RRGGBB) and mask (true where opaque); false for an
 // unknown handle. The window manager uses it for a native window's icon.
 bool GetIconImage(HICON icon, Surface* image, std::vector<bool>* mask);
-
-// The palette behind IconResource rows.
-COLORREF IconPaletteColor(int index);

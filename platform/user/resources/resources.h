@@ -49,9 +49,8 @@ using AcceleratorResource = std::vector<ACCEL>;
 // ------------------------------------------------------------------ icons
 
 // 32 rows of 32 characters: a hexadecimal digit is a colour of the standard
-// 16-colour palette (0 black, 1 dark red, 2 dark green, 3 olive, 4 navy,
-// 5 purple, 6 teal, 7 light grey, 8 dark grey, 9 red, A green, B yellow,
-// C blue, D magenta, E cyan, F white); '.' is transparent.
+// 16-colour palette (platform/gdi/palette16.h: 0 black ... F white); '.'
+// is transparent.
 struct IconResource {
   std::vector<std::string> rows;
 };

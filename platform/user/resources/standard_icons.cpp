@@ -17,7 +17,7 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 
 // A filled disc with a black rim, centred in the icon.
-void Disc(IconImage& img, COLORREF fill) {
+void Disc(IconPixels& img, COLORREF fill) {
   const double c = 15.5, r = 15.0;
   for (int y = 0; y < kIconSize; ++y)
     for (int x = 0; x < kIconSize; ++x) {
@@ -27,7 +27,7 @@ void Disc(IconImage& img, COLORREF fill) {
 }
 
 // A glyph from rows of '#' (ink) and ' ', with its top-left at (x, y).
-void Glyph(IconImage& img, int x, int y, COLORREF ink, std::initializer_list<std::string_view> rows) {
+void Glyph(IconPixels& img, int x, int y, COLORREF ink, std::initializer_list<std::string_view> rows) {
   int row = 0;
   for (std::string_view r : rows) {
     for (int col = 0; col < static_cast<int>(r.size()); ++col)
@@ -36,7 +36,7 @@ void Glyph(IconImage& img, int x, int y, COLORREF ink, std::initializer_list<std
   }
 }
 
-void StopSign(IconImage& img) {
+void StopSign(IconPixels& img) {
   Disc(img, kRed);
   for (int i = 9; i <= 22; ++i)
     for (int t = -1; t <= 1; ++t) {
@@ -45,7 +45,7 @@ void StopSign(IconImage& img) {
     }
 }
 
-void Information(IconImage& img) {
+void Information(IconPixels& img) {
   Disc(img, kWhite);
   Glyph(img, 12, 6, kBlue,
         {"   ###  ", "   ###  ", "   ###  ", "        ", "        ", " #####  ", "   ###  ", "   ###  ",
@@ -53,14 +53,14 @@ void Information(IconImage& img) {
          " ####### "});
 }
 
-void Exclamation(IconImage& img) {
+void Exclamation(IconPixels& img) {
   Disc(img, kYellow);
   Glyph(img, 13, 5, kBlack,
         {" #### ", " #### ", " #### ", " #### ", " #### ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ",
          "  ##  ", "  ##  ", "      ", "      ", "  ##  ", " #### ", " #### ", "  ##  "});
 }
 
-void Question(IconImage& img) {
+void Question(IconPixels& img) {
   Disc(img, kWhite);
   Glyph(img, 10, 5, kBlue,
         {"   ######   ", "  ########  ", " ###    ### ", " ###    ### ", "        ### ", "       ###  ",
@@ -68,7 +68,7 @@ void Question(IconImage& img) {
          "            ", "     ###    ", "     ###    ", "     ###    "});
 }
 
-void Application(IconImage& img) {
+void Application(IconPixels& img) {
   for (int y = 3; y < 29; ++y)
     for (int x = 2; x < 30; ++x) {
       const bool frame = x == 2 || x == 29 || y == 3 || y == 28;
@@ -80,8 +80,8 @@ void Application(IconImage& img) {
 
 }  // namespace
 
-bool DrawStandardIcon(WORD id, IconImage& out) {
-  out = IconImage{};
+bool DrawStandardIcon(WORD id, IconPixels& out) {
+  out = IconPixels{};
   switch (id) {
     case IDI_APPLICATION: Application(out); return true;
     case IDI_HAND: StopSign(out); return true;

@@ -7,7 +7,9 @@
 
 constexpr int kIconSize = 32;
 
-struct IconImage {
+// A 32 x 32 icon as colours and an opacity mask (gdi's IconImage holds
+// palette indices instead).
+struct IconPixels {
   std::array<COLORREF, kIconSize * kIconSize> color{};
   std::array<bool, kIconSize * kIconSize> opaque{};
 
@@ -22,4 +24,4 @@ struct IconImage {
 
 // IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION or IDI_ASTERISK;
 // false for any other number.
-bool DrawStandardIcon(WORD id, IconImage& out);
+bool DrawStandardIcon(WORD id, IconPixels& out);
