@@ -8,31 +8,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/dialogs/message_box.h"
+#include "platform/user/message_box_buttons.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/resources/icons.h"
 
 using namespace dialogs;
 
 namespace {
-
-struct ButtonSpec {
-  int id;
-  const char* text;
-};
-
-// The buttons of each MB_ type, left to right.
-const std::vector<ButtonSpec>& ButtonsOf(UINT type) {
-  static const std::vector<ButtonSpec> kTable[] = {
-      {{IDOK, "OK"}},
-      {{IDOK, "OK"}, {IDCANCEL, "Cancel"}},
-      {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}},
-      {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}},
-      {{IDYES, "&Yes"}, {IDNO, "&No"}},
-      {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}},
-  };
-  const UINT kind = type & MB_TYPEMASK;
-  return kTable[kind <= 5 ? kind : 0];
-}
 
 WORD IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -55,12 +37,6 @@ std::unordered_map<HWND, BoxInfo>& Boxes() {
   return boxes;
 }
 
-bool HasButton(UINT type, int id) {
-  for (const ButtonSpec& b : ButtonsOf(type))
-    if (b.id == id) return true;
-  return false;
-}
-
 BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   auto it = Boxes().find(hwnd);
   if (it == Boxes().end()) return FALSE;
@@ -77,11 +53,11 @@ BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
       int id = wParam;
       // Escape or Close: Cancel where there is one, OK for a lone OK button;
       // a Yes/No box cannot be dismissed without an answer.
-      if (id == IDCANCEL && !HasButton(box.type, IDCANCEL)) {
+      if (id == IDCANCEL && !MessageBoxHasButton(box.type, IDCANCEL)) {
         if ((box.type & MB_TYPEMASK) != MB_OK) return TRUE;
         id = IDOK;
       }
-      if (HasButton(box.type, id)) EndDialog(hwnd, id);
+      if (MessageBoxHasButton(box.type, id)) EndDialog(hwnd, id);
       return TRUE;
     }
     default: return FALSE;
@@ -125,14 +101,14 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   RegisterDialogClass();
   if (!text) text = "";
   if (!caption) caption = "Error";
-  const std::vector<ButtonSpec>& buttons = ButtonsOf(type);
+  const std::vector<MessageBoxButton>& buttons = MessageBoxButtons(type);
   const WORD iconId = IconOf(type);
   const HICON icon = iconId ? LoadIcon(0, MAKEINTRESOURCE(iconId)) : 0;
 
   constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
   const SIZE textSize = Measure(text, kTextFormat, kMaxTextWidth);
   int buttonWidth = 75;
-  for (const ButtonSpec& b : buttons) buttonWidth = std::max<int>(buttonWidth, Measure(b.text, DT_SINGLELINE, 0).cx + 24);
+  for (const MessageBoxButton& b : buttons) buttonWidth = std::max<int>(buttonWidth, Measure(b.text, DT_SINGLELINE, 0).cx + 24);
   const int n = static_cast<int>(buttons.size());
   const int rowWidth = n * buttonWidth + (n - 1) * kButtonGap;
   const int iconSpace = icon ? 32 + kMargin : 0;
@@ -161,7 +137,7 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const int textTop = kMargin + (contentHeight - textSize.cy) / 2;
   CreateWindowEx(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin + 4 + iconSpace, textTop,
                  textSize.cx + 4, textSize.cy, hwnd, 0xFFFF, 0, nullptr);
-  const int defaultIndex = std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), n - 1);
+  const int defaultIndex = MessageBoxDefaultIndex(type);
   int x = (clientW - rowWidth) / 2;
   HWND defaultButton = 0;
   for (int i = 0; i < n; ++i) {
@@ -199,7 +175,7 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     Cleanup cleanup{hwnd, disabled};
     RunModalLoop(hwnd, ownerTop, BoxEnded);
     if (const DialogRecord* r = FindDialog(hwnd); r && r->ended) result = r->result;
-    else result = HasButton(type, IDCANCEL) ? IDCANCEL : buttons[static_cast<std::size_t>(defaultIndex)].id;
+    else result = MessageBoxHasButton(type, IDCANCEL) ? IDCANCEL : buttons[static_cast<std::size_t>(defaultIndex)].id;
   }
   return result;
 }
