@@ -2,21 +2,25 @@
 
 #include <vector>
 
-// Each item keeps its own block, so references to an item stay valid while
-// the positions around it move, and moving positions moves only pointers.
-// Constant-initialised, so it is ready before any other start-up code runs.
-constinit std::vector<TodoItem*> store_detail::items;
-
 namespace {
 
-std::vector<TodoItem*>& Items() { return store_detail::items; }
+// The store's positions, each owning its item. Each item keeps its own
+// block, so references to an item stay valid while the positions around it
+// move, and moving positions moves only pointers. The one accessor of the
+// store's state; the vector is constant-initialised, so it is ready
+// before any other start-up code runs.
+std::vector<std::unique_ptr<TodoItem>>& Items() {
+  static constinit std::vector<std::unique_ptr<TodoItem>> items;
+  return items;
+}
 
 }  // namespace
 
-void ResetStore() {
-  for (TodoItem* item : Items()) delete item;
-  Items().clear();
-}
+void ResetStore() { Items().clear(); }
+
+std::int16_t ItemCount() { return static_cast<std::int16_t>(Items().size()); }
+
+const TodoItem& ItemAt(int index) { return *Items()[static_cast<std::size_t>(index)]; }
 
 SearchResult SearchKey(std::string_view key) {
   const auto& items = Items();
@@ -46,14 +50,14 @@ void InsertItem(std::unique_ptr<TodoItem> item) {
   if (place.found) return;
   auto& items = Items();
   if (items.capacity() < static_cast<std::size_t>(kStoreCapacity)) items.reserve(kStoreCapacity);
-  items.insert(items.begin() + place.position, item.release());
+  items.insert(items.begin() + place.position, std::move(item));
 }
 
 std::unique_ptr<TodoItem> RemoveItem(const TodoItem& item) {
   const SearchResult place = SearchKey(item.Text());
   if (!place.found) return nullptr;
   auto& items = Items();
-  std::unique_ptr<TodoItem> taken(items[static_cast<std::size_t>(place.position)]);
+  std::unique_ptr<TodoItem> taken = std::move(items[static_cast<std::size_t>(place.position)]);
   items.erase(items.begin() + place.position);
   return taken;
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "store/todo_item.h"
 
@@ -15,18 +14,10 @@ constexpr std::int16_t kStoreCapacity = 1000;
 // Empties the store (start-up does this once, through LoadStore).
 void ResetStore();
 
-namespace store_detail {
-// The positions of the store, each pointing to an item the store owns.
-// Only todo_store.cpp changes it; it is here so that reading is inline.
-extern std::vector<TodoItem*> items;
-}  // namespace store_detail
-
-inline std::int16_t ItemCount() { return static_cast<std::int16_t>(store_detail::items.size()); }
+std::int16_t ItemCount();
 
 // The item at `index`; the caller keeps 0 <= index < ItemCount().
-inline const TodoItem& ItemAt(int index) {
-  return *store_detail::items[static_cast<std::size_t>(index)];
-}
+const TodoItem& ItemAt(int index);
 
 struct SearchResult {
   std::int16_t position = 0;  // the number of items that sort before the key

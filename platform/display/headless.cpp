@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/display/virtual_keys.h"
 #include "platform/kernel/clock.h"
 
 namespace {
@@ -147,10 +148,10 @@ void HeadlessDisplay::TypeText(NativeWindowId id, const std::string& text) {
       continue;
     }
     const bool shifted = c >= 'A' && c <= 'Z';
-    if (shifted) KeyDown(id, 0x10);
+    if (shifted) KeyDown(id, VK_SHIFT);
     KeyDown(id, key, c);
     KeyUp(id, key);
-    if (shifted) KeyUp(id, 0x10);
+    if (shifted) KeyUp(id, VK_SHIFT);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/user/constants.h"
+#include "platform/display/virtual_keys.h"
 
 namespace sdl {
 

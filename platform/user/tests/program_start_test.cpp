@@ -54,6 +54,19 @@ TEST_F(ProgramStart, ShowSettingsAreParsedAndBadOnesRefused) {
     if (c.ok) EXPECT_EQ(show, c.show);
     else EXPECT_NE(error.find("PLATFORM_SHOW"), std::string::npos);
   }
+  // Through the platform setting itself: the entry gets the show command,
+  // a bad one stops the program before it runs.
+  ProgramStartOptions options;
+  options.keepCurrentDisplay = true;
+  for (const auto& c : cases) {
+    ScopedEnv setting("PLATFORM_SHOW", c.value);
+    seenShow = -1;
+    ::testing::internal::CaptureStderr();
+    const int code = RunProgram(&Entry, options);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.ok ? 9 : 2) << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(seenShow, c.show) << (c.value ? c.value : "(unset)");
+  }
 }
 
 TEST_F(ProgramStart, AnUnsetPlatformDisplayAsksForTheRealDisplayAndNeverRunsHeadless) {

@@ -17,7 +17,7 @@
 #include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_screenshot.h"
-#include "platform/user/constants.h"
+#include "platform/display/virtual_keys.h"
 
 namespace {
 

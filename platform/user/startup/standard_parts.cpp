@@ -1,4 +1,4 @@
-#include "platform/user/dialogs/standard_parts.h"
+#include "platform/user/startup/standard_parts.h"
 
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialogs/dialog_internal.h"
