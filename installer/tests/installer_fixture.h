@@ -26,7 +26,7 @@
 #include "installer/tests/scripted_server.h"
 #include "platform/session/session.h"
 #include "platform/user/message_box_hook.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 struct ShownBox {
   std::string text;

@@ -26,7 +26,7 @@
 #include "mainwindow/reminder_ids.h"
 #include "mainwindow/reminder_texts.h"
 #include "platform/user/program_start.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 #include "store/day_queries.h"
 #include "store/todo_store.h"
 

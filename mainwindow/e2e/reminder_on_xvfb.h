@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/testing/xvfb_session.h"
 
 // The main window's title as xdotool's --name pattern (a regular expression).
 inline constexpr const char* kMainWindowPattern = "^Quillet \\(The Reminder Program\\) Ver\\. 2\\.0$";

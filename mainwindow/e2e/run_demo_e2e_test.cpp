@@ -12,7 +12,7 @@
 #include <set>
 
 #include "mainwindow/e2e/reminder_on_xvfb.h"
-#include "platform/display/sdl/tests/xvfb_session.h"
+#include "platform/testing/xvfb_session.h"
 #include "platform/gdi/png_writer.h"
 
 namespace {

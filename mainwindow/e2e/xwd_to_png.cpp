@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
 
 namespace {

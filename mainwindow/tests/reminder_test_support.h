@@ -29,7 +29,7 @@
 #include "platform/user/message_box_hook.h"
 #include "platform/user/program_start.h"
 #include "platform/user/resources/icons.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/user/win_help_hook.h"
 
 namespace reminder_test {

@@ -2,10 +2,6 @@
 
 #include <vector>
 
-BEGIN_MESSAGE_TABLE(TControl, TWindow)
-  ON_MESSAGE(WM_PAINT, WMPaintStandard)
-END_MESSAGE_TABLE
-
 TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h, DWORD style)
     : TWindow(parent, title) {
   Attr.Id = id;

@@ -48,10 +48,5 @@ class TControl : public TWindow {
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
  private:
-  DECLARE_MESSAGE_TABLE(TControl)
-  // The standard class's procedure paints the control (the window class
-  // library's own WM_PAINT would paint only Paint(), an empty face).
-  void WMPaintStandard(TMessage& msg) { DefWndProc(msg); }
-
   bool fromResource_ = false;
 };

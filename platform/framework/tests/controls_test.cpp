@@ -251,7 +251,7 @@ class FieldsDialog : public TDialog {
 };
 
 TEST_F(ControlsTest, ControlsOfADialogTemplateAreBoundAtSetUp) {
-  uitest::Script script(*display);
+  Script script(*display);
   HWND dialog = 0;
   script.Then([&] {
     dialog = GetActiveWindow();

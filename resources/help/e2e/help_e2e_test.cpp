@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "platform/display/sdl/tests/x11_requests.h"
-#include "platform/display/sdl/tests/xvfb_session.h"
-#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/testing/xvfb_session.h"
+#include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
 
 namespace {

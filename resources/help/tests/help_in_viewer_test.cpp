@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/programs/winhelp/viewer_window.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/sdl/tests/xvfb_session.h"
-#include "platform/display/sdl/tests/xwd_image.h"
+#include "platform/testing/xvfb_session.h"
+#include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/programs/progman/tests/child_process.h"
 #include "platform/programs/progman/tests/temp_folder.h"

@@ -26,7 +26,7 @@
 #include "platform/user/controls/controls.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/messages.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

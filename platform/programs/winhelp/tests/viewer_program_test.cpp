@@ -12,7 +12,7 @@
 #include "platform/programs/winhelp/viewer_program.h"
 #include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/user/message_box_hook.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

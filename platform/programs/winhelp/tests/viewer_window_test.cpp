@@ -11,7 +11,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/programs/winhelp/viewer_window.h"
 #include "platform/user/message_box_hook.h"
-#include "platform/user/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 
