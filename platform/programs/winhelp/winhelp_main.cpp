@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/programs/winhelp/viewer_program.h"
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 #include "platform/user/user.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/session/atoms.h"
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 #include "platform/user/user.h"
 

@@ -2,7 +2,7 @@
 // and calls the program's WinMain.
 #include <string>
 
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 
 int main(int, char** argv) {

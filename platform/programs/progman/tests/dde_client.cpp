@@ -26,7 +26,7 @@
 
 #include "platform/session/atoms.h"
 #include "platform/session/global_memory.h"
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 #include "platform/user/user.h"
 

@@ -1,4 +1,4 @@
-#include "platform/session/session_windows.h"
+#include "platform/user/entry/session_windows.h"
 
 #include <cstdlib>
 #include <cstring>
