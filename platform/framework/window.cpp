@@ -15,7 +15,10 @@ std::unordered_map<HWND, TWindow*>& Objects() {
 
 // The object whose window is being created: it takes the first message of
 // a handle it does not know yet.
-TWindow* creating = nullptr;
+TWindow*& Creating() {
+  static TWindow* creating = nullptr;
+  return creating;
+}
 
 constexpr char kDefaultClass[] = "PlatformWindow";
 
@@ -39,9 +42,9 @@ LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   auto& objects = Objects();
   auto it = objects.find(hwnd);
   TWindow* window = it != objects.end() ? it->second : nullptr;
-  if (!window && creating) {
-    window = creating;
-    creating = nullptr;
+  if (!window && Creating()) {
+    window = Creating();
+    Creating() = nullptr;
     window->HWindow = hwnd;
     objects[hwnd] = window;
   }
@@ -132,11 +135,11 @@ bool TWindow::Create() {
   const bool child = (Attr.Style & WS_CHILD) != 0;
   const HMENU menu = child ? static_cast<HMENU>(Attr.Id) : Attr.Menu;
   const HINSTANCE instance = Application ? Application->hInstance : 0;
-  TWindow* outer = creating;
-  creating = ours ? this : nullptr;
+  TWindow* outer = Creating();
+  Creating() = ours ? this : nullptr;
   const HWND hwnd = CreateWindowEx(Attr.ExStyle, className, Attr.Title.c_str(), Attr.Style, Attr.X, Attr.Y, Attr.W,
                                    Attr.H, Parent ? Parent->HWindow : 0, menu, instance, Attr.Param);
-  creating = outer;
+  Creating() = outer;
   if (!hwnd) {
     if (HWindow) Objects().erase(HWindow);
     HWindow = 0;

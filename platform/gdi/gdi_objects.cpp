@@ -26,7 +26,10 @@ Table& TheTable() {
   return table;
 }
 
-SystemColorSource g_systemColors = nullptr;
+SystemColorSource& SystemColors() {
+  static SystemColorSource source = nullptr;
+  return source;
+}
 
 // The stock object for `index`, or nothing for an index that names none.
 std::optional<GdiObject> MakeStock(int index) {
@@ -119,8 +122,8 @@ HANDLE StockHandle(int index) {
 
 std::optional<std::uint32_t> BrushPixel(HBRUSH brush) {
   if (brush > 0 && brush < kSystemColorBrushLimit) {
-    if (!g_systemColors) return std::nullopt;
-    return PixelFromColor(g_systemColors(brush - 1));
+    if (!SystemColors()) return std::nullopt;
+    return PixelFromColor(SystemColors()(brush - 1));
   }
   const Brush* b = Find<Brush>(brush);
   if (!b || b->null) return std::nullopt;
@@ -137,4 +140,4 @@ void UpdateEffectiveClip(DcState& state) {
 
 }  // namespace gdi
 
-void SetSystemColorSource(SystemColorSource source) { gdi::g_systemColors = source; }
+void SetSystemColorSource(SystemColorSource source) { gdi::SystemColors() = source; }

@@ -13,8 +13,15 @@ struct VirtualClock {
   std::int64_t tickMs = 0;
 };
 
-std::mutex clockMutex;
-VirtualClock virtualClock;
+struct ClockState {
+  std::mutex mutex;
+  VirtualClock virtualClock;
+};
+
+ClockState& State() {
+  static ClockState state;
+  return state;
+}
 
 std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
   year -= month <= 2;
@@ -49,8 +56,8 @@ std::int64_t RealWallMs() {
 }
 
 std::int64_t CurrentWallMs() {
-  std::lock_guard lock(clockMutex);
-  return virtualClock.active ? virtualClock.wallMs : RealWallMs();
+  std::lock_guard lock(State().mutex);
+  return State().virtualClock.active ? State().virtualClock.wallMs : RealWallMs();
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -79,8 +86,8 @@ DosTime DosGetTime() {
 
 DWORD GetTickCount() {
   {
-    std::lock_guard lock(clockMutex);
-    if (virtualClock.active) return static_cast<DWORD>(virtualClock.tickMs);
+    std::lock_guard lock(State().mutex);
+    if (State().virtualClock.active) return static_cast<DWORD>(State().virtualClock.tickMs);
   }
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -89,24 +96,24 @@ DWORD GetTickCount() {
 
 void SetVirtualClock(const DosDate& date, const DosTime& time) {
   const std::int64_t days = DaysFromCivil(date.year, date.month, date.day);
-  std::lock_guard lock(clockMutex);
-  virtualClock.active = true;
-  virtualClock.wallMs = ((days * 24 + time.hour) * 60 + time.minute) * 60000LL + time.second * 1000LL +
+  std::lock_guard lock(State().mutex);
+  State().virtualClock.active = true;
+  State().virtualClock.wallMs = ((days * 24 + time.hour) * 60 + time.minute) * 60000LL + time.second * 1000LL +
                         time.hundredths * 10LL;
 }
 
 void AdvanceVirtualClock(DWORD milliseconds) {
-  std::lock_guard lock(clockMutex);
-  virtualClock.wallMs += milliseconds;
-  virtualClock.tickMs += milliseconds;
+  std::lock_guard lock(State().mutex);
+  State().virtualClock.wallMs += milliseconds;
+  State().virtualClock.tickMs += milliseconds;
 }
 
 bool IsVirtualClock() {
-  std::lock_guard lock(clockMutex);
-  return virtualClock.active;
+  std::lock_guard lock(State().mutex);
+  return State().virtualClock.active;
 }
 
 void UseRealClock() {
-  std::lock_guard lock(clockMutex);
-  virtualClock.active = false;
+  std::lock_guard lock(State().mutex);
+  State().virtualClock.active = false;
 }
