@@ -84,8 +84,10 @@ RECT ClientRectInParent(const Window& w) {
   return r;
 }
 
-POINT WindowOriginOnScreen(const Window& w) {
-  POINT p{w.rect.left, w.rect.top};
+namespace {
+
+// A point in the client coordinates of `w`'s parent, on the screen.
+POINT InParentOnScreen(const Window& w, POINT p) {
   if (w.parent) {
     if (const Window* parent = Find(w.parent)) {
       const POINT o = ClientOriginOnScreen(*parent);
@@ -96,17 +98,13 @@ POINT WindowOriginOnScreen(const Window& w) {
   return p;
 }
 
+}  // namespace
+
+POINT WindowOriginOnScreen(const Window& w) { return InParentOnScreen(w, POINT{w.rect.left, w.rect.top}); }
+
 POINT ClientOriginOnScreen(const Window& w) {
   const RECT c = ClientRectInParent(w);
-  POINT p{c.left, c.top};
-  if (w.parent) {
-    if (const Window* parent = Find(w.parent)) {
-      const POINT o = ClientOriginOnScreen(*parent);
-      p.x += o.x;
-      p.y += o.y;
-    }
-  }
-  return p;
+  return InParentOnScreen(w, POINT{c.left, c.top});
 }
 
 POINT SurfaceOriginOnScreen(const Window& top) {
