@@ -8,7 +8,7 @@
 #include "platform/framework/static.h"
 #include "platform/framework/tests/framework_test_support.h"
 #include "platform/framework/dialog.h"
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 #include "platform/user/far_pointer.h"
 #include "platform/user/resources/resources.h"
 

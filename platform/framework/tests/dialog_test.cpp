@@ -7,7 +7,7 @@
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/tests/framework_test_support.h"
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/message_box.h"
 #include "platform/user/resources/icons.h"
 

@@ -3,14 +3,10 @@
 // on its own so that the median is reported next to the mean.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +14,7 @@
 
 #include "platform/session/messaging.h"
 #include "platform/session/session.h"
+#include "platform/testing/line_process.h"
 
 namespace {
 
@@ -26,47 +23,20 @@ constexpr UINT kEcho = 0x0404;  // session_peer answers lParam + 1
 // A session_peer child driven through pipes.
 class Peer {
  public:
-  explicit Peer(const std::string& dir) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], 0);
-      dup2(fromChild[1], 1);
-      setenv("PLATFORM_SESSION_DIR", dir.c_str(), 1);
-      execl(SESSION_PEER_PATH, SESSION_PEER_PATH, "bench-peer", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = fdopen(toChild[1], "w");
-    out_ = fdopen(fromChild[0], "r");
-    ReadLine();  // ready
-    Call("quiet");
-    window_ = static_cast<HWND>(std::stoi(Call("window")));
+  explicit Peer(const std::string& dir)
+      : process_(SESSION_PEER_PATH, {"bench-peer"}, {{"PLATFORM_SESSION_DIR", dir}}) {
+    process_.ReadLine();  // ready
+    process_.Call("quiet");
+    window_ = static_cast<HWND>(std::stoi(process_.Call("window")));
   }
   ~Peer() {
-    Call("exit");
-    waitpid(pid_, nullptr, 0);
-    fclose(in_);
-    fclose(out_);
+    process_.Call("exit");
+    process_.WaitExit();
   }
   HWND window() const { return window_; }
 
  private:
-  std::string ReadLine() {
-    char line[256] = {};
-    if (!std::fgets(line, sizeof line, out_)) return {};
-    return line;
-  }
-  std::string Call(const std::string& command) {
-    std::fprintf(in_, "%s\n", command.c_str());
-    std::fflush(in_);
-    return ReadLine();
-  }
-  pid_t pid_ = -1;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
+  LineProcess process_;
   HWND window_ = 0;
 };
 

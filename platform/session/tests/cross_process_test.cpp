@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>

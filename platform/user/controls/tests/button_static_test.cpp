@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 
 using namespace uitest;
 

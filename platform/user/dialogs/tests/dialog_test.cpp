@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 
 using namespace uitest;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/kernel/runtime_error.h"
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 
 using namespace uitest;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/user/controls/tests/ui_test_support.h"
+#include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menus.h"
 

@@ -1,6 +1,7 @@
-// Shared by the tests of the controls, dialogs and menus: keys with
-// modifiers, window texts, screenshot paths and finding a top-level window.
-// Parent windows and scripted steps come from platform/testing.
+// Small helpers shared by the tests of controls, dialogs, menus and the
+// class library: keys with modifiers, window texts, screenshot paths (in
+// the test's SCREENSHOT_DIR) and finding a top-level window; with them the
+// parent windows and scripted steps of this folder.
 #pragma once
 
 #include <filesystem>
