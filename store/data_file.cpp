@@ -1,6 +1,7 @@
 #include "store/data_file.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -51,54 +52,117 @@ std::string FileContent() {
   return content;
 }
 
-// Gives up after removing what it made, so that todo.db and todo.bk stay as
-// they were.
-[[noreturn]] void AbandonSave(WORD error) {
-  DosDelete(kSaveFileName);
+// Where a save puts its files: beside the file todo.db stands for (the
+// file itself, or the target of a link), so that the link stays and the
+// final rename stays within one folder.
+struct SavePlace {
+  std::string data = kDataFileName;
+  std::string backup = kBackupFileName;
+  std::string temporary = kSaveFileName;
+  std::string folder = ".";
+};
+
+SavePlace FindSavePlace() {
+  SavePlace place;
+  const WORD error = DosResolveLinks(kDataFileName, place.data);
+  if (error != DOS_OK) RunTimeError(error);
+  const std::size_t slash = place.data.rfind('/');
+  if (slash == std::string::npos) return place;
+  const std::string prefix = place.data.substr(0, slash + 1);
+  place.backup = prefix + kBackupFileName;
+  place.temporary = prefix + kSaveFileName;
+  place.folder = slash == 0 ? "/" : place.data.substr(0, slash);
+  return place;
+}
+
+// How long a save waits for another one into the same folder to finish.
+constexpr std::chrono::seconds kSaveLockPatience(10);
+
+// One save at a time per folder, across processes: the save holds a lock on
+// the folder from before it looks at its temporary file until its rename
+// has reached the disk. So a temporary file found there is never a running
+// save's, and nobody else can swap the file it is about to rename.
+DosHandle LockFolder(const SavePlace& place) {
+  DosHandle folder = kNoDosHandle;
+  WORD error = DosOpenDirectory(place.folder, folder);
+  if (error == DOS_OK) error = DosLockExclusive(folder, kSaveLockPatience);
+  if (error != DOS_OK) {
+    if (folder != kNoDosHandle) DosClose(folder);
+    RunTimeError(error);
+  }
+  return folder;
+}
+
+// Gives up after removing what it made, so that the data file and its
+// backup stay as they were.
+[[noreturn]] void AbandonSave(const SavePlace& place, WORD error) {
+  DosDelete(place.temporary);
   RunTimeError(error);
 }
 
-// Writes the whole new content to the save file and flushes it to the disk.
-void WriteSaveFile(const std::string& content) {
-  DosHandle file = kNoDosHandle;
-  WORD error = DosCreateNew(kSaveFileName, file);
+// Creates the temporary file with the owner and permissions of the present
+// data file. It starts readable by its owner only, so that content of a
+// private file is never open to others on the way.
+void CreateSaveFile(const SavePlace& place, DosHandle& file) {
+  DosFileOwnership ownership;
+  const bool keepOwnership = DosGetOwnership(place.data, ownership) == DOS_OK;
+  WORD error = keepOwnership ? DosCreateNewPrivate(place.temporary, file)
+                             : DosCreateNew(place.temporary, file);
   if (error == DOS_FILE_EXISTS) {
-    // Left by a save that did not finish; it holds nothing that is needed.
-    DosDelete(kSaveFileName);
-    error = DosCreateNew(kSaveFileName, file);
+    // Left by a save that did not finish (the folder lock rules out a
+    // running one); it holds nothing that is needed.
+    DosDelete(place.temporary);
+    error = keepOwnership ? DosCreateNewPrivate(place.temporary, file)
+                          : DosCreateNew(place.temporary, file);
   }
   if (error != DOS_OK) RunTimeError(error);
+  if (keepOwnership) {
+    error = DosSetOwnership(file, ownership);
+    if (error != DOS_OK) {
+      DosClose(file);
+      AbandonSave(place, error);
+    }
+  }
+}
 
-  error = DosWrite(file, content.data(), content.size());
+// Writes the whole new content to the save file and flushes it to the disk.
+void WriteSaveFile(const SavePlace& place, const std::string& content) {
+  DosHandle file = kNoDosHandle;
+  CreateSaveFile(place, file);
+  WORD error = DosWrite(file, content.data(), content.size());
   if (error == DOS_OK) error = DosCommit(file);
   const WORD closeError = DosClose(file);
   if (error == DOS_OK) error = closeError;
-  if (error != DOS_OK) AbandonSave(error);
+  if (error != DOS_OK) AbandonSave(place, error);
 }
 
-// Makes todo.bk the present todo.db. A second name for the same file keeps
-// todo.db in place the whole time; where the file system has no second
-// names, the file is moved instead. Failures are ignored: todo.bk then keeps
-// older content. Without a todo.db, todo.bk is left alone: it may be the only
-// copy of the data.
-void KeepBackup() {
-  WORD error = DosLink(kDataFileName, kBackupFileName);
+// Makes the backup the present data file. A second name for the same file
+// keeps the data file in place the whole time; where the file system has no
+// second names, the file is moved instead. Failures are ignored: the backup
+// then keeps older content. Without a data file, the backup is left alone:
+// it may be the only copy of the data.
+void KeepBackup(const SavePlace& place) {
+  WORD error = DosLink(place.data, place.backup);
   if (error == DOS_FILE_EXISTS) {
-    DosDelete(kBackupFileName);
-    error = DosLink(kDataFileName, kBackupFileName);
+    DosDelete(place.backup);
+    error = DosLink(place.data, place.backup);
   }
   if (error == DOS_OK || error == DOS_FILE_NOT_FOUND || error == DOS_FILE_EXISTS) return;
-  DosRename(kDataFileName, kBackupFileName);
+  DosRename(place.data, place.backup);
 }
 
 }  // namespace
 
 void SaveStore() {
-  WriteSaveFile(FileContent());
-  KeepBackup();
-  const WORD error = DosRename(kSaveFileName, kDataFileName);
-  if (error != DOS_OK) AbandonSave(error);
+  const SavePlace place = FindSavePlace();
+  const DosHandle folderLock = LockFolder(place);
+  WriteSaveFile(place, FileContent());
+  KeepBackup(place);
+  const WORD error = DosRename(place.temporary, place.data);
+  if (error != DOS_OK) AbandonSave(place, error);
   // The renames are only lasting once the directory has reached the disk.
-  const WORD flushError = DosCommitDirectory(".");
+  const WORD flushError = DosCommitDirectory(place.folder);
   if (flushError != DOS_OK) RunTimeError(flushError);
+  // Only read from, so its close cannot lose anything; it ends the lock.
+  DosClose(folderLock);
 }

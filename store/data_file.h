@@ -9,13 +9,19 @@ inline constexpr const char* kBackupFileName = "todo.bk";
 inline constexpr const char* kSaveFileName = "todo.tmp";
 
 // Fills the store afresh from todo.db: at most 1000 lines, each cut to 50
-// characters, sorted, repeats dropped. A file that cannot be opened gives an
-// empty store; a read error ends the program with the run-time error report.
+// characters, sorted, repeats dropped. A file that cannot be opened, and
+// anything that is not a regular file (a pipe, a device), gives an empty
+// store; a read error ends the program with the run-time error report.
 void LoadStore();
 
 // Writes the store to todo.db and keeps the previous todo.db as todo.bk.
 // At every moment todo.db (or, where the file system has no second names for
 // a file, todo.bk) holds a complete copy. A failure to write the new content
 // leaves both files untouched and ends the program with the run-time error
-// report.
+// report. The new todo.db keeps the mode (and, as far as the process may,
+// the owner) of the old one; when todo.db is a link, its target is replaced
+// and todo.bk and todo.tmp are made beside the target. Saves into one folder
+// take turns (a lock on the folder), so concurrent saves of several
+// programs each write a whole file; one that waits more than ten seconds
+// ends with run-time error 33.
 void SaveStore();

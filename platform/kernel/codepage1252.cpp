@@ -62,6 +62,13 @@ char32_t NextUtf8CodePoint(std::string_view text, std::size_t& i) {
     if ((next & 0xC0) != 0x80) return kBrokenUtf8;
     code = (code << 6) | (next & 0x3F);
   }
+  // Only the shortest form of a character is that character: a longer one
+  // ("C0 AE" for '.') would slip past every check made on the decoded text.
+  // Surrogates and numbers beyond U+10FFFF are no characters at all.
+  constexpr char32_t kShortestFrom[] = {0, 0x80, 0x800, 0x10000};
+  if (code < kShortestFrom[more] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+    return kBrokenUtf8;
+  }
   i = j;
   return code;
 }

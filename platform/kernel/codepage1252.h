@@ -18,7 +18,8 @@ int Cp1252FromUnicode(char32_t code);
 void AppendUtf8(std::string& out, char32_t code);
 
 // Decodes the UTF-8 character at `i` and moves `i` past it. A broken or cut
-// sequence gives kBrokenUtf8 and moves `i` by one byte.
+// sequence, an overlong form, a surrogate or a number beyond U+10FFFF gives
+// kBrokenUtf8 and moves `i` by one byte.
 constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
 char32_t NextUtf8CodePoint(std::string_view text, std::size_t& i);
 

@@ -12,6 +12,7 @@
 //   EINVAL                                 12  invalid file access code
 //   ENODEV, ENXIO                          15  invalid drive
 //   EXDEV                                  17  not the same device
+//   EWOULDBLOCK                            33  lock violation
 //   EEXIST                                 80  file exists
 //   ENOSPC, EDQUOT, EFBIG                 101  disk write error (disk full)
 //   EIO and any other value               100  disk read error, when reading
@@ -31,6 +32,7 @@ enum DosError : WORD {
   DOS_INVALID_ACCESS = 12,
   DOS_INVALID_DRIVE = 15,
   DOS_NOT_SAME_DEVICE = 17,
+  DOS_LOCK_VIOLATION = 33,
   DOS_FILE_EXISTS = 80,
   DOS_DISK_READ_ERROR = 100,
   DOS_DISK_WRITE_ERROR = 101,

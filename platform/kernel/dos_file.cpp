@@ -1,6 +1,7 @@
 #include "platform/kernel/dos_file.h"
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/kernel/file_system.h"
 
@@ -28,6 +29,26 @@ WORD DosCreate(const std::string& name, DosHandle& handle) {
 
 WORD DosCreateNew(const std::string& name, DosHandle& handle) {
   return Open(name, OpenIntent::CreateExclusive, handle, DosIoDirection::Writing);
+}
+
+WORD DosCreateNewPrivate(const std::string& name, DosHandle& handle) {
+  return Open(name, OpenIntent::CreatePrivate, handle, DosIoDirection::Writing);
+}
+
+WORD DosOpenDirectory(const std::string& name, DosHandle& handle) {
+  return Open(name, OpenIntent::Directory, handle, DosIoDirection::Reading);
+}
+
+WORD DosLockExclusive(DosHandle handle, std::chrono::milliseconds patience) {
+  constexpr std::chrono::milliseconds kPause(10);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    const long result = CurrentFileSystem().TryLock(handle);
+    if (result != -EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      return Translate(result, DosIoDirection::Writing);
+    }
+    std::this_thread::sleep_for(kPause);
+  }
 }
 
 WORD DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done) {
@@ -83,4 +104,45 @@ WORD DosCommitDirectory(const std::string& name) {
   if (result == -EINVAL || result == -EOPNOTSUPP) result = 0;
   const long closed = fs.Close(handle);
   return Translate(result < 0 ? result : closed, DosIoDirection::Writing);
+}
+
+WORD DosResolveLinks(const std::string& name, std::string& resolved) {
+  // As many links as Linux itself follows in one path.
+  constexpr int kMostLinks = 40;
+  FileSystem& fs = CurrentFileSystem();
+  resolved = name;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    std::string target;
+    const long result = fs.ReadLink(resolved, target);
+    // No link (EINVAL) or nothing there (ENOENT): this is the file.
+    if (result == -EINVAL || result == -ENOENT) return DOS_OK;
+    if (result < 0) return Translate(result, DosIoDirection::Writing);
+    if (target.empty()) return DOS_FILE_NOT_FOUND;
+    const std::size_t slash = resolved.rfind('/');
+    if (target.front() == '/' || slash == std::string::npos) {
+      resolved = target;
+    } else {
+      resolved = resolved.substr(0, slash + 1) + target;
+    }
+  }
+  return DOS_PATH_NOT_FOUND;
+}
+
+WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership) {
+  FileStatus status;
+  const long result = CurrentFileSystem().Status(name, status);
+  if (result < 0) return Translate(result, DosIoDirection::Reading);
+  ownership = {status.mode, status.owner, status.group};
+  return DOS_OK;
+}
+
+WORD DosSetOwnership(DosHandle handle, const DosFileOwnership& ownership) {
+  FileSystem& fs = CurrentFileSystem();
+  // The owner first: changing it may clear set-user bits that the mode then
+  // restores. Without the right to give the file away, the group may still
+  // be one the process belongs to.
+  if (fs.SetOwner(handle, ownership.owner, ownership.group) < 0) {
+    fs.SetOwner(handle, static_cast<unsigned>(-1), ownership.group);
+  }
+  return Translate(fs.SetMode(handle, ownership.mode), DosIoDirection::Writing);
 }

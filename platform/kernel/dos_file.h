@@ -4,6 +4,7 @@
 // DOS error number (see dos_error.h for how Linux errors translate).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -21,6 +22,18 @@ WORD DosCreate(const std::string& name, DosHandle& handle);
 
 // Creates a file for writing that must not exist yet (DOS_FILE_EXISTS).
 WORD DosCreateNew(const std::string& name, DosHandle& handle);
+
+// As DosCreateNew, but only the owner may read or write the new file.
+WORD DosCreateNewPrivate(const std::string& name, DosHandle& handle);
+
+// Opens a directory, to lock it or to flush its entries.
+WORD DosOpenDirectory(const std::string& name, DosHandle& handle);
+
+// Takes an exclusive lock on an open file or directory, waiting while
+// another open file holds it, but no longer than `patience`
+// (DOS_LOCK_VIOLATION then). Closing the handle releases the lock; so does
+// the end of the process.
+WORD DosLockExclusive(DosHandle handle, std::chrono::milliseconds patience);
 
 // Reads up to `count` bytes; `done` is 0 at the end of the file.
 WORD DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
@@ -45,6 +58,25 @@ WORD DosRename(const std::string& from, const std::string& to);
 WORD DosLink(const std::string& existing, const std::string& newName);
 
 WORD DosMakeDirectory(const std::string& name);
+
+// The file a name finally stands for once every symbolic link on the way is
+// followed (a relative link is taken from the link's folder); the name itself
+// when it is no link. The last target need not exist. Not a DOS service.
+WORD DosResolveLinks(const std::string& name, std::string& resolved);
+
+// Who owns a file and who may use it, so that a new copy can be given the
+// same (following links). Not a DOS service.
+struct DosFileOwnership {
+  unsigned mode = 0;  // permission bits
+  unsigned owner = 0;
+  unsigned group = 0;
+};
+WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership);
+
+// Gives an open file the permission bits of `ownership`, and its owner and
+// group as far as the process may (a process can rarely give a file away;
+// what it cannot change stays as it is and is no failure).
+WORD DosSetOwnership(DosHandle handle, const DosFileOwnership& ownership);
 
 // Flushes a directory's entries (new, renamed and deleted names) to the disk.
 // A file system that cannot flush directories counts as done.

@@ -21,25 +21,34 @@ std::string DriveRoot(char letter) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The platform keeps no current drive of its own; it is always C:.
+constexpr char kCurrentDrive = 'C';
+
 }  // namespace
 
 WORD DosPathToLinux(std::string_view dosPath, std::string& linuxPath) {
   linuxPath.clear();
+  // DOS ends a name at its first NUL; what follows it is not part of the
+  // path and must not take part in mapping it.
+  dosPath = dosPath.substr(0, dosPath.find('\0'));
   const bool hasDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
                         std::isalpha(static_cast<unsigned char>(dosPath[0]));
-  if (!hasDrive) {
+  const bool fromCurrentFolder = !hasDrive && (dosPath.empty() || !IsSeparator(dosPath[0]));
+  if (fromCurrentFolder) {
     for (char c : dosPath) linuxPath += c == '\\' ? '/' : c;
     return DOS_OK;
   }
 
-  std::string root = DriveRoot(dosPath[0]);
+  // A path that starts with a backslash but names no drive is on the
+  // current drive, from its root.
+  std::string root = DriveRoot(hasDrive ? dosPath[0] : kCurrentDrive);
   if (root.empty()) return DOS_INVALID_DRIVE;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
 
   // The rest is taken from the drive's root, whether or not it begins with
   // a backslash: no current folder is kept per drive.
   std::vector<std::string_view> parts;
-  std::string_view rest = dosPath.substr(2);
+  std::string_view rest = hasDrive ? dosPath.substr(2) : dosPath;
   while (!rest.empty()) {
     std::size_t end = 0;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;

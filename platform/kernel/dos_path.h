@@ -3,8 +3,10 @@
 // PLATFORM_DRIVE_C=/some/dir); drive C is the user's home directory when it
 // is not set, and any other drive without a setting does not exist.
 // Backslashes become slashes, "." is dropped and ".." goes up one folder but
-// never above the drive's root, as on DOS. A path without a drive letter
-// stays relative to the current directory. Letters keep their case.
+// never above the drive's root, as on DOS. A path without a drive letter is
+// on the current drive (always C:): from its root when it starts with a
+// backslash, else relative to the current directory. A path ends at its
+// first NUL. Letters keep their case.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/kernel/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,22 +43,33 @@ class PosixFileSystem final : public FileSystem {
  public:
   long Open(const std::string& path, OpenIntent intent) override {
     int flags = O_CLOEXEC;
+    mode_t mode = 0666;
     switch (intent) {
-      case OpenIntent::ReadOnly: flags |= O_RDONLY; break;
+      // Without waiting: a pipe would otherwise hold the open until some
+      // writer comes.
+      case OpenIntent::ReadOnly: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
       case OpenIntent::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
       case OpenIntent::CreateExclusive: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+      case OpenIntent::CreatePrivate:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        mode = 0600;
+        break;
       case OpenIntent::Directory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
-    const long fd = Retrying([&] { return static_cast<long>(::open(path.c_str(), flags, 0666)); });
+    const long fd = Retrying([&] { return static_cast<long>(::open(path.c_str(), flags, mode)); });
     if (fd >= 0 && intent != OpenIntent::ReadOnly && intent != OpenIntent::Directory && NamesProgram(path))
       MakeRunnable(fd);
     if (fd < 0 || intent != OpenIntent::ReadOnly) return fd;
-    // A DOS program cannot open a directory as a file.
+    // A DOS program cannot open a directory as a file; a pipe or a device
+    // (whose reading may wait for ever or never end) is no file either.
     struct stat info {};
-    if (::fstat(static_cast<int>(fd), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(static_cast<int>(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
+      const long refusal = S_ISDIR(info.st_mode) ? -EISDIR : -EACCES;
       ::close(static_cast<int>(fd));
-      return -EISDIR;
+      return refusal;
     }
+    const int fileFlags = ::fcntl(static_cast<int>(fd), F_GETFL);
+    if (fileFlags >= 0) ::fcntl(static_cast<int>(fd), F_SETFL, fileFlags & ~O_NONBLOCK);
     return fd;
   }
 
@@ -91,6 +103,43 @@ class PosixFileSystem final : public FileSystem {
 
   long MakeDirectory(const std::string& path) override {
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : Failed();
+  }
+
+  long TryLock(long handle) override {
+    return Retrying([&] { return static_cast<long>(::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB)); });
+  }
+
+  long Status(const std::string& path, FileStatus& status) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return Failed();
+    status.mode = info.st_mode & 07777;
+    status.owner = info.st_uid;
+    status.group = info.st_gid;
+    status.regular = S_ISREG(info.st_mode);
+    return 0;
+  }
+
+  long ReadLink(const std::string& path, std::string& target) override {
+    std::string buffer(256, '\0');
+    for (;;) {
+      const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+      if (length < 0) return Failed();
+      if (static_cast<std::size_t>(length) < buffer.size()) {
+        target.assign(buffer.data(), static_cast<std::size_t>(length));
+        return 0;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+  }
+
+  long SetMode(long handle, unsigned mode) override {
+    return ::fchmod(static_cast<int>(handle), static_cast<mode_t>(mode)) == 0 ? 0 : Failed();
+  }
+
+  long SetOwner(long handle, unsigned owner, unsigned group) override {
+    return ::fchown(static_cast<int>(handle), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
+               ? 0
+               : Failed();
   }
 };
 

@@ -8,10 +8,20 @@
 #include <string>
 
 enum class OpenIntent {
-  ReadOnly,          // an existing file; a directory is refused (EISDIR)
+  ReadOnly,          // an existing regular file, opened without waiting; a
+                     // directory is refused (EISDIR), a pipe or device (EACCES)
   CreateOrTruncate,  // write-only; created if missing, emptied if present
   CreateExclusive,   // write-only; fails with EEXIST if the name exists
-  Directory,         // an existing directory, only to flush its entries
+  CreatePrivate,     // as CreateExclusive, readable by the owner only
+  Directory,         // an existing directory, to flush its entries or lock it
+};
+
+// What Status tells of a file (after following links).
+struct FileStatus {
+  unsigned mode = 0;   // the permission bits (07777)
+  unsigned owner = 0;  // user and group numbers
+  unsigned group = 0;
+  bool regular = false;
 };
 
 // Every operation gives a non-negative result on success (a handle, a byte
@@ -30,6 +40,14 @@ class FileSystem {
   // Gives an existing file a second name; fails with EEXIST if that is taken.
   virtual long Link(const std::string& existing, const std::string& newPath) = 0;
   virtual long MakeDirectory(const std::string& path) = 0;
+  // Takes an exclusive lock on an open file or directory without waiting
+  // (EWOULDBLOCK while another open file holds it). Closing releases it.
+  virtual long TryLock(long handle) = 0;
+  virtual long Status(const std::string& path, FileStatus& status) = 0;
+  // The target of a symbolic link; EINVAL when `path` is no link.
+  virtual long ReadLink(const std::string& path, std::string& target) = 0;
+  virtual long SetMode(long handle, unsigned mode) = 0;
+  virtual long SetOwner(long handle, unsigned owner, unsigned group) = 0;
 };
 
 // The Linux implementation, the default.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -70,6 +73,28 @@ TEST(LoadStore, ADirectoryNamedLikeTheDataFileGivesAnEmptyStore) {
   std::filesystem::create_directory(kDataFileName);
   LoadStore();
   EXPECT_EQ(ItemCount(), 0);
+}
+
+// A pipe would wait for a writer, /dev/zero would never end: neither is a
+// data file, and loading must come back at once with an empty store.
+TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
+  for (const char* kind : {"pipe", "link to /dev/zero", "link to /dev/urandom"}) {
+    ScratchDirectory dir;
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(kDataFileName, 0600), 0);
+    } else {
+      std::filesystem::create_symlink(std::string(kind).substr(8), kDataFileName);
+    }
+    EXPECT_EXIT(
+        {
+          ::alarm(5);
+          FillStore({"left over"});
+          LoadStore();
+          std::exit(ItemCount() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << kind;
+  }
 }
 
 TEST(LoadStore, AFileThatCannotBeOpenedGivesAnEmptyStore) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -106,6 +109,68 @@ TEST(SaveStore, DoesNotWriteThroughALinkPlantedAsTheSaveFile) {
   EXPECT_EQ(ReadBytes(kDataFileName), "a\r\n");
 }
 
+// The user's file keeps who may read it: a private todo.db stays private.
+TEST(SaveStore, KeepsTheModeAndOwnerOfTheDataFile) {
+  for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664)}) {
+    ScratchDirectory dir;
+    WriteBytes(kDataFileName, "93/12/24 old\r\n");
+    fs::permissions(kDataFileName, mode);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(kDataFileName, 4321, 4322), 0);
+    LoadStore();
+    InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+    SaveStore();
+    struct stat info {};
+    ASSERT_EQ(::stat(kDataFileName, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, static_cast<unsigned>(mode));
+    if (root) {
+      EXPECT_EQ(info.st_uid, 4321u);
+      EXPECT_EQ(info.st_gid, 4322u);
+    }
+    EXPECT_EQ(ReadBytes(kDataFileName), "93/12/24 new\r\n93/12/24 old\r\n");
+  }
+}
+
+// todo.db may be a link to a file kept elsewhere; the save goes to that
+// file (its backup and its temporary file beside it) and the link stays.
+TEST(SaveStore, SavesThroughALinkIntoItsTarget) {
+  struct LinkCase {
+    const char* what;
+    std::string linkTarget;  // "@" stands for the scratch folder
+    const char* targetFile;
+  };
+  const LinkCase cases[] = {
+      {"relative link", "keep/data.txt", "keep/data.txt"},
+      {"absolute link", "@/keep/data.txt", "keep/data.txt"},
+      {"link to a link", "hop", "keep/data.txt"},
+      {"link in the same folder", "data.txt", "data.txt"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    fs::create_directory("keep");
+    WriteBytes(c.targetFile, "93/12/24 old\r\n");
+    fs::permissions(c.targetFile, fs::perms(0600));
+    fs::create_symlink("keep/data.txt", "hop");
+    std::string target = c.linkTarget;
+    if (target[0] == '@') target = dir.Path().string() + target.substr(1);
+    fs::create_symlink(target, kDataFileName);
+
+    LoadStore();
+    InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+    SaveStore();
+    EXPECT_TRUE(fs::is_symlink(kDataFileName));
+    EXPECT_EQ(fs::read_symlink(kDataFileName), target);
+    EXPECT_EQ(ReadBytes(c.targetFile), "93/12/24 new\r\n93/12/24 old\r\n");
+    EXPECT_EQ(fs::status(c.targetFile).permissions(), fs::perms(0600));
+    const fs::path folder = fs::path(c.targetFile).parent_path();
+    EXPECT_EQ(ReadBytes(folder / kBackupFileName), "93/12/24 old\r\n");
+    EXPECT_FALSE(fs::exists(folder / kSaveFileName));
+    EXPECT_FALSE(fs::exists(kSaveFileName));
+    EXPECT_TRUE(fs::is_symlink("hop"));
+  }
+}
+
 // --- A save failed at each of its steps --------------------------------
 
 const std::string kOlder = "90/01/01 older\r\n";
@@ -132,8 +197,12 @@ struct StepFailure {
 
 TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
   const StepFailure failures[] = {
-      {"create the save file", FsOp::Open, 1, EACCES, 5, kOld, kOlder},
-      {"create the save file", FsOp::Open, 1, EMFILE, 4, kOld, kOlder},
+      {"open the folder to lock it", FsOp::Open, 1, EACCES, 5, kOld, kOlder},
+      {"lock the folder", FsOp::TryLock, 1, ENOLCK, 101, kOld, kOlder},
+      {"read the data file's owner", FsOp::Status, 1, EACCES, 0, kNew, kOld},
+      {"create the save file", FsOp::Open, 2, EACCES, 5, kOld, kOlder},
+      {"create the save file", FsOp::Open, 2, EMFILE, 4, kOld, kOlder},
+      {"give the save file the data file's mode", FsOp::SetMode, 1, EIO, 101, kOld, kOlder},
       {"write the save file", FsOp::Write, 1, ENOSPC, 101, kOld, kOlder},
       {"write the save file", FsOp::Write, 1, EIO, 101, kOld, kOlder},
       {"flush the save file", FsOp::Sync, 1, EIO, 101, kOld, kOlder},
@@ -142,10 +211,11 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
       {"delete the old backup", FsOp::Unlink, 1, EACCES, 0, kNew, kOlder},
       {"link the backup again", FsOp::Link, 2, EIO, 0, kNew, kOld},
       {"move the save file into place", FsOp::Rename, 1, EACCES, 5, kOld, kOld},
-      {"open the folder", FsOp::Open, 2, EACCES, 5, kNew, kOld},
+      {"open the folder", FsOp::Open, 3, EACCES, 5, kNew, kOld},
       {"flush the folder", FsOp::Sync, 2, EIO, 101, kNew, kOld},
       {"flush the folder, not supported", FsOp::Sync, 2, EINVAL, 0, kNew, kOld},
       {"close the folder", FsOp::Close, 2, EIO, 101, kNew, kOld},
+      {"close the locked folder", FsOp::Close, 3, EIO, 0, kNew, kOld},
   };
   for (const StepFailure& f : failures) {
     SCOPED_TRACE(f.step);

@@ -47,6 +47,36 @@ TEST(Codepage1252, Utf8TextBecomes1252DroppingOrReplacingWhatItCannotHold) {
   }
 }
 
+// Overlong forms would let a checked text carry a character in disguise
+// ("C0 AE" for '.', "C0 80" for NUL); surrogates are not characters.
+TEST(Codepage1252, OverlongAndSurrogateFormsAreNotCharacters) {
+  struct Case {
+    std::string utf8;
+    std::string replaced;
+    bool firstIsBroken;
+  };
+  const Case cases[] = {
+      {"\xC0\xAE\xC0\xAE\xC0\xAF", "??????", true},  // "../" in two bytes each
+      {"\xC0\x80" "b", "??b", true},                     // NUL in two bytes
+      {"\xC1\xBF", "??", true},                          // 0x7F in two bytes
+      {"\xE0\x80\xAE", "???", true},                    // '.' in three bytes
+      {"\xE0\x83\xA9", "???", true},                    // U+00E9 in three bytes
+      {"\xF0\x80\x80\xAF", "????", true},               // '/' in four bytes
+      {"\xED\xA0\x80", "???", true},                    // a high surrogate
+      {"\xED\xBF\xBF", "???", true},                    // a low surrogate
+      {"\xF4\x90\x80\x80", "????", true},               // beyond U+10FFFF
+      {"\xC2\xA0\xC3\xBF", "\xA0\xFF", false},          // shortest forms stay valid
+      {"\xE2\x80\x9C", "\x93", false},
+      {"\xF0\x90\x80\x80", "?", false},                  // U+10000, outside the set
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp1252FromUtf8(c.utf8, '?'), c.replaced) << testing::PrintToString(c.utf8);
+    std::size_t i = 0;
+    EXPECT_EQ(NextUtf8CodePoint(c.utf8, i) == kBrokenUtf8, c.firstIsBroken)
+        << testing::PrintToString(c.utf8);
+  }
+}
+
 TEST(Codepage1252, EveryAssignedByteSurvivesTheRoundTripThroughUtf8) {
   for (int b = 1; b < 256; ++b) {
     const char32_t code = UnicodeFrom1252(static_cast<unsigned char>(b));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -57,6 +60,35 @@ TEST(DosFile, ReportsFailuresAsDosErrorNumbers) {
   EXPECT_EQ(DosClose(12345), DOS_INVALID_HANDLE);
 }
 
+// A pipe or a device is not a file: opening one must neither wait for a
+// writer nor hand out a handle whose reading never ends.
+TEST(DosFile, OpenReadTakesOnlyARegularFile) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  fs::create_symlink("/dev/zero", "zero");
+  fs::create_symlink("/dev/null", "null");
+  WriteBytes("plain", "x");
+  fs::create_symlink("plain", "to-plain");
+  for (const char* name : {"pipe", "zero", "null"}) {
+    EXPECT_EXIT(
+        {
+          ::alarm(5);
+          DosHandle file = kNoDosHandle;
+          const WORD error = DosOpenRead(name, file);
+          std::exit(error == DOS_ACCESS_DENIED && file == kNoDosHandle ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << name;
+  }
+  DosHandle file = kNoDosHandle;
+  ASSERT_EQ(DosOpenRead("to-plain", file), DOS_OK) << "a link to a file is read";
+  char byte = 0;
+  std::size_t done = 0;
+  EXPECT_EQ(DosRead(file, &byte, 1, done), DOS_OK);
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(DosClose(file), DOS_OK);
+}
+
 TEST(DosFile, CreateNewDoesNotFollowALink) {
   ScratchDirectory dir;
   WriteBytes("target", "keep");
@@ -99,6 +131,11 @@ TEST(DosFile, WriteGoesOnAfterAPartialWriteAndFailsOnAFullDisk) {
     long Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
     long Link(const std::string& a, const std::string& b) override { return real.Link(a, b); }
     long MakeDirectory(const std::string& p) override { return real.MakeDirectory(p); }
+    long TryLock(long h) override { return real.TryLock(h); }
+    long Status(const std::string& p, FileStatus& s) override { return real.Status(p, s); }
+    long ReadLink(const std::string& p, std::string& t) override { return real.ReadLink(p, t); }
+    long SetMode(long h, unsigned m) override { return real.SetMode(h, m); }
+    long SetOwner(long h, unsigned o, unsigned g) override { return real.SetOwner(h, o, g); }
     FileSystem& real = RealFileSystem();
     bool full = false;
   } trickle;

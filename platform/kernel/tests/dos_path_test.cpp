@@ -40,6 +40,48 @@ TEST(DosPath, MapsDrivesAndBackslashes) {
   }
 }
 
+// A path without a drive is on the current drive (C:): from its root when it
+// starts with a backslash, else from the current folder; it never becomes
+// an absolute Linux path.
+TEST(DosPath, APathWithoutADriveStaysOnTheCurrentDrive) {
+  ScopedEnv c("PLATFORM_DRIVE_C", "/srv/drive-c");
+  const PathCase cases[] = {
+      {"\\ETC\\PASSWD", "/srv/drive-c/ETC/PASSWD"},
+      {"/etc/passwd", "/srv/drive-c/etc/passwd"},
+      {"\\..\\..\\etc", "/srv/drive-c/etc"},
+      {"\\", "/srv/drive-c"},
+      {"..\\x", "../x"},
+      {".\\a\\.\\b", "./a/./b"},
+  };
+  for (const PathCase& p : cases) {
+    std::string linuxPath;
+    EXPECT_EQ(DosPathToLinux(p.dos, linuxPath), DOS_OK) << p.dos;
+    EXPECT_EQ(linuxPath, p.linux) << p.dos;
+  }
+}
+
+// DOS ends a name at its first NUL; what follows must not change the path.
+TEST(DosPath, APathEndsAtItsFirstNul) {
+  ScopedEnv c("PLATFORM_DRIVE_C", "/srv/drive-c");
+  using namespace std::string_literals;
+  const struct {
+    std::string dos;
+    const char* linux;
+  } cases[] = {
+      {"C:\\a\0\\..\\..\\..\\etc"s, "/srv/drive-c/a"},
+      {"C:\\..\0..\\..\\etc"s, "/srv/drive-c"},
+      {"C:\\..\\.\0.\\etc"s, "/srv/drive-c"},
+      {"todo.db\0/etc/passwd"s, "todo.db"},
+      {"\0\\etc"s, ""},
+  };
+  for (const auto& p : cases) {
+    std::string linuxPath;
+    EXPECT_EQ(DosPathToLinux(p.dos, linuxPath), DOS_OK) << testing::PrintToString(p.dos);
+    EXPECT_EQ(linuxPath, p.linux) << testing::PrintToString(p.dos);
+    EXPECT_EQ(linuxPath.find('\0'), std::string::npos);
+  }
+}
+
 TEST(DosPath, DriveCIsTheHomeDirectoryByDefault) {
   ScopedEnv c("PLATFORM_DRIVE_C", nullptr);
   ScopedEnv home("HOME", "/home/someone");

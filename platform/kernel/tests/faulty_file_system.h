@@ -7,7 +7,10 @@
 
 #include "platform/kernel/file_system.h"
 
-enum class FsOp { Open, Read, Write, Sync, Close, Unlink, Rename, Link, MakeDirectory };
+enum class FsOp {
+  Open, Read, Write, Sync, Close, Unlink, Rename, Link, MakeDirectory,
+  TryLock, Status, ReadLink, SetMode, SetOwner,
+};
 
 class FaultyFileSystem final : public FileSystem {
  public:
@@ -56,6 +59,19 @@ class FaultyFileSystem final : public FileSystem {
   }
   long MakeDirectory(const std::string& path) override {
     return Fault(FsOp::MakeDirectory) ? Failure() : real_.MakeDirectory(path);
+  }
+  long TryLock(long handle) override { return Fault(FsOp::TryLock) ? Failure() : real_.TryLock(handle); }
+  long Status(const std::string& path, FileStatus& status) override {
+    return Fault(FsOp::Status) ? Failure() : real_.Status(path, status);
+  }
+  long ReadLink(const std::string& path, std::string& target) override {
+    return Fault(FsOp::ReadLink) ? Failure() : real_.ReadLink(path, target);
+  }
+  long SetMode(long handle, unsigned mode) override {
+    return Fault(FsOp::SetMode) ? Failure() : real_.SetMode(handle, mode);
+  }
+  long SetOwner(long handle, unsigned owner, unsigned group) override {
+    return Fault(FsOp::SetOwner) ? Failure() : real_.SetOwner(handle, owner, group);
   }
 
  private:
