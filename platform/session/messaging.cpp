@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/session/pointer_messages.h"
 #include "platform/session/session_core.h"
 
 namespace session {
@@ -278,10 +279,12 @@ bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, i
 
 ReplyBody ReplyOf(const Packet& reply) { return BodyAs<ReplyBody>(reply.body); }
 
+constexpr std::size_t kMaxReplyText = kMaxPacket - sizeof(PacketHeader) - sizeof(ReplyBody);
+
 std::string EncodeReply(bool ok, LRESULT result, std::string_view text = {}) {
   ReplyBody body{static_cast<std::uint16_t>(ok ? 1 : 0), 0, result};
   std::string bytes(BodyBytes(body));
-  bytes.append(text.substr(0, kMaxPacket - sizeof(PacketHeader) - sizeof body));
+  bytes.append(text.substr(0, kMaxReplyText));
   return bytes;
 }
 
@@ -290,15 +293,19 @@ void Dispatch(const ConnectionPtr& connection, const Packet& packet) {
   switch (packet.kind) {
     case PacketKind::Post: {
       auto m = BodyAs<MessageBody>(packet.body);
+      // A pointer cannot be posted across: there is nothing to copy back.
+      if (LParamKindOf(m.message) != LParamKind::Number) return;
       if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam);
       return;
     }
     case PacketKind::BroadcastPost: {
       auto m = BodyAs<MessageBody>(packet.body);
+      if (LParamKindOf(m.message) != LParamKind::Number) return;
       g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam);
       return;
     }
     case PacketKind::Send:
+    case PacketKind::SendText:
     case PacketKind::BroadcastSend:
     case PacketKind::ListWindows:
     case PacketKind::Input: {
@@ -352,16 +359,35 @@ void Answer(const Incoming& request) {
   switch (packet.kind) {
     case PacketKind::Send: {
       auto m = BodyAs<MessageBody>(packet.body);
-      if (!OwnWindow(m.hwnd)) {
+      if (!OwnWindow(m.hwnd) || LParamKindOf(m.message) != LParamKind::Number) {
         reply = EncodeReply(false, 0);
         break;
       }
       reply = EncodeReply(true, g_windows.deliverSent(m.hwnd, m.message, m.wParam, m.lParam));
       break;
     }
+    case PacketKind::SendText: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      const LParamKind kind = LParamKindOf(m.message);
+      const bool textIn = kind == LParamKind::TextIn;
+      if (!OwnWindow(m.hwnd) || !g_windows.deliverSentText ||
+          (kind != LParamKind::TextOut && !textIn) ||
+          (!textIn && packet.body.size() != sizeof(MessageBody))) {
+        reply = EncodeReply(false, 0);
+        break;
+      }
+      std::string text = textIn ? packet.body.substr(sizeof(MessageBody)) : std::string();
+      // What a reply can carry back is all a buffer here may hold.
+      WPARAM wParam = m.wParam;
+      if (!textIn) wParam = static_cast<WPARAM>(std::min<std::size_t>(wParam, kMaxReplyText));
+      const LRESULT result = g_windows.deliverSentText(m.hwnd, m.message, wParam, text);
+      reply = EncodeReply(true, result, textIn ? std::string_view() : std::string_view(text));
+      break;
+    }
     case PacketKind::BroadcastSend: {
       auto m = BodyAs<MessageBody>(packet.body);
-      g_windows.deliverSent(kBroadcast, m.message, m.wParam, m.lParam);
+      if (LParamKindOf(m.message) == LParamKind::Number)
+        g_windows.deliverSent(kBroadcast, m.message, m.wParam, m.lParam);
       reply = EncodeReply(true, 0);
       break;
     }
@@ -461,6 +487,7 @@ pid_t WindowOwner(HWND hwnd) {
 }
 
 bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LParamKindOf(message) != LParamKind::Number) return false;
   pid_t owner = RemoteOwner(hwnd, false);
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
@@ -476,7 +503,40 @@ bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return false;
 }
 
+bool SendRemoteText(HWND hwnd, UINT message, WPARAM wParam, const std::string* textIn,
+                    std::string* textOut, LRESULT* result) {
+  const LParamKind kind = LParamKindOf(message);
+  if (kind != (textIn ? LParamKind::TextIn : LParamKind::TextOut)) return false;
+  pid_t owner = RemoteOwner(hwnd, false);
+  if (!owner) return false;
+  MessageBody body{hwnd, message, wParam, 0, 0};
+  std::string bytes(BodyBytes(body));
+  if (textIn) {
+    const std::size_t room = kMaxPacket - sizeof(PacketHeader) - bytes.size();
+    if (textIn->size() > room) return false;
+    bytes += *textIn;
+  }
+  Packet reply;
+  if (!Request(owner, PacketKind::SendText, bytes, &reply)) {
+    PeerAlive(owner);
+    return false;
+  }
+  ReplyBody answer = ReplyOf(reply);
+  if (!answer.ok) return false;
+  if (textOut) *textOut = reply.body.substr(sizeof(ReplyBody));
+  if (result) *result = answer.result;
+  return true;
+}
+
 bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (LParamKindOf(message)) {
+    case LParamKind::Number: break;
+    case LParamKind::TextOut: {
+      std::string dropped;
+      return SendRemoteText(hwnd, message, wParam, nullptr, &dropped, result);
+    }
+    default: return false;
+  }
   pid_t owner = RemoteOwner(hwnd, false);
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
@@ -493,7 +553,7 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   Session* s = Current();
-  if (!s) return;
+  if (!s || LParamKindOf(message) != LParamKind::Number) return;
   std::vector<pid_t> peers;
   {
     SessionLock lock(*s);

@@ -26,6 +26,9 @@ struct LocalWindows {
   LRESULT (*deliverSent)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // Any thread: wake the window thread's wait.
   void (*wake)() = nullptr;
+  // Window thread: WM_SETTEXT or WM_GETTEXT from another process, with the
+  // text copied in (`text` holds it) or to be copied back (put into `text`).
+  LRESULT (*deliverSentText)(HWND hwnd, UINT message, WPARAM wParam, std::string& text) = nullptr;
   // Window thread: the report of this process's windows (window_report.h).
   std::string (*describeWindows)() = nullptr;
   // Window thread: play one input event into a window of this process.
@@ -42,7 +45,13 @@ HWND AllocateWindowHandle();
 void ReleaseWindowHandle(HWND hwnd);
 bool IsRemoteWindow(HWND hwnd);
 bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Messages whose lParam is a pointer (pointer_messages.h) are refused here,
+// except WM_GETTEXT, whose text is then dropped; SendRemoteText carries the
+// text of WM_SETTEXT and WM_GETTEXT.
 bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// `textIn` is the text of WM_SETTEXT; `textOut` receives that of WM_GETTEXT.
+bool SendRemoteText(HWND hwnd, UINT message, WPARAM wParam, const std::string* textIn,
+                    std::string* textOut, LRESULT* result);
 void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam);
 void HandleIncomingSends();
 

@@ -20,6 +20,7 @@ constexpr KindRule kRules[] = {
     {PacketKind::BroadcastSend, sizeof(MessageBody), true},
     {PacketKind::ListWindows, 0, true},
     {PacketKind::Input, sizeof(InputBody), true},
+    {PacketKind::SendText, sizeof(MessageBody), false},
 };
 
 }  // namespace

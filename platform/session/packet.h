@@ -27,6 +27,8 @@ enum class PacketKind : std::uint16_t {
   BroadcastSend = 5,  // MessageBody (hwnd ignored); answered by Reply
   ListWindows = 6,    // no body; answered by Reply + text body (see window_report.h)
   Input = 7,          // InputBody; answered by Reply
+  SendText = 8,       // MessageBody + text (WM_SETTEXT) or none (WM_GETTEXT);
+                      // answered by Reply + text (WM_GETTEXT)
 };
 
 struct PacketHeader {

@@ -11,12 +11,22 @@
 // same pointer converted twice gives the same token while it lives), which
 // covers every message in flight. 0 stays nullptr. A token that has expired
 // or was never issued gives nullptr, never a wild pointer.
+//
+// Tokens never cross a process. A number that came in the lParam of a
+// message from another process is held as foreign while that message waits
+// and while it is handled: it then resolves to nothing, and no pointer is
+// given it as a token (the session copies the text of WM_SETTEXT and
+// WM_GETTEXT instead, see platform/session).
 #pragma once
 
 #include "platform/kernel/types.h"
 
 LPARAM PtrToLParam(const void* pointer);
 void* LParamToPtr(LPARAM token);
+
+// Counted: each hold is ended by one release.
+void HoldForeignLParam(LPARAM value);
+void ReleaseForeignLParam(LPARAM value);
 
 template <class T>
 T* LParamTo(LPARAM token) {

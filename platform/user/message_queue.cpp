@@ -2,17 +2,28 @@
 // wait, and the seam to other processes of the session.
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "platform/display/display.h"
 #include "platform/display/headless.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/far_pointer.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-std::deque<MSG> posted;
+// A queued message; `foreign` when another process posted it (its lParam
+// is then held as foreign, far_pointer.h, until it has been handled).
+struct Queued {
+  MSG msg;
+  bool foreign = false;
+};
+std::deque<Queued> posted;
+// A message from another process taken from the queue and not yet
+// dispatched; its lParam stays held as foreign until then.
+std::optional<MSG> fetchedForeign;
 bool quitPending = false;
 int quitCode = 0;
 
@@ -37,11 +48,14 @@ void MergeRemotePosts() {
       for (HWND top : TopLevels()) {
         MSG copy = m;
         copy.hwnd = top;
-        posted.push_back(copy);
+        HoldForeignLParam(copy.lParam);
+        posted.push_back({copy, true});
       }
     } else if (Find(m.hwnd)) {
-      posted.push_back(m);
+      HoldForeignLParam(m.lParam);
+      posted.push_back({m, true});
     }
+    ReleaseForeignLParam(m.lParam);  // the hold taken when it arrived
   }
 }
 
@@ -72,14 +86,30 @@ bool TakePaint(HWND filter, UINT min, UINT max, MSG* out) {
   return false;
 }
 
+void ForgetFetchedForeign() {
+  if (fetchedForeign) ReleaseForeignLParam(fetchedForeign->lParam);
+  fetchedForeign.reset();
+}
+
+bool SameMessage(const MSG& a, const MSG& b) {
+  return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+         a.time == b.time;
+}
+
 bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   MergeRemotePosts();
   if (hooksInstalled && installedHooks.handleIncomingSends) installedHooks.handleIncomingSends();
   PullDisplayEvents();
   for (auto it = posted.begin(); it != posted.end(); ++it) {
-    if (!PassesFilter(it->hwnd, it->message, filter, min, max)) continue;
-    *out = *it;
-    if (remove) posted.erase(it);
+    if (!PassesFilter(it->msg.hwnd, it->msg.message, filter, min, max)) continue;
+    *out = it->msg;
+    if (remove) {
+      if (it->foreign) {
+        ForgetFetchedForeign();
+        fetchedForeign = it->msg;
+      }
+      posted.erase(it);
+    }
     return true;
   }
   if (quitPending && ((min == 0 && max == 0) || (WM_QUIT >= min && WM_QUIT <= max))) {
@@ -131,12 +161,15 @@ void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
+    HoldForeignLParam(lParam);
     remoteInbox.push_back(m);
   }
   WakeMessageLoop();
 }
 
-LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ++sendsFromRemote;
   LRESULT result = 0;
   if (hwnd == HWND_BROADCAST) {
@@ -148,6 +181,19 @@ LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   }
   --sendsFromRemote;
   return result;
+}
+
+}  // namespace
+
+LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HoldForeignLParam(lParam);
+  const LRESULT result = Deliver(hwnd, message, wParam, lParam);
+  ReleaseForeignLParam(lParam);
+  return result;
+}
+
+LRESULT DeliverCopiedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Deliver(hwnd, message, wParam, lParam);
 }
 
 void WakeMessageLoop() {
@@ -184,13 +230,13 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     for (HWND top : TopLevels()) {
       m.hwnd = top;
-      posted.push_back(m);
+      posted.push_back({m});
     }
     if (hooksInstalled && installedHooks.broadcast) installedHooks.broadcast(false, message, wParam, lParam);
     return TRUE;
   }
   if (hwnd == 0 || Find(hwnd)) {
-    posted.push_back(m);
+    posted.push_back({m});
     return TRUE;
   }
   if (hooksInstalled && installedHooks.post)
@@ -247,12 +293,25 @@ BOOL TranslateMessage(const MSG* msg) {
   c.wParam = ch;
   c.lParam = msg->lParam;
   // The character comes next, before anything posted later.
-  posted.push_front(c);
+  posted.push_front({c});
   return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
+  // A message another process posted keeps its lParam held as foreign
+  // until its procedure has returned.
+  std::optional<LPARAM> foreignHeld;
+  if (fetchedForeign && SameMessage(*fetchedForeign, *msg)) {
+    foreignHeld = fetchedForeign->lParam;
+    fetchedForeign.reset();
+  }
+  struct ReleaseAtEnd {
+    std::optional<LPARAM>& held;
+    ~ReleaseAtEnd() {
+      if (held) ReleaseForeignLParam(*held);
+    }
+  } releaseAtEnd{foreignHeld};
   currentMessageTime = msg->time;
   currentMessagePos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y)));
   if (msg->message == WM_TIMER && msg->lParam) {
@@ -282,10 +341,14 @@ BOOL ReplyMessage(LRESULT) { return FALSE; }
 
 namespace wm {
 void ResetQueues() {
+  for (const Queued& q : posted)
+    if (q.foreign) ReleaseForeignLParam(q.msg.lParam);
   posted.clear();
+  ForgetFetchedForeign();
   quitPending = false;
   quitCode = 0;
   std::lock_guard lock(remoteMutex);
+  for (const MSG& m : remoteInbox) ReleaseForeignLParam(m.lParam);
   remoteInbox.clear();
 }
 }  // namespace wm

@@ -45,8 +45,13 @@ void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 // Called by the session layer on the window thread (from handleIncomingSends):
 // a message another process sent to one of our windows, or to HWND_BROADCAST
-// (then every local top-level window gets it and the result is 0).
+// (then every local top-level window gets it and the result is 0). Its
+// lParam, a number from another process, never resolves as a pointer here.
 LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// As DeliverSentFromRemote, for a message whose pointer the session has
+// copied into this process: `lParam` is then a token of this process.
+LRESULT DeliverCopiedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Wakes the window thread's wait from any thread (the session's reader thread
 // calls this when a sent message arrives).

@@ -49,7 +49,7 @@ TEST(PacketTest, MalformedPacketsDecodeToNothing) {
       {"wrong magic", patched(1, 'x')},
       {"wrong version", patched(4, 2)},
       {"kind zero", patched(6, 0)},
-      {"unknown kind", patched(6, 8)},
+      {"unknown kind", patched(6, 99)},
       {"length says more", patched(8, 13)},
       {"post with a reply-sized body", EncodePacket(PacketKind::Post, 0, std::string(8, '\0'))},
       {"list with a body", EncodePacket(PacketKind::ListWindows, 0, "x")},

@@ -18,6 +18,7 @@ namespace {
 struct Started {
   HWND hwnd = 0;
   int previous = -1;
+  std::string canary;  // a token the peer issued for a live buffer of its own
 };
 
 Started ParseReady(const std::string& line) {
@@ -25,7 +26,7 @@ Started ParseReady(const std::string& line) {
   std::string word;
   Started s;
   int hwnd = 0;
-  in >> word >> hwnd >> word >> s.previous;
+  in >> word >> hwnd >> word >> s.previous >> word >> s.canary;
   s.hwnd = static_cast<HWND>(hwnd);
   return s;
 }
@@ -111,6 +112,51 @@ TEST_F(WindowManagerAcrossProcesses, SentMessagesAndPlayedInputReachTheWindowPro
   Spy({"click", h, "5", "6"}, &code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(peers_[0]->ReadLine(), "lbuttondown 5 6");
+}
+
+// A number another process puts in lParam is never taken as a pointer of
+// this one, even when it equals a token this process issued for a live
+// buffer: WM_GETTEXT fills a buffer of the receiver and copies the text
+// back, other pointer messages are refused, and a program's own message
+// finds no pointer behind the number.
+TEST_F(WindowManagerAcrossProcesses, APointerTokenFromAnotherProcessReachesNothing) {
+  Started a = Start("a");
+  const std::string h = std::to_string(a.hwnd);
+  ASSERT_FALSE(a.canary.empty()) << peers_[0]->readyLine();
+  struct Attempt {
+    const char* verb;
+    const char* message;
+    const char* wParam;
+    int exitCode;
+    const char* out;
+  };
+  const Attempt attempts[] = {
+      {"send", "0x000D", "255", 0, "7\n"},  // WM_GETTEXT: the length of "wm peer"
+      {"post", "0x000D", "255", 1, ""},
+      {"send", "0x000C", "0", 1, ""},       // WM_SETTEXT with no text to copy
+      {"send", "0x0001", "0", 1, ""},       // WM_CREATE
+      {"post", "0x0113", "1", 1, ""},       // WM_TIMER: a timer procedure
+      {"send", "0x0406", "0", 0, "0\n"},    // the program's own pointer message
+      {"post", "0x0406", "0", 0, ""},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(testing::Message() << attempt.verb << " " << attempt.message);
+    int code = -1;
+    EXPECT_EQ(Spy({attempt.verb, h, attempt.message, attempt.wParam, a.canary}, &code), attempt.out);
+    EXPECT_EQ(code, attempt.exitCode);
+  }
+  Spy({"send", h, "0x0407", "0", "0"});
+  EXPECT_EQ(peers_[0]->ReadLine(), "canary canary");
+}
+
+TEST_F(WindowManagerAcrossProcesses, WindowTextIsCopiedBetweenProcesses) {
+  Started a = Start("a");
+  Started b = Start("b");
+  EXPECT_EQ(Spy({"send", std::to_string(a.hwnd), "0x0408", std::to_string(b.hwnd), "0"}), "1\n");
+  EXPECT_EQ(Spy({"send", std::to_string(a.hwnd), "0x0409", std::to_string(b.hwnd), "0"}), "8\n");
+  EXPECT_EQ(peers_[0]->ReadLine(), "title retitled");
+  const std::string list = Spy({"list"});
+  EXPECT_NE(list.find("\tretitled\t"), std::string::npos) << list;
 }
 
 TEST_F(WindowManagerAcrossProcesses, AnInitiateIsAcknowledgedByTwoServersBeforeItReturns) {

@@ -19,6 +19,18 @@ namespace {
 constexpr UINT kRestore = 0x1000;
 constexpr UINT kEcho = 0x0404;
 constexpr UINT kQuit = 0x0405;
+// A message of this program whose lParam is a pointer: "poked" is written
+// through it.
+constexpr UINT kPoke = 0x0406;
+constexpr UINT kShowCanary = 0x0407;
+// SetWindowText / GetWindowText on the window named by wParam (another
+// process's): the text must cross.
+constexpr UINT kRetitle = 0x0408;
+constexpr UINT kReadTitle = 0x0409;
+
+// A live buffer of this process with a token issued for it: nothing another
+// process sends may reach it.
+char g_canary[64] = "canary";
 
 std::string g_mode;
 int g_servers = 0;
@@ -45,6 +57,23 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case kQuit:
       DestroyWindow(hwnd);
       return 0;
+    case kPoke:
+      if (char* target = LParamTo<char>(lParam)) {
+        std::strcpy(target, "poked");
+        return 1;
+      }
+      return 0;
+    case kShowCanary:
+      Report(std::string("canary ") + g_canary);
+      return 0;
+    case kRetitle:
+      return SetWindowText(static_cast<HWND>(wParam), "retitled");
+    case kReadTitle: {
+      char title[64] = {};
+      const int length = GetWindowText(static_cast<HWND>(wParam), title, sizeof title);
+      Report(std::string("title ") + title);
+      return length;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -82,7 +111,8 @@ int Entry(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
   RegisterClass(&wc);
   HWND hwnd = CreateWindow("WmPeer", "wm peer", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, 0, 0, instance, nullptr);
   ShowWindow(hwnd, show);
-  Report("ready " + std::to_string(hwnd) + " prev " + std::to_string(previous));
+  Report("ready " + std::to_string(hwnd) + " prev " + std::to_string(previous) + " canary " +
+         std::to_string(PtrToLParam(g_canary)));
   if (g_mode == "client") {
     ATOM app = GlobalAddAtom("progman"), topic = GlobalAddAtom("progman");
     g_initiating = true;

@@ -1,5 +1,6 @@
 #include "platform/user/entry/session_windows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/display/display.h"
 #include "platform/session/messaging.h"
+#include "platform/session/pointer_messages.h"
 #include "platform/session/session.h"
 #include "platform/session/session_shell.h"
 #include "platform/session/window_report.h"
@@ -124,6 +126,48 @@ bool PlayInput(const InputBody& input) {
   return true;
 }
 
+// Sends to a window of another process. The text of WM_SETTEXT and
+// WM_GETTEXT is copied across; the token in lParam never leaves.
+bool SendAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (LParamKindOf(message)) {
+    case LParamKind::Number: return SendRemote(hwnd, message, wParam, lParam, result);
+    case LParamKind::Pointer: return false;
+    case LParamKind::TextIn: {
+      const char* text = LParamTo<const char>(lParam);
+      const std::string copy = text ? text : "";
+      return SendRemoteText(hwnd, message, wParam, &copy, nullptr, result);
+    }
+    case LParamKind::TextOut: {
+      std::string text;
+      LRESULT copied = 0;
+      if (!SendRemoteText(hwnd, message, wParam, nullptr, &text, &copied)) return false;
+      char* buffer = LParamTo<char>(lParam);
+      if (!buffer || wParam == 0) {
+        copied = 0;
+      } else {
+        const std::size_t length = std::min<std::size_t>(text.size(), wParam - 1u);
+        std::memcpy(buffer, text.data(), length);
+        buffer[length] = '\0';
+        copied = static_cast<LRESULT>(length);
+      }
+      if (result) *result = copied;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The window thread's side of SendAcross: the copied text is handed to the
+// window procedure through a token of this process.
+LRESULT DeliverText(HWND hwnd, UINT message, WPARAM wParam, std::string& text) {
+  if (LParamKindOf(message) == LParamKind::TextIn)
+    return DeliverCopiedFromRemote(hwnd, message, wParam, PtrToLParam(text.c_str()));
+  std::string buffer(wParam, '\0');
+  const LRESULT result = DeliverCopiedFromRemote(hwnd, message, wParam, PtrToLParam(buffer.data()));
+  text = buffer.substr(0, std::min(buffer.find('\0'), buffer.size()));
+  return result;
+}
+
 void Broadcast(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   // The shell is always there: an initiate finds it started if need be.
   if (message == WM_DDE_INITIATE) EnsureSessionShell();
@@ -136,7 +180,7 @@ const RemoteWindowHooks kHooks = [] {
   hooks.releaseHandle = ReleaseWindowHandle;
   hooks.isRemoteWindow = IsRemoteWindow;
   hooks.post = PostRemote;
-  hooks.send = SendRemote;
+  hooks.send = SendAcross;
   hooks.broadcast = Broadcast;
   hooks.handleIncomingSends = HandleIncomingSends;
   return hooks;
@@ -151,6 +195,7 @@ bool ConnectSessionToWindowManager(const char* module) {
   LocalWindows windows;
   windows.queuePosted = QueuePostedFromRemote;
   windows.deliverSent = DeliverSentFromRemote;
+  windows.deliverSentText = DeliverText;
   windows.wake = WakeMessageLoop;
   windows.describeWindows = DescribeWindows;
   windows.playInput = PlayInput;
