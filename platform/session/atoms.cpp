@@ -30,6 +30,7 @@ Result WithGlobalTable(Action action, Result fallback) {
   Session* s = Current();
   if (!s) return fallback;
   SessionLock lock(*s);
+  if (!lock) return fallback;
   return action(s->table->atoms);
 }
 

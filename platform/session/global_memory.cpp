@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct LocalBlock {
   std::vector<char> bytes;      // private blocks
   void* mapped = nullptr;       // shared blocks, while locked
   std::size_t mappedSize = 0;
+  int mappedFd = -1;            // held with a shared flock while mapped, so
+                                // that no other process shrinks the file
   std::uint32_t serial = 0;     // of the shared block that is mapped
   int locks = 0;
 };
@@ -51,8 +55,10 @@ bool Lookup(HGLOBAL h, HandleEntry* entry) {
 
 void Unmap(LocalBlock& block) {
   if (block.mapped) munmap(block.mapped, block.mappedSize);
+  if (block.mappedFd >= 0) close(block.mappedFd);  // ends its shared flock
   block.mapped = nullptr;
   block.mappedSize = 0;
+  block.mappedFd = -1;
 }
 
 bool CreateSharedFile(Session& s, HGLOBAL h, DWORD bytes) {
@@ -86,6 +92,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   Session* s = Current();
   if (s) {
     SessionLock lock(*s);
+    if (!lock) return 0;
     const bool shared = (flags & GMEM_DDESHARE) != 0;
     h = AllocateHandle(*s, shared ? HandleKind::SharedMemory : HandleKind::PrivateMemory,
                        flags, bytes);
@@ -117,21 +124,31 @@ void* GlobalLock(HGLOBAL h) {
     ++block.locks;
     return block.bytes.data();
   }
-  if (block.mapped && (block.serial != entry.serial || block.mappedSize != entry.size)) {
-    Unmap(block);
-    block.locks = 0;
-  }
+  // While locked, the block stays mapped as it was when first locked: a
+  // pointer handed out must stay valid until the matching unlock, whatever
+  // another process does to the block meanwhile.
   if (!block.mapped) {
     Session* s = Current();
     SessionLock lock(*s);  // the block may be freed meanwhile by another process
-    if (s->table->handles[h].serial != entry.serial) return nullptr;
+    if (!lock || s->table->handles[h].serial != entry.serial) return nullptr;
     int fd = open(MemoryFile(*s, h).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return nullptr;
+    // Never map past the end of the file: touching that would end the
+    // process (SIGBUS).
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < entry.size ||
+        flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      close(fd);
+      return nullptr;
+    }
     void* map = mmap(nullptr, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (map == MAP_FAILED) return nullptr;
+    if (map == MAP_FAILED) {
+      close(fd);
+      return nullptr;
+    }
     block.mapped = map;
     block.mappedSize = entry.size;
+    block.mappedFd = fd;
     block.serial = entry.serial;
     block.locks = 0;
   }
@@ -159,6 +176,7 @@ HGLOBAL GlobalFree(HGLOBAL h) {
   Session* s = Current();
   if (s) {
     SessionLock lock(*s);
+    if (!lock) return h;
     HandleEntry entry = s->table->handles[h];
     if (h == 0 || !IsMemory(entry)) return h;
     if (entry.kind == HandleKind::PrivateMemory && entry.ownerPid != s->pid) return h;
@@ -190,23 +208,30 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags) {
   Session* s = Current();
   if (entry.kind == HandleKind::SharedMemory) {
     SessionLock lock(*s);
+    if (!lock) return 0;
     HandleEntry& e = s->table->handles[h];
     if (e.kind != HandleKind::SharedMemory) return 0;
     int fd = open(MemoryFile(*s, h).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return 0;
-    bool ok = ftruncate(fd, bytes) == 0;
+    // A process that has the block locked holds a shared flock on its file
+    // and a mapping of its old size; cutting the file under that mapping
+    // would end that process. Shrinking waits until nobody has it mapped.
+    const bool shrinking = bytes < e.size;
+    bool ok = !shrinking || flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ok = ok && ftruncate(fd, bytes) == 0;
     close(fd);
     if (!ok) return 0;
     e.size = bytes;
     e.serial = s->table->nextSerial++;  // other processes map it afresh
     return h;
   }
-  g_blocks[h].bytes.resize(bytes, 0);
   if (s) {
     SessionLock lock(*s);
+    if (!lock) return 0;
     s->table->handles[h].size = bytes;
   } else {
     g_unsharedEntries[h].size = bytes;
   }
+  g_blocks[h].bytes.resize(bytes, 0);
   return h;
 }

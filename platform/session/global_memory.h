@@ -35,5 +35,7 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // Bytes of the block; 0 when the handle names none.
 DWORD GlobalSize(HGLOBAL block);
 // Resizes an unlocked block (new bytes are zero); the same handle, or 0 on
-// failure (the block is then unchanged). With GMEM_MODIFY only the flags change.
+// failure (the block is then unchanged). A shared block that another process
+// has locked may grow but not shrink (that process's view of it would be
+// cut off). With GMEM_MODIFY only the flags change.
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,11 +34,20 @@ constexpr int kLivenessCheckMs = 500;
 // thread is busy this long, rather than hang the tool; sent messages wait
 // as long as the receiver takes, as they must.
 constexpr int kInspectionLimitMs = 5000;
+// Requests of one sender that may wait for the window thread at once. A
+// sender waits for each reply, so a few nest at most; beyond this the
+// request is refused at once (the sender sees a failure), so that a flood
+// cannot grow this process without bound.
+constexpr int kMaxWaitingPerSender = 64;
+// After a failed accept for want of descriptors, the listening socket is
+// left alone this long instead of being polled again at once.
+constexpr std::chrono::milliseconds kAcceptPause(100);
 
 struct Connection {
-  explicit Connection(int f) : fd(f) {}
+  explicit Connection(int f, pid_t p = 0) : fd(f), peer(p) {}
   ~Connection() { close(fd); }
   int fd;
+  pid_t peer;  // the process at the other end (incoming connections)
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -66,6 +76,7 @@ std::thread g_reader;
 
 std::mutex g_incomingMutex;
 std::deque<Incoming> g_incoming;
+std::map<pid_t, int> g_waitingBySender;  // requests of each sender in g_incoming
 
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
@@ -79,10 +90,22 @@ bool Write(int fd, PacketKind kind, std::uint32_t serial, std::string_view body)
          static_cast<ssize_t>(bytes.size());
 }
 
-bool SameUser(int fd) {
+// Whether the process at the other end runs as this user; its pid too.
+bool SameUser(int fd, pid_t* pid = nullptr) {
   ucred cred{};
   socklen_t size = sizeof cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == geteuid();
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || cred.uid != geteuid()) return false;
+  if (pid) *pid = cred.pid;
+  return true;
+}
+
+// How many connections the reader keeps at once: a quarter of the
+// descriptors this process may open, so that those of its own file
+// operations are never all taken by peers. More wait in the backlog.
+std::size_t ConnectionLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 4), 2, 256);
 }
 
 sockaddr_un SocketAddress(const std::string& path) {
@@ -156,6 +179,11 @@ bool ReadPackets(int fd, OnPacket onPacket) {
 // the lock: both words are written under the lock, read whole, and a stale
 // answer only sends a message to a window that then names nothing.
 pid_t TableOwner(const Session& s, HWND hwnd, HandleKind* kind) {
+  // A table cut short by another program would end this process on touch.
+  if (!TableIntact(s)) {
+    *kind = HandleKind::Free;
+    return 0;
+  }
   HandleEntry& e = s.table->handles[hwnd];
   *kind = std::atomic_ref<HandleKind>(e.kind).load(std::memory_order_acquire);
   return std::atomic_ref<std::int32_t>(e.ownerPid).load(std::memory_order_acquire);
@@ -172,7 +200,7 @@ pid_t RemoteOwner(HWND hwnd, bool checkAlive) {
   if (kind != HandleKind::Window || owner == s->pid || owner <= 0) return 0;
   if (!checkAlive) return owner;
   SessionLock lock(*s);
-  return CheckPeerAlive(*s, owner) ? owner : 0;
+  return lock && CheckPeerAlive(*s, owner) ? owner : 0;
 }
 
 bool OwnWindow(HWND hwnd) {
@@ -186,7 +214,9 @@ bool PeerAlive(pid_t pid) {
   Session* s = Current();
   if (!s) return false;
   SessionLock lock(*s);
-  return CheckPeerAlive(*s, pid);
+  // Without the lock nothing is known; the peer counts as alive, as a
+  // refusal on its socket will still show its death.
+  return !lock || CheckPeerAlive(*s, pid);
 }
 
 void TakeStoredReplies(std::vector<Pending>& pending) {
@@ -311,6 +341,12 @@ void Dispatch(const ConnectionPtr& connection, const Packet& packet) {
     case PacketKind::Input: {
       {
         std::lock_guard guard(g_incomingMutex);
+        int& waiting = g_waitingBySender[connection->peer];
+        if (waiting >= kMaxWaitingPerSender) {
+          Write(connection->fd, PacketKind::Reply, packet.serial, EncodeReply(false, 0));
+          return;
+        }
+        ++waiting;
         g_incoming.push_back({connection, packet});
       }
       std::uint64_t one = 1;
@@ -326,10 +362,20 @@ void Dispatch(const ConnectionPtr& connection, const Packet& packet) {
 
 void ReaderLoop() {
   std::vector<ConnectionPtr> connections;
+  auto acceptPausedUntil = std::chrono::steady_clock::time_point{};
   for (;;) {
-    std::vector<pollfd> fds{{g_stopEvent, POLLIN, 0}, {g_listenFd, POLLIN, 0}};
+    // The listening socket is watched only while a connection may be taken
+    // and no failed accept asks for a pause (a socket that stays readable
+    // would otherwise make this loop spin).
+    const auto now = std::chrono::steady_clock::now();
+    const bool paused = now < acceptPausedUntil;
+    const bool accepting = !paused && connections.size() < ConnectionLimit();
+    std::vector<pollfd> fds{{g_stopEvent, POLLIN, 0}, {accepting ? g_listenFd : -1, POLLIN, 0}};
     for (const ConnectionPtr& c : connections) fds.push_back({c->fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    const int timeout =
+        paused ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(acceptPausedUntil - now).count())
+               : -1;
+    if (poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       return;
     }
@@ -343,11 +389,15 @@ void ReaderLoop() {
     connections.swap(kept);
     if (fds[1].revents) {
       int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      pid_t peer = 0;
       if (fd >= 0) {
-        if (SameUser(fd))
-          connections.push_back(std::make_shared<Connection>(fd));
+        if (SameUser(fd, &peer))
+          connections.push_back(std::make_shared<Connection>(fd, peer));
         else
           close(fd);  // a process of another user: refused unread
+      } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // No descriptor to be had: wait for one to be freed.
+        acceptPausedUntil = std::chrono::steady_clock::now() + kAcceptPause;
       }
     }
   }
@@ -457,6 +507,7 @@ void StopMessaging() {
   if (Session* s = Current()) unlink(PeerFile(*s, s->pid, ".sock").c_str());
   std::lock_guard guard(g_incomingMutex);
   g_incoming.clear();
+  g_waitingBySender.clear();
   std::lock_guard outgoing(g_outgoingMutex);
   g_outgoing.clear();
   g_replies.clear();
@@ -466,13 +517,14 @@ HWND AllocateWindowHandle() {
   Session* s = Current();
   if (!s) return 0;
   SessionLock lock(*s);
-  return AllocateHandle(*s, HandleKind::Window, 0, 0);
+  return lock ? AllocateHandle(*s, HandleKind::Window, 0, 0) : 0;
 }
 
 void ReleaseWindowHandle(HWND hwnd) {
   Session* s = Current();
   if (!s || hwnd == 0 || hwnd == kBroadcast) return;
   SessionLock lock(*s);
+  if (!lock) return;
   const HandleEntry& e = s->table->handles[hwnd];
   if (e.kind == HandleKind::Window && e.ownerPid == s->pid) FreeHandle(*s, hwnd);
 }
@@ -557,6 +609,7 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   std::vector<pid_t> peers;
   {
     SessionLock lock(*s);
+    if (!lock) return;
     peers = ListedPeers(*s);
   }
   MessageBody body{kBroadcast, message, wParam, 0, lParam};
@@ -589,6 +642,8 @@ void HandleIncomingSends() {
       if (g_incoming.empty()) return;
       request = std::move(g_incoming.front());
       g_incoming.pop_front();
+      auto waiting = g_waitingBySender.find(request.connection->peer);
+      if (waiting != g_waitingBySender.end() && --waiting->second <= 0) g_waitingBySender.erase(waiting);
     }
     Answer(request);
   }
@@ -599,6 +654,7 @@ std::vector<PeerProcess> ListPeerProcesses() {
   Session* s = Current();
   if (!s) return result;
   SessionLock lock(*s);
+  if (!lock) return result;
   for (pid_t pid : LivePeers(*s)) {
     for (const PeerSlot& slot : s->table->peers) {
       if (slot.pid == pid) result.push_back({pid, slot.module});

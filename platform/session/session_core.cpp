@@ -1,11 +1,13 @@
 #include "platform/session/session_core.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -40,7 +42,17 @@ void CloseLockFile() {
   g_lockFd = -1;
 }
 
-void LockFolder(const std::string& dir) {
+// How long a call waits for the session lock held by another process.
+std::chrono::milliseconds LockPatience() {
+  if (const char* named = std::getenv("PLATFORM_SESSION_LOCK_WAIT_MS"); named && *named) {
+    const long ms = std::strtol(named, nullptr, 10);
+    if (ms > 0) return std::chrono::milliseconds(ms);
+  }
+  return std::chrono::milliseconds(5000);
+}
+
+// Takes the lock, waiting at most LockPatience(). False when it stayed held.
+bool LockFolder(const std::string& dir) {
   const std::string path = LockPath(dir);
   if (dir != g_lockDir) {
     CloseLockFile();
@@ -58,12 +70,22 @@ void LockFolder(const std::string& dir) {
       g_lockInode = held.st_ino;
       g_lockDevice = held.st_dev;
     }
-    while (flock(g_lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience();
+    while (flock(g_lockFd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        std::fprintf(stderr,
+                     "platform: %s stays held by another process (stopped or hung?); "
+                     "a session call fails\n",
+                     path.c_str());
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     struct stat named {};
     if (stat(path.c_str(), &named) == 0 && named.st_ino == g_lockInode &&
         named.st_dev == g_lockDevice)
-      return;
+      return true;
     CloseLockFile();
   }
 }
@@ -102,7 +124,41 @@ void ForgetPeer(Session& s, pid_t pid) {
   RemoveFilesOf(s, pid);
 }
 
-SharedTable* MapTable(const std::string& dir, std::string* error) {
+// Whether some process still holds its peer lock in the folder.
+bool AnyLivePeer(const std::string& dir) {
+  bool live = false;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      const bool peerLock = name.rfind("peer-", 0) == 0 && name.size() > 10 &&
+                            name.compare(name.size() - 5, 5, ".lock") == 0;
+      if (peerLock && !IsDeadPeerLock(dir + "/" + name)) live = true;
+    }
+    closedir(d);
+  }
+  return live;
+}
+
+// Under the lock: empties the table file and gives it the table's size.
+bool StartTableAfresh(int fd) {
+  return ftruncate(fd, 0) == 0 && ftruncate(fd, sizeof(SharedTable)) == 0;
+}
+
+void InitialiseTable(SharedTable& table) {
+  table.magic = kTableMagic;
+  table.version = kTableVersion;
+  table.nextHandle = kFirstHandle;
+  table.nextSerial = 1;
+}
+
+bool HasTableLayout(const SharedTable& table) {
+  return table.magic == kTableMagic && table.version == kTableVersion;
+}
+
+// Under the lock. A table of another size or version is kept while a process
+// that may use it lives (this one then runs alone); left over by processes
+// that are gone, it is replaced.
+SharedTable* MapTable(const std::string& dir, int* tableFd, std::string* error) {
   const std::string path = TablePath(dir);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
@@ -111,35 +167,60 @@ SharedTable* MapTable(const std::string& dir, std::string* error) {
   }
   struct stat info {};
   fstat(fd, &info);
-  const bool fresh = info.st_size == 0;
-  if (fresh && ftruncate(fd, sizeof(SharedTable)) != 0) {
-    *error = path + ": " + std::strerror(errno);
-    close(fd);
-    return nullptr;
+  bool fresh = info.st_size == 0;
+  const bool rightSize = static_cast<std::size_t>(info.st_size) == sizeof(SharedTable);
+  if (!fresh && !rightSize) {
+    if (AnyLivePeer(dir)) {
+      *error = path + ": not a session table of this version, and in use";
+      close(fd);
+      return nullptr;
+    }
+    std::fprintf(stderr, "platform: %s: replacing a session table of another version left behind\n",
+                 path.c_str());
+    fresh = true;
   }
-  if (!fresh && static_cast<std::size_t>(info.st_size) != sizeof(SharedTable)) {
-    *error = path + ": not a session table of this version";
+  if (fresh && !StartTableAfresh(fd)) {
+    *error = path + ": " + std::strerror(errno);
     close(fd);
     return nullptr;
   }
   void* map = mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);
   if (map == MAP_FAILED) {
     *error = path + ": " + std::strerror(errno);
+    close(fd);
     return nullptr;
   }
   auto* table = static_cast<SharedTable*>(map);
-  if (fresh) {
-    table->magic = kTableMagic;
-    table->version = kTableVersion;
-    table->nextHandle = kFirstHandle;
-    table->nextSerial = 1;
-  } else if (table->magic != kTableMagic || table->version != kTableVersion) {
-    *error = path + ": not a session table of this version";
-    munmap(map, sizeof(SharedTable));
-    return nullptr;
+  if (!fresh && !HasTableLayout(*table)) {
+    if (AnyLivePeer(dir)) {
+      *error = path + ": not a session table of this version, and in use";
+      munmap(map, sizeof(SharedTable));
+      close(fd);
+      return nullptr;
+    }
+    std::fprintf(stderr, "platform: %s: replacing a session table of another version left behind\n",
+                 path.c_str());
+    fresh = true;
+    std::memset(table, 0, sizeof(SharedTable));
   }
+  if (fresh) InitialiseTable(*table);
+  *tableFd = fd;
   return table;
+}
+
+// Under the lock: a table file that another program cut short would end
+// this process at its next touch of the missing part (SIGBUS). Its size is
+// put back; what was cut off is lost and starts empty.
+void RepairTable(const Session& s) {
+  if (!s.table || s.tableFd < 0 || TableIntact(s)) return;
+  std::fprintf(stderr, "platform: %s: the session table was cut short by another program; "
+               "restoring its size (what was cut off is lost)\n",
+               TablePath(s.dir).c_str());
+  if (ftruncate(s.tableFd, sizeof(SharedTable)) != 0) return;
+  if (!HasTableLayout(*s.table)) {
+    std::memset(s.table, 0, sizeof(SharedTable));
+    InitialiseTable(*s.table);
+  }
 }
 
 std::string ExecutableBaseName() {
@@ -166,7 +247,13 @@ Session* Join(const char* module) {
   g_session = s;  // SessionLock below finds the folder here
   {
     SessionLock lock(*s);
-    s->table = MapTable(dir, &error);
+    if (!lock) {
+      g_session = nullptr;
+      g_error = dir + ": the session lock stays held by another process";
+      delete s;
+      return nullptr;
+    }
+    s->table = MapTable(dir, &s->tableFd, &error);
     if (s->table) {
       const std::string lockPath = PeerFile(*s, s->pid, ".lock");
       s->peerLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -177,6 +264,7 @@ Session* Join(const char* module) {
     if (!s->table || !error.empty()) {
       if (s->peerLockFd >= 0) close(s->peerLockFd);
       if (s->table) munmap(s->table, sizeof(SharedTable));
+      if (s->tableFd >= 0) close(s->tableFd);
       g_session = nullptr;
       g_error = error;
       delete s;
@@ -207,6 +295,7 @@ Session* Join(const char* module) {
     close(s->peerLockFd);
     unlink(PeerFile(*s, s->pid, ".lock").c_str());
     munmap(s->table, sizeof(SharedTable));
+    close(s->tableFd);
     g_session = nullptr;
     delete s;
     return nullptr;
@@ -235,12 +324,20 @@ Session* Current() {
 
 SessionLock::SessionLock(const Session& session) {
   g_mutex.lock();
-  if (g_lockDepth++ == 0) LockFolder(session.dir);
+  held_ = g_lockDepth > 0 || LockFolder(session.dir);
+  if (!held_) return;
+  if (g_lockDepth++ == 0) RepairTable(session);
 }
 
 SessionLock::~SessionLock() {
-  if (--g_lockDepth == 0) flock(g_lockFd, LOCK_UN);
+  if (held_ && --g_lockDepth == 0) flock(g_lockFd, LOCK_UN);
   g_mutex.unlock();
+}
+
+bool TableIntact(const Session& s) {
+  struct stat info {};
+  return s.tableFd >= 0 && fstat(s.tableFd, &info) == 0 &&
+         static_cast<std::size_t>(info.st_size) >= sizeof(SharedTable);
 }
 
 std::string PeerFile(const Session& session, pid_t pid, const char* suffix) {
@@ -315,6 +412,7 @@ void FreeHandle(Session& s, std::uint16_t handle) {
 
 HandleEntry ReadHandle(const Session& s, std::uint16_t handle) {
   SessionLock lock(s);
+  if (!lock) return HandleEntry{};
   return s.table->handles[handle];
 }
 
@@ -343,24 +441,30 @@ void LeaveSession() {
   if (!s) return;
   {
     SessionLock lock(*s);
-    FreeHandlesOf(*s, {s->pid});
-    ForgetPeer(*s, s->pid);
-    unlink(PeerFile(*s, s->pid, ".lock").c_str());
-    if (LivePeers(*s).empty()) {
-      // The last one out: nothing of the session may stay behind.
-      if (DIR* d = opendir(s->dir.c_str())) {
-        while (dirent* entry = readdir(d)) {
-          std::string name = entry->d_name;
-          if (name.rfind("mem-", 0) == 0 || name.rfind("peer-", 0) == 0)
-            unlink((s->dir + "/" + name).c_str());
+    // Without the lock the table stays as it is; the others clean up after
+    // this process once its peer lock is free.
+    if (lock) {
+      FreeHandlesOf(*s, {s->pid});
+      ForgetPeer(*s, s->pid);
+      unlink(PeerFile(*s, s->pid, ".lock").c_str());
+      if (LivePeers(*s).empty()) {
+        // The last one out: nothing of the session may stay behind.
+        if (DIR* d = opendir(s->dir.c_str())) {
+          while (dirent* entry = readdir(d)) {
+            std::string name = entry->d_name;
+            if (name.rfind("mem-", 0) == 0 || name.rfind("peer-", 0) == 0)
+              unlink((s->dir + "/" + name).c_str());
+          }
+          closedir(d);
         }
-        closedir(d);
+        unlink(TablePath(s->dir).c_str());
+        unlink(LockPath(s->dir).c_str());
       }
-      unlink(TablePath(s->dir).c_str());
-      unlink(LockPath(s->dir).c_str());
     }
     munmap(s->table, sizeof(SharedTable));
     s->table = nullptr;
+    close(s->tableFd);
+    s->tableFd = -1;
   }
   close(s->peerLockFd);
   g_session = nullptr;

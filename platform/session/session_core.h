@@ -15,6 +15,7 @@ namespace session {
 struct Session {
   std::string dir;
   SharedTable* table = nullptr;
+  int tableFd = -1;     // the table's file, to notice it cut short
   int peerLockFd = -1;  // held (flock) for the life of the process
   pid_t pid = 0;
   std::string module;
@@ -26,13 +27,27 @@ Session* Current();
 
 // Exclusive access to the shared table and the files of the session folder,
 // across processes (flock on "session.lock") and threads. Nests.
+// The wait for another process's hold is bounded (5 s, or
+// PLATFORM_SESSION_LOCK_WAIT_MS): a process stopped while it holds the lock
+// must not freeze every program of the session. When the wait gives up, a
+// message goes to stderr and the lock tests false: the caller then fails
+// without touching the table. A table that another program cut short is
+// put back to its size (its lost part empty) before the lock is granted.
 class SessionLock {
  public:
   explicit SessionLock(const Session& session);
   ~SessionLock();
   SessionLock(const SessionLock&) = delete;
   SessionLock& operator=(const SessionLock&) = delete;
+  explicit operator bool() const { return held_; }
+
+ private:
+  bool held_ = false;
 };
+
+// True while the table file still has its full size (checked before the
+// reads made without the lock).
+bool TableIntact(const Session& session);
 
 std::string PeerFile(const Session& session, pid_t pid, const char* suffix);
 std::string MemoryFile(const Session& session, std::uint16_t handle);

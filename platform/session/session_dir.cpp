@@ -1,6 +1,7 @@
 #include "platform/session/session_dir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -41,14 +42,48 @@ bool IsPrivateDirectory(const std::string& path, std::string* error) {
   return true;
 }
 
-std::string OpenSessionDirectory(std::string* error) {
-  std::string path = DefaultLocation();
+namespace {
+
+// Makes the folder when missing and checks it; the path, or empty.
+std::string OpenAt(std::string path, std::string* error) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     *error = path + ": " + std::strerror(errno);
     return {};
   }
   if (!IsPrivateDirectory(path, error)) return {};
+  return path;
+}
+
+// Where this user's programs meet when the usual folder is taken: a folder
+// in the home directory, which nobody else can plant.
+std::string FallbackLocation() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  return std::string(home) + "/.platform-session";
+}
+
+}  // namespace
+
+std::string OpenSessionDirectory(std::string* error) {
+  const char* named = std::getenv("PLATFORM_SESSION_DIR");
+  std::string path = OpenAt(DefaultLocation(), error);
+  if (!path.empty() || (named && *named)) return path;
+  // The usual folder cannot be used (another user made it first, say):
+  // running alone without a word would look like a broken session, so the
+  // reason goes to stderr and the session moves to a folder of this user.
+  const std::string fallback = FallbackLocation();
+  std::string fallbackError;
+  path = fallback.empty() ? std::string() : OpenAt(fallback, &fallbackError);
+  if (path.empty()) {
+    std::fprintf(stderr, "platform: cannot use the session folder %s%s%s\n", error->c_str(),
+                 fallback.empty() ? "" : "; nor ", fallbackError.c_str());
+    if (!fallbackError.empty()) *error += "; " + fallbackError;
+    return {};
+  }
+  std::fprintf(stderr, "platform: cannot use the session folder %s; using %s instead\n",
+               error->c_str(), path.c_str());
+  error->clear();
   return path;
 }
 

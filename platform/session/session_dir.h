@@ -10,7 +10,9 @@ namespace session {
 // The folder named by PLATFORM_SESSION_DIR, else "platform-session" under
 // $XDG_RUNTIME_DIR, else /tmp/platform-session-<uid>. Created with mode 0700
 // when missing. Empty (and `error` filled in) when the folder is not a real
-// directory owned by this user with no access for group or others.
+// directory owned by this user with no access for group or others. When the
+// usual folder (not one named by PLATFORM_SESSION_DIR) fails so, the reason
+// goes to stderr and $HOME/.platform-session is used in its place.
 std::string OpenSessionDirectory(std::string* error);
 
 // Checks an existing path the same way (no creation).

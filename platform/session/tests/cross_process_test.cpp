@@ -1,5 +1,7 @@
 // Several real processes in one private session folder.
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -7,7 +9,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -320,6 +325,142 @@ TEST_F(CrossProcessTest, SpyListsTheProcessesAndTheirWindowsAndPlaysInput) {
   EXPECT_EQ(spy.Call("input " + hb + " 1 13"), "ok");
   EXPECT_EQ(b.Call("log"), "log:input:" + hb + ":1:13:0:0;");
   EXPECT_EQ(spy.Call("input 4660 1 13"), "fail");
+}
+
+}  // namespace
+
+namespace {
+
+// --- What one process must not be able to do to another -----------------
+
+// A block another process has locked keeps the size it was mapped with:
+// cutting its file would end that process at its next touch.
+TEST_F(CrossProcessTest, AShrinkOfABlockLockedElsewhereFailsAndAGrowthIsSafe) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  const std::string block = a.Call("mem-alloc " + std::to_string(0x2002) + " 65536");
+  ASSERT_NE(block, "0");
+  ASSERT_EQ(a.Call("mem-lock " + block), "ok");
+  EXPECT_EQ(b.Call("mem-realloc " + block + " 16"), "0") << "a's view would be cut off";
+  EXPECT_EQ(a.Call("mem-touch " + block + " 65000"), "ok x");
+  EXPECT_EQ(b.Call("mem-realloc " + block + " 131072"), block) << "growing cuts nothing";
+  EXPECT_EQ(a.Call("mem-touch " + block + " 65535"), "ok x");
+  EXPECT_EQ(b.Call("mem-size " + block), "131072");
+  EXPECT_EQ(a.Call("mem-unlock " + block), "ok");
+  EXPECT_EQ(b.Call("mem-realloc " + block + " 16"), block) << "nobody has it mapped now";
+  EXPECT_EQ(a.Call("mem-size " + block), "16");
+  EXPECT_EQ(a.Call("mem-free " + block), "0");
+}
+
+// Reads replies from a raw connection until `count` arrived (or 10 s passed).
+std::vector<session::ReplyBody> ReadReplies(int fd, std::size_t count) {
+  std::vector<session::ReplyBody> replies;
+  std::string buffer(session::kMaxPacket, '\0');
+  while (replies.size() < count) {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 10000) <= 0) break;
+    const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
+    if (n <= 0) break;
+    auto packet = session::DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    if (packet && packet->kind == session::PacketKind::Reply)
+      replies.push_back(session::BodyAs<session::ReplyBody>(packet->body));
+  }
+  return replies;
+}
+
+// A flood of sent messages while the window thread is busy: what one sender
+// may have waiting is bounded, the rest is refused at once, and what was
+// taken is all answered.
+TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
+  PeerProcess& b = Start();
+  const HWND hwnd = static_cast<HWND>(std::stoi(b.Call("window")));
+  RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
+  ASSERT_TRUE(client.connected());
+  b.Write("busy 1500");
+  constexpr int kFlood = 400;
+  std::vector<session::ReplyBody> replies;
+  for (int i = 0; i < kFlood; ++i) {
+    session::MessageBody body{hwnd, kEcho, 0, 0, i};
+    client.Send(session::EncodePacket(session::PacketKind::Send, static_cast<std::uint32_t>(i + 1),
+                                      session::BodyBytes(body)));
+    // Refusals come back at once; read them so that this end never fills.
+    pollfd ready{client.fd(), POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+      auto some = ReadReplies(client.fd(), 1);
+      replies.insert(replies.end(), some.begin(), some.end());
+    }
+  }
+  auto rest = ReadReplies(client.fd(), kFlood - replies.size());
+  replies.insert(replies.end(), rest.begin(), rest.end());
+  EXPECT_EQ(b.ReadLine(), "ok");
+  ASSERT_EQ(replies.size(), static_cast<std::size_t>(kFlood)) << "every request gets an answer";
+  std::vector<int> answered;
+  int refused = 0;
+  for (const session::ReplyBody& r : replies) {
+    if (r.ok) answered.push_back(r.result - 1);
+    else ++refused;
+  }
+  EXPECT_GT(refused, 0) << "nothing was refused: the list grows without bound";
+  EXPECT_LE(answered.size(), 80u);
+  // What was taken is answered, in order, nothing lost: the first ones.
+  for (std::size_t i = 0; i < answered.size(); ++i) EXPECT_EQ(answered[i], static_cast<int>(i));
+}
+
+// CPU time (user and system, in clock ticks) a process has used so far.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(content.substr(content.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// Peers connecting without end cannot take every descriptor of a process,
+// and with no descriptor to be had its reader waits instead of spinning.
+TEST_F(CrossProcessTest, RunningOutOfDescriptorsNeitherSpinsNorStarvesTheProgram) {
+  PeerProcess& b = Start();
+  const std::string hb = b.Call("window");
+  PeerProcess& c = Start();
+  const std::string socketPath = dir_ + "/peer-" + std::to_string(b.pid()) + ".sock";
+  ASSERT_EQ(b.Call("limit-fds 64"), "ok");
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 56; ++i) clients.push_back(std::make_unique<RawClient>(socketPath));
+  usleep(200 * 1000);  // the reader takes what it will take
+  EXPECT_EQ(b.Call("open-files 12"), "ok") << "the peers took the descriptors of b's own files";
+  clients.clear();
+
+  ASSERT_EQ(b.Call("fill-fds"), "held");
+  RawClient waiting(socketPath);
+  usleep(100 * 1000);
+  const long before = CpuTicks(b.pid());
+  usleep(1000 * 1000);
+  const long used = CpuTicks(b.pid()) - before;
+  EXPECT_LT(used, 30) << "ticks of CPU in one second with no descriptor to be had";
+  EXPECT_EQ(b.Call("free-fds"), "ok");
+  EXPECT_EQ(c.Call("send " + hb + " " + std::to_string(kEcho) + " 0 41"), "ok 42");
+}
+
+// A process stopped while it holds the session lock: the others' session
+// calls fail after a bounded wait, with a message, instead of hanging.
+TEST_F(CrossProcessTest, AStoppedHolderOfTheSessionLockFreezesNobody) {
+  setenv("PLATFORM_SESSION_LOCK_WAIT_MS", "300", 1);
+  PeerProcess& a = Start();
+  unsetenv("PLATFORM_SESSION_LOCK_WAIT_MS");
+  const std::string hello = a.Call("atom-add Hello");
+  int held = open((dir_ + "/session.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);  // as a process stopped inside the lock
+  EXPECT_EQ(a.Call("atom-add World"), "0");
+  EXPECT_EQ(a.Call("atom-find Hello"), "0");
+  EXPECT_EQ(a.Call("mem-alloc 2 16"), "0");
+  close(held);
+  EXPECT_EQ(a.Call("atom-find Hello"), hello) << "works again once the lock is free";
+  EXPECT_EQ(a.Call("atom-delete " + hello), "0");
 }
 
 }  // namespace

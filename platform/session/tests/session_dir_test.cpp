@@ -2,13 +2,17 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/session/atoms.h"
 #include "platform/session/global_memory.h"
 #include "platform/session/session.h"
+#include "platform/session/session_core.h"
+#include "platform/session/shared_table.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ class SessionDirTest : public ::testing::Test {
     base_ = templ;
   }
   void TearDown() override {
+    LeaveSession();
     unsetenv("PLATFORM_SESSION_DIR");
     std::system(("rm -rf " + base_).c_str());
   }
@@ -69,6 +74,87 @@ TEST_F(SessionDirTest, UnsafeFoldersAreRefused) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4);
     EXPECT_NE(h, 0) << c.what;
     EXPECT_EQ(GlobalFree(h), 0) << c.what;
+  }
+}
+
+// The usual folder taken by another user (made first, in a shared /tmp):
+// the program says so and meets the others of its user in a folder of its
+// own instead of running alone without a word.
+TEST_F(SessionDirTest, AUsualFolderOfAnotherUserIsReportedAndReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  const std::string runtime = base_ + "/run";
+  const std::string home = base_ + "/home";
+  mkdir(runtime.c_str(), 0700);
+  mkdir(home.c_str(), 0700);
+  const std::string taken = runtime + "/platform-session";
+  ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+  ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
+  unsetenv("PLATFORM_SESSION_DIR");
+  const std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  std::string error;
+  testing::internal::CaptureStderr();
+  const std::string dir = session::OpenSessionDirectory(&error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (oldRuntime.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+  setenv("HOME", oldHome.c_str(), 1);
+  EXPECT_EQ(dir, home + "/.platform-session") << error;
+  EXPECT_NE(said.find("owned by another user"), std::string::npos) << said;
+  EXPECT_NE(said.find(home + "/.platform-session"), std::string::npos) << said;
+  std::string why;
+  EXPECT_TRUE(session::IsPrivateDirectory(dir, &why)) << why;
+}
+
+// A table left behind by programs of another version (no process alive)
+// is replaced; one still in use by a live process is left alone.
+TEST_F(SessionDirTest, ALeftoverTableOfAnotherSizeIsReplaced) {
+  const std::string dir = base_ + "/s";
+  mkdir(dir.c_str(), 0700);
+  setenv("PLATFORM_SESSION_DIR", dir.c_str(), 1);
+  {
+    int fd = open((dir + "/table").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(write(fd, "an old table", 12), 12);
+    close(fd);
+  }
+  // A live process of the other version: its peer lock is held.
+  int live = open((dir + "/peer-99999.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(JoinSession("alone")) << "the table is in use";
+  testing::internal::GetCapturedStderr();
+  close(live);
+  unlink((dir + "/peer-99999.lock").c_str());
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(JoinSession("again")) << SessionError();
+  testing::internal::GetCapturedStderr();
+  const ATOM atom = GlobalAddAtom("Works");
+  EXPECT_NE(atom, 0);
+  EXPECT_EQ(GlobalFindAtom("works"), atom);
+  GlobalDeleteAtom(atom);
+}
+
+// Another program cuts the table file short under this process: the next
+// session call puts its size back instead of ending the process (SIGBUS).
+TEST_F(SessionDirTest, ATableCutShortByAnotherProgramDoesNotKillThisOne) {
+  const std::string dir = base_ + "/s";
+  setenv("PLATFORM_SESSION_DIR", dir.c_str(), 1);
+  ASSERT_TRUE(JoinSession("victim")) << SessionError();
+  for (off_t length : {off_t(0), off_t(4096), off_t(sizeof(session::SharedTable) / 2)}) {
+    EXPECT_EXIT(
+        {
+          // _exit: leaving the session is the parent's business.
+          if (truncate((dir + "/table").c_str(), length) != 0) _exit(2);
+          const ATOM atom = GlobalAddAtom("After");
+          HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
+          const bool ok = atom != 0 && GlobalFindAtom("after") == atom && block != 0 &&
+                          GlobalLock(block) != nullptr;
+          _exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << "cut to " << length;
   }
 }
 

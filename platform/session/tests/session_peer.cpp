@@ -2,14 +2,17 @@
 // a few windows of a minimal window layer of its own, and obeys one command
 // per line on standard input, answering each with one line. What its windows
 // receive goes into a log that the test reads with "log" / "wait-log".
-#include <sys/eventfd.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -43,6 +46,9 @@ bool g_initiating = false;
 std::vector<HWND> g_servers;
 
 bool g_quiet = false;  // benchmarks: no log
+
+std::map<long, char*> g_lockedBlocks;  // "mem-lock": kept locked until "mem-unlock"
+std::vector<int> g_heldFiles;          // "fill-fds": every descriptor to be had
 
 void Log(const std::string& line) {
   if (!g_quiet) g_log += line + ";";
@@ -298,6 +304,59 @@ std::string Run(const std::string& command) {
     std::string content(p, strnlen(p, GlobalSize(a)));
     GlobalUnlock(a);
     return "text:" + content;
+  }
+  if (verb == "mem-lock") {
+    in >> a;
+    g_lockedBlocks[a] = static_cast<char*>(GlobalLock(a));
+    return g_lockedBlocks[a] ? "ok" : "fail";
+  }
+  if (verb == "mem-touch") {  // writes and reads the byte at an offset of a locked block
+    in >> a >> b;
+    volatile char* p = g_lockedBlocks[a];
+    if (!p) return "fail";
+    p[b] = 'x';
+    return std::string("ok ") + p[b];
+  }
+  if (verb == "mem-unlock") {
+    in >> a;
+    GlobalUnlock(a);
+    g_lockedBlocks.erase(a);
+    return "ok";
+  }
+  if (verb == "mem-realloc") {
+    in >> a >> b;
+    return std::to_string(GlobalReAlloc(a, b, 0));
+  }
+  if (verb == "busy") {  // the window thread does not look at its list meanwhile
+    in >> a;
+    usleep(static_cast<useconds_t>(a) * 1000);
+    return "ok";
+  }
+  if (verb == "limit-fds") {
+    in >> a;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(a);
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0 ? "ok" : "fail";
+  }
+  if (verb == "open-files") {  // this program's own file operations still work
+    in >> a;
+    std::vector<int> opened;
+    for (long i = 0; i < a; ++i) {
+      int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) opened.push_back(fd);
+    }
+    for (int fd : opened) close(fd);
+    return static_cast<long>(opened.size()) == a ? "ok" : "fail " + std::to_string(opened.size());
+  }
+  if (verb == "fill-fds") {
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) g_heldFiles.push_back(fd);
+    return "held";
+  }
+  if (verb == "free-fds") {
+    for (int fd : g_heldFiles) close(fd);
+    g_heldFiles.clear();
+    return "ok";
   }
   if (verb == "mem-size") {
     in >> a;
