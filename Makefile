@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench bench-whole run clean
+.PHONY: setup configure build test bench bench-whole run clean sanitize fuzz
 
 setup:
 	scripts/setup
@@ -32,3 +32,25 @@ run: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The whole suite under AddressSanitizer (leaks checked) and
+# UndefinedBehaviorSanitizer, in its own build folder. Not part of `test`.
+ASAN_BUILD ?= build-asan
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+
+sanitize: setup
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake --build $(ASAN_BUILD)
+	cd $(ASAN_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 900
+
+# The libFuzzer targets (clang), each run for a few seconds as a test. A long
+# run of one: build-fuzz/<folder>/fuzz/<name> -max_total_time=3600 <corpus dir>
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = dos_path_fuzz codepage_fuzz packet_fuzz load_store_fuzz
+
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+	cd $(FUZZ_BUILD) && ctest -R '^fuzz\.' --output-on-failure
