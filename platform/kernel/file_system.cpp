@@ -152,6 +152,18 @@ FileSystem& RealFileSystem() {
   return real;
 }
 
+long FileSystem::TryLock(long handle) { return RealFileSystem().TryLock(handle); }
+long FileSystem::Status(const std::string& path, FileStatus& status) {
+  return RealFileSystem().Status(path, status);
+}
+long FileSystem::ReadLink(const std::string& path, std::string& target) {
+  return RealFileSystem().ReadLink(path, target);
+}
+long FileSystem::SetMode(long handle, unsigned mode) { return RealFileSystem().SetMode(handle, mode); }
+long FileSystem::SetOwner(long handle, unsigned owner, unsigned group) {
+  return RealFileSystem().SetOwner(handle, owner, group);
+}
+
 FileSystem& CurrentFileSystem() { return installed ? *installed : RealFileSystem(); }
 
 FileSystem* SetFileSystem(FileSystem* fileSystem) {

@@ -40,14 +40,17 @@ class FileSystem {
   // Gives an existing file a second name; fails with EEXIST if that is taken.
   virtual long Link(const std::string& existing, const std::string& newPath) = 0;
   virtual long MakeDirectory(const std::string& path) = 0;
+
+  // These go to the real file system unless overridden, so that a test's
+  // file system that changes only the calls above needs nothing more.
   // Takes an exclusive lock on an open file or directory without waiting
   // (EWOULDBLOCK while another open file holds it). Closing releases it.
-  virtual long TryLock(long handle) = 0;
-  virtual long Status(const std::string& path, FileStatus& status) = 0;
+  virtual long TryLock(long handle);
+  virtual long Status(const std::string& path, FileStatus& status);
   // The target of a symbolic link; EINVAL when `path` is no link.
-  virtual long ReadLink(const std::string& path, std::string& target) = 0;
-  virtual long SetMode(long handle, unsigned mode) = 0;
-  virtual long SetOwner(long handle, unsigned owner, unsigned group) = 0;
+  virtual long ReadLink(const std::string& path, std::string& target);
+  virtual long SetMode(long handle, unsigned mode);
+  virtual long SetOwner(long handle, unsigned owner, unsigned group);
 };
 
 // The Linux implementation, the default.
