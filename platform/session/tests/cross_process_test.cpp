@@ -376,7 +376,7 @@ TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
   const HWND hwnd = static_cast<HWND>(std::stoi(b.Call("window")));
   RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
   ASSERT_TRUE(client.connected());
-  b.Write("busy 1500");
+  ASSERT_EQ(b.Call("busy 1500"), "busy");
   constexpr int kFlood = 400;
   std::vector<session::ReplyBody> replies;
   for (int i = 0; i < kFlood; ++i) {
@@ -384,9 +384,9 @@ TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
     client.Send(session::EncodePacket(session::PacketKind::Send, static_cast<std::uint32_t>(i + 1),
                                       session::BodyBytes(body)));
     // Refusals come back at once; read them so that this end never fills.
-    pollfd ready{client.fd(), POLLIN, 0};
-    if (poll(&ready, 1, 0) > 0) {
+    for (pollfd ready{client.fd(), POLLIN, 0}; poll(&ready, 1, 0) > 0;) {
       auto some = ReadReplies(client.fd(), 1);
+      if (some.empty()) break;
       replies.insert(replies.end(), some.begin(), some.end());
     }
   }
@@ -394,6 +394,7 @@ TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
   replies.insert(replies.end(), rest.begin(), rest.end());
   EXPECT_EQ(b.ReadLine(), "ok");
   ASSERT_EQ(replies.size(), static_cast<std::size_t>(kFlood)) << "every request gets an answer";
+  SCOPED_TRACE(testing::Message() << replies.size() << " replies");
   std::vector<int> answered;
   int refused = 0;
   for (const session::ReplyBody& r : replies) {
@@ -401,7 +402,7 @@ TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
     else ++refused;
   }
   EXPECT_GT(refused, 0) << "nothing was refused: the list grows without bound";
-  EXPECT_LE(answered.size(), 80u);
+  EXPECT_EQ(answered.size(), 64u) << "as many as one sender may have waiting";
   // What was taken is answered, in order, nothing lost: the first ones.
   for (std::size_t i = 0; i < answered.size(); ++i) EXPECT_EQ(answered[i], static_cast<int>(i));
 }

@@ -329,6 +329,8 @@ std::string Run(const std::string& command) {
   }
   if (verb == "busy") {  // the window thread does not look at its list meanwhile
     in >> a;
+    std::printf("busy\n");
+    std::fflush(stdout);
     usleep(static_cast<useconds_t>(a) * 1000);
     return "ok";
   }
