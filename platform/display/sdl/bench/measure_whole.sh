@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Whole-program figures as a user would see them, on a private Xvfb:
+#   bare   a bare SDL2 window repainting a 60 x 16 area every 200 ms,
+#   clock  the platform's clock program (the same repaint, as text),
+#   quillet the reminder in a temp folder with a todo.db of 1000 items,
+# started in turns (the order rotates each round), ROUNDS rounds (default
+# 10). frame_watch starts each one and reports, from the X server's side:
+#   map     exec until the window's MapNotify,
+#   frame   exec until the first complete frame (first non-black image that
+#           stays unchanged for 60 ms, read with MIT-SHM),
+#   cpu     CPU of all threads over IDLE seconds (default 10) after a 1 s
+#           warm-up, from /proc/<pid>/task/*/schedstat (exact, in ns),
+#   rss     VmRSS at the end of that span.
+# Prints the median of each figure and its ratio to the bare window's.
+#
+# Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the defaults)
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+rounds=${ROUNDS:-10}
+idle=${IDLE:-10}
+bench=$build/platform/display/sdl/bench
+watch=$bench/frame_watch
+quillet=$build/mainwindow/quillet.exe
+for tool in "$watch" "$bench/bare_sdl_window" "$bench/sdl_clock_program"; do
+  [[ -x $tool ]] || { echo "measure_whole: $tool is not built" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A black root: a freshly mapped window shows black until it is drawn.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$work/displayfd" 2>/dev/null &
+xvfb=$!
+read -r number <"$work/displayfd"
+export DISPLAY=:$number
+unset WAYLAND_DISPLAY PLATFORM_DISPLAY
+# A private session, so that no other program of the user is met.
+export PLATFORM_SESSION_DIR=$work/session
+mkdir -m 700 "$PLATFORM_SESSION_DIR"
+
+# The reminder's folder: 1000 items "YY/MM/DD text" around today, sorted by
+# byte value, no repeats, CR LF line ends.
+mkdir "$work/quillet"
+today=$(date +%s)
+for i in $(seq 0 999); do
+  echo "$(date -d "@$((today + (i * 7919 % 730 - 365) * 86400))" +%y/%m/%d) Item $i of the measurement"
+done | LC_ALL=C sort -u | sed 's/$/\r/' >"$work/quillet/todo.db"
+
+programs=(bare clock)
+[[ -x $quillet ]] && programs+=(quillet) || echo "measure_whole: $quillet is not built; the reminder is left out"
+
+run() {
+  local long=$((idle + 30))
+  case $1 in
+    bare) BARE_TICK_MS=200 BARE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/bare_sdl_window" ;;
+    clock) PLATFORM_IDLE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/sdl_clock_program" ;;
+    quillet) (cd "$work/quillet" && "$watch" --idle "$idle" -- "$quillet") ;;
+  esac
+}
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+for round in $(seq "$rounds"); do
+  n=${#programs[@]}
+  for k in $(seq 0 $((n - 1))); do
+    name=${programs[$(((k + round) % n))]}
+    line=$(run "$name")
+    echo "$name $line" >>"$work/results"
+    echo "round $round $name $line"
+  done
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+figure() { grep "^$1 " "$work/results" | tr ' ' '\n' | sed -n "s/^$2=//p" | median; }
+
+echo
+printf '%-28s %12s %12s %12s %8s %8s\n' "median of $rounds rounds" bare clock quillet clock/b quillet/b
+for f in map_ms frame_ms cpu_ms rss_kb; do
+  b=$(figure bare $f)
+  c=$(figure clock $f)
+  q=$( [[ -x $quillet ]] && figure quillet $f || echo 0)
+  case $f in
+    map_ms) label="start to mapped (ms)" ;;
+    frame_ms) label="start to first frame (ms)" ;;
+    cpu_ms) label="idle CPU over ${idle} s (ms)" ;;
+    rss_kb) label="resident memory (kB)" ;;
+  esac
+  awk -v l="$label" -v b="$b" -v c="$c" -v q="$q" \
+    'BEGIN {printf "%-28s %12.2f %12.2f %12.2f %8.2f %8.2f\n", l, b, c, q, c / b, (q ? q / b : 0)}'
+done
+b=$(figure bare rss_kb)
+c=$(figure clock rss_kb)
+awk -v b="$b" -v c="$c" -v s="$idle" 'BEGIN {printf "clock memory above the bare window: %.2f MB\n", (c - b) / 1024}'
+awk -v b="$(figure bare cpu_ms)" -v c="$(figure clock cpu_ms)" -v s="$idle" \
+  'BEGIN {printf "idle CPU: bare %.3f%%, clock %.3f%% of a core\n", b / (s * 10), c / (s * 10)}'
