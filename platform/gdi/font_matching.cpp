@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/gdi/font_choice_memo.h"
 #include "platform/gdi/gdi_constants.h"
 
 namespace gdi {
@@ -112,13 +113,22 @@ std::string FamilyFor(Kind kind, const LOGFONT& lf) {
   return "DejaVu Sans";
 }
 
+// Everything fontconfig is asked for an outline face, as one memo key.
+std::string RequestKey(const std::string& family, Kind kind, bool bold, bool italic) {
+  return std::to_string(static_cast<int>(kind)) + (bold ? "|bold" : "|regular") + (italic ? "|italic|" : "|roman|") +
+         family;
+}
+
 FontSource ChooseOutline(const LOGFONT& lf, Kind kind, bool bold) {
+  const std::string family = FamilyFor(kind, lf);
+  const std::string request = RequestKey(family, kind, bold, lf.lfItalic != 0);
+  if (std::optional<FontSource> known = RecallFontChoice(request)) return *known;
+
   static const bool ready = FcInit() == FcTrue;
   FontSource source;
   source.fixedPitch = kind == Kind::Fixed;
   if (!ready) return source;
 
-  const std::string family = FamilyFor(kind, lf);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -149,6 +159,7 @@ FontSource ChooseOutline(const LOGFONT& lf, Kind kind, bool bold) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  RememberFontChoice(request, source);
   return source;
 }
 

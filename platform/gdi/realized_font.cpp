@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "platform/kernel/codepage1252.h"
 #include "platform/gdi/font_matching.h"
@@ -120,8 +121,12 @@ std::string KeyOf(const LOGFONT& logfont) {
 
 }  // namespace
 
+void RealizeSystemFontEarly() { RealizedFont::For(SystemLogFont()); }
+
 std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
+  static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
+  std::lock_guard lock(mutex);
   const std::string key = KeyOf(logfont);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, std::make_shared<RealizedFont>(logfont)).first;

@@ -40,9 +40,15 @@ struct FontMetrics {
   std::string face;
 };
 
+// Realizes the System font ahead of its first use: a program's start runs
+// it on a thread while its window is being created and mapped, so that the
+// first paint after the map finds it ready.
+void RealizeSystemFontEarly();
+
 class RealizedFont {
  public:
-  // The shared realization of `logfont` (made on first request).
+  // The shared realization of `logfont` (made on first request; safe to
+  // call from any thread).
   static std::shared_ptr<const RealizedFont> For(const LOGFONT& logfont);
 
   explicit RealizedFont(const LOGFONT& logfont);

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <future>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/headless.h"
 #include "platform/display/program_display.h"
+#include "platform/gdi/realized_font.h"
 #include "platform/user/runtime_error_box.h"
 #include "platform/user/user.h"
 
@@ -64,6 +66,13 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
     }
     UseDisplay(std::move(display));
   }
+  // The System font (FreeType, its file, every glyph) is made on a thread
+  // while the session is joined and the window created and mapped, which
+  // mostly wait for the X server; a paint that needs it first waits for it.
+  // Started only now: a second thread during SDL's start would make every
+  // getc of its input-method set-up take a lock (13 million instructions).
+  // (The future waits for the thread on every way out.)
+  std::future<void> systemFont = std::async(std::launch::async, &gdi::RealizeSystemFontEarly);
   InstallRunTimeErrorBox();
   for (StartupStep step : Steps()) step();
   const HINSTANCE previous =

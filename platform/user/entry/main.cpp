@@ -2,6 +2,7 @@
 // and calls the program's WinMain.
 #include <string>
 
+#include "platform/gdi/font_choice_memo.h"
 #include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 
@@ -14,5 +15,7 @@ int main(int, char** argv) {
   // Join the session of this user, so that handles are unique across
   // processes and a second start learns of the first.
   SetPreviousInstanceFinder(&SessionPreviousInstance);
+  // Fontconfig's choices are remembered in the user's cache between runs.
+  gdi::SetFontChoiceMemoFile(gdi::DefaultFontChoiceMemoFile());
   return RunProgram(&WinMain, options);
 }
