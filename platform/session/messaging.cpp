@@ -219,6 +219,13 @@ bool PeerAlive(pid_t pid) {
   return !lock || CheckPeerAlive(*s, pid);
 }
 
+// Empties the event that tells a waiting sender of incoming requests.
+void DrainIncomingEvent() {
+  std::uint64_t count = 0;
+  if (read(g_incomingEvent, &count, sizeof count) < 0) {
+  }
+}
+
 void TakeStoredReplies(std::vector<Pending>& pending) {
   std::lock_guard guard(g_outgoingMutex);
   for (Pending& p : pending) {
@@ -282,7 +289,10 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
         DropConnection(p.pid, p.connection);
       }
     }
-    if (g_started && fds.back().revents) HandleIncomingSends();
+    if (g_started && fds.back().revents) {
+      DrainIncomingEvent();
+      HandleIncomingSends();
+    }
   }
 }
 
@@ -632,9 +642,13 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void HandleIncomingSends() {
   if (!g_started) return;
-  std::uint64_t count = 0;
-  if (read(g_incomingEvent, &count, sizeof count) < 0) {
+  {
+    // The message loop asks on every fetch; the event is read only when
+    // something came (a stale count just wakes AwaitReplies once more).
+    std::lock_guard guard(g_incomingMutex);
+    if (g_incoming.empty()) return;
   }
+  DrainIncomingEvent();
   for (;;) {
     Incoming request;
     {

@@ -117,6 +117,16 @@ void FreeHandlesOf(Session& s, const std::vector<pid_t>& owners) {
   }
 }
 
+// Whether the table lists `pid` as a process of the session.
+bool Listed(const Session& s, pid_t pid) {
+  for (const PeerSlot& slot : s.table->peers)
+    if (slot.pid == pid) return true;
+  return false;
+}
+
+// A process's handles are freed before its slot (here and on leaving), so
+// a handle has an owner listed in the table even when a process dies in
+// between; a pid that is not listed owns no handles.
 void ForgetPeer(Session& s, pid_t pid) {
   for (PeerSlot& slot : s.table->peers) {
     if (slot.pid == pid) std::memset(&slot, 0, sizeof slot);
@@ -270,9 +280,13 @@ Session* Join(const char* module) {
       delete s;
       return nullptr;
     }
-    // A process that died before with our pid left entries under it.
-    ForgetPeer(*s, s->pid);
-    FreeHandlesOf(*s, {s->pid});
+    // A process that died before with our pid left entries under it. Only
+    // then are all 65,535 handles looked through (which would also make
+    // the whole handle array resident).
+    if (Listed(*s, s->pid)) {
+      FreeHandlesOf(*s, {s->pid});
+      ForgetPeer(*s, s->pid);
+    }
     for (pid_t other : LivePeers(*s)) {
       for (const PeerSlot& slot : s->table->peers) {
         if (slot.pid == other && s->module == slot.module && !s->previousInstance)
@@ -354,8 +368,8 @@ bool CheckPeerAlive(Session& s, pid_t pid) {
   if (pid == s.pid) return true;
   if (pid <= 0) return false;
   if (!IsDeadPeerLock(PeerFile(s, pid, ".lock"))) return true;
-  ForgetPeer(s, pid);
   FreeHandlesOf(s, {pid});
+  ForgetPeer(s, pid);
   return false;
 }
 
@@ -369,8 +383,8 @@ std::vector<pid_t> LivePeers(Session& s) {
       live.push_back(slot.pid);
   }
   if (!dead.empty()) {
-    for (pid_t pid : dead) ForgetPeer(s, pid);
     FreeHandlesOf(s, dead);
+    for (pid_t pid : dead) ForgetPeer(s, pid);
   }
   return live;
 }

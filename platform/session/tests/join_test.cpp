@@ -1,0 +1,74 @@
+// Joining a session whose table still holds what dead processes left: a
+// process that had our pid, and one that is gone entirely.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/session/session_core.h"
+#include "platform/session/tests/session_fixture.h"
+
+namespace {
+
+constexpr pid_t kGonePid = 0x7FFFFFF0;  // above any pid the kernel hands out
+constexpr std::uint16_t kOursBefore = 0x0100, kGoneOnes = 0x0200;
+
+class JoinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/session-join-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    LeaveSession();
+    EXPECT_TRUE(FilesIn(dir_).empty()) << "left behind in " << dir_;
+    for (const std::string& name : FilesIn(dir_)) unlink((dir_ + "/" + name).c_str());
+    rmdir(dir_.c_str());
+    unsetenv("PLATFORM_SESSION_DIR");
+  }
+  // A table as processes that died without leaving would have left it.
+  void WriteTable(const std::vector<std::pair<pid_t, std::uint16_t>>& listedWithHandle) {
+    const int fd = open((dir_ + "/table").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, sizeof(session::SharedTable)), 0);
+    void* map = mmap(nullptr, sizeof(session::SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    ASSERT_NE(map, MAP_FAILED);
+    auto* table = static_cast<session::SharedTable*>(map);
+    table->magic = session::kTableMagic;
+    table->version = session::kTableVersion;
+    table->nextHandle = session::kFirstHandle;
+    table->nextSerial = 1;
+    int slot = 0;
+    for (auto [pid, handle] : listedWithHandle) {
+      table->peers[slot++].pid = pid;
+      table->handles[handle] = session::HandleEntry{pid, session::HandleKind::Window, 0, 0, 0, table->nextSerial++};
+    }
+    munmap(map, sizeof(session::SharedTable));
+  }
+  static session::HandleKind KindOf(std::uint16_t handle) {
+    return session::ReadHandle(*session::Current(), handle).kind;
+  }
+  std::string dir_;
+};
+
+TEST_F(JoinTest, HandlesOfAnEarlierProcessWithOurPidAreFreed) {
+  WriteTable({{getpid(), kOursBefore}});
+  ASSERT_TRUE(JoinSession("join_test")) << SessionError();
+  EXPECT_EQ(KindOf(kOursBefore), session::HandleKind::Free);
+  int slots = 0;
+  for (const session::PeerSlot& slot : session::Current()->table->peers) slots += slot.pid == getpid();
+  EXPECT_EQ(slots, 1);
+}
+
+TEST_F(JoinTest, ADeadProcessIsCleared) {
+  WriteTable({{kGonePid, kGoneOnes}});
+  ASSERT_TRUE(JoinSession("join_test")) << SessionError();
+  EXPECT_EQ(KindOf(kGoneOnes), session::HandleKind::Free);
+  for (const session::PeerSlot& slot : session::Current()->table->peers) EXPECT_NE(slot.pid, kGonePid);
+}
+
+}  // namespace
