@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "platform/display/sdl/presentation.h"
 #include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/x11_connection.h"
 #include "platform/display/sdl/x11_errors.h"
 
 namespace {
@@ -67,12 +70,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   return std::unique_ptr<SdlDisplay>(new SdlDisplay(wake, scale));
 }
 
-SdlDisplay::SdlDisplay(Uint32 wakeEventType, int scale) : wakeEventType_(wakeEventType), scale_(scale) {}
+SdlDisplay::SdlDisplay(Uint32 wakeEventType, int scale)
+    : wakeEventType_(wakeEventType), scale_(scale), wakeEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SdlDisplay::~SdlDisplay() {
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
   windows_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (wakeEvent_ >= 0) close(wakeEvent_);
 }
 
 SIZE SdlDisplay::ScreenSize() const {
@@ -114,6 +119,10 @@ void SdlDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
   w.shape = shape;
   w.shown.Resize(shape.surfaceSize.cx, shape.surfaceSize.cy, 0xFFFFFF);
   bySdlId_[SDL_GetWindowID(window)] = shape.id;
+  if (!x11_.display) {
+    x11_ = sdl::X11ConnectionOf(window);
+    ownWait_ = x11_.display != nullptr && wakeEvent_ >= 0;
+  }
 }
 
 void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "platform/display/sdl/x11_connection.h"
 
 class SdlDisplay : public DisplayBackend {
  public:
@@ -83,6 +84,12 @@ class SdlDisplay : public DisplayBackend {
   std::map<Uint32, NativeWindowId> bySdlId_;
   NativeWindowId focused_ = 0;
   std::deque<DisplayEvent> ready_;
+  // Once a window exists on X11 the loop waits on the connection and on
+  // wakeEvent_ itself (x11_connection.h); before, and elsewhere, in SDL.
+  sdl::X11Connection x11_;
+  std::atomic<bool> ownWait_{false};
+  int wakeEvent_ = -1;
+  bool sdlJustRead_ = false;  // SDL read the connection at the end of a wait
 };
 
 // The factory the backend list uses (nullptr when no display opens).

@@ -1,10 +1,13 @@
 // SDL events to the platform's display events, and the one wait.
 #include <algorithm>
+#include <cstdint>
+#include <unistd.h>
 
 #include "platform/display/sdl/key_map.h"
 #include "platform/display/sdl/presentation.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/x11_connection.h"
 
 using Kind = DisplayEvent::Kind;
 
@@ -16,10 +19,22 @@ DisplayEvent SdlDisplay::EventFor(NativeWindowId id, Kind kind) {
 }
 
 bool SdlDisplay::PollNative(DisplayEvent& event) {
+  bool read = false;
   while (ready_.empty()) {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
-    Translate(e);
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      Translate(e);
+      continue;
+    }
+    // SDL's queue is empty: have SDL read the display, unless it just did
+    // at the end of a wait or the X connection has nothing (one poll instead
+    // of SDL's several reads; what Xlib has buffered is read by the wait).
+    if (read) return false;
+    read = true;
+    const bool quiet = x11_.fd >= 0 && (sdlJustRead_ || !sdl::HasInput(x11_.fd));
+    sdlJustRead_ = false;
+    if (quiet) return false;
+    SDL_PumpEvents();
   }
   event = ready_.front();
   ready_.pop_front();
@@ -28,13 +43,34 @@ bool SdlDisplay::PollNative(DisplayEvent& event) {
 
 void SdlDisplay::WaitNative(int timeoutMs) {
   if (!ready_.empty()) return;
-  // Blocks in SDL's wait on the display connection; a wake is an event.
-  SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? -1 : timeoutMs);
+  sdlJustRead_ = true;
+  if (!ownWait_) {
+    // Blocks in SDL's wait on the display connection; a wake is an event.
+    SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? -1 : timeoutMs);
+    return;
+  }
+  // As SDL's wait does: read the connection, wait only when nothing came,
+  // and read again after.
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  sdl::WaitForInput(x11_, wakeEvent_, timeoutMs < 0 ? -1 : timeoutMs);
+  // Read before the flag is cleared: a wake skipped in between found the
+  // flag set while this loop was already on its way to fetch.
+  std::uint64_t count = 0;
+  if (read(wakeEvent_, &count, sizeof count) < 0) {
+  }
+  wakePending_ = false;
+  SDL_PumpEvents();
 }
 
 void SdlDisplay::WakeNative() {
-  // One wake event in the queue is enough, however often others call.
+  // One wake in flight is enough, however often others call.
   if (wakePending_.exchange(true)) return;
+  if (ownWait_) {
+    const std::uint64_t one = 1;
+    if (write(wakeEvent_, &one, sizeof one) != sizeof one) wakePending_ = false;
+    return;
+  }
   SDL_Event e{};
   e.type = wakeEventType_;
   if (SDL_PushEvent(&e) != 1) wakePending_ = false;

@@ -1,0 +1,28 @@
+#include "platform/display/sdl/x11_connection.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
+
+namespace sdl {
+
+X11Connection X11ConnectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return X11Connection{info.info.x11.display, ConnectionNumber(info.info.x11.display)};
+}
+
+bool HasInput(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+void WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs) {
+  auto* display = static_cast<Display*>(connection.display);
+  XFlush(display);
+  if (XEventsQueued(display, QueuedAlready) > 0) return;
+  pollfd fds[2] = {{connection.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  poll(fds, 2, timeoutMs);
+}
+
+}  // namespace sdl

@@ -1,0 +1,28 @@
+// The X connection behind SDL's windows. The event loop looks at it itself:
+// whether the server sent anything before asking SDL to read (SDL_PumpEvents
+// reads the socket several times even when it is quiet), and it waits on it
+// together with an eventfd, so that a wake from another thread does not
+// travel through the X server as SDL's own wake does.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+namespace sdl {
+
+struct X11Connection {
+  void* display = nullptr;  // Xlib's Display
+  int fd = -1;
+};
+
+// The connection of `window`, or an empty one when it is not on X11.
+X11Connection X11ConnectionOf(SDL_Window* window);
+
+// Whether the connection has bytes to read now (never blocks).
+bool HasInput(int fd);
+
+// Sends what Xlib holds back, then waits until the server sends something,
+// `wakeFd` becomes readable or `timeoutMs` (-1: no limit) passes. Returns at
+// once when Xlib has already read events that nobody took yet.
+void WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs);
+
+}  // namespace sdl
