@@ -6,6 +6,7 @@
 // start-up is not counted), it starts the program and prints one line:
 //
 //   map_ms=<exec to MapNotify> frame_ms=<exec to first complete frame>
+//   start_cpu_ms=<CPU of all threads until that frame was seen>
 //   cpu_ms=<CPU over the idle span> rss_kb=<VmRSS> pid=<pid>
 //
 // The first complete frame is the first image of the window with any pixel
@@ -237,12 +238,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // CPU of the start: wall times on a loaded machine wander, this does not
+  // (the program is nearly idle during the settle time counted with it).
+  const long long startCpu = CpuNs(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(warmSeconds));
   const long long before = CpuNs(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
   const long long after = CpuNs(pid);
   const long rss = RssKb(pid);
-  std::printf("map_ms=%.2f frame_ms=%.2f cpu_ms=%.3f rss_kb=%ld pid=%d\n", mapMs, frameMs,
-              (after - before) / 1e6, rss, static_cast<int>(pid));
+  std::printf("map_ms=%.2f frame_ms=%.2f start_cpu_ms=%.2f cpu_ms=%.3f rss_kb=%ld pid=%d\n", mapMs, frameMs,
+              startCpu / 1e6, (after - before) / 1e6, rss, static_cast<int>(pid));
   return stop(0);
 }

@@ -8,12 +8,16 @@
 #   map     exec until the window's MapNotify,
 #   frame   exec until the first complete frame (first non-black image that
 #           stays unchanged for 60 ms, read with MIT-SHM),
+#   start_cpu CPU of all threads from exec until that frame was seen,
 #   cpu     CPU of all threads over IDLE seconds (default 10) after a 1 s
 #           warm-up, from /proc/<pid>/task/*/schedstat (exact, in ns),
 #   rss     VmRSS at the end of that span.
 # Prints the median of each figure and its ratio to the bare window's.
 #
-# Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the defaults)
+# Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the
+#        defaults; COMPARE=<other build dir> adds its clock program)
+# The first start of a platform program writes its font memo
+# (~/.cache/platform/font-choices); later starts read it.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-10}
@@ -40,9 +44,6 @@ xvfb=$!
 read -r number <"$work/displayfd"
 export DISPLAY=:$number
 unset WAYLAND_DISPLAY PLATFORM_DISPLAY
-# A private session, so that no other program of the user is met.
-export PLATFORM_SESSION_DIR=$work/session
-mkdir -m 700 "$PLATFORM_SESSION_DIR"
 
 # The reminder's folder: 1000 items "YY/MM/DD text" around today, sorted by
 # byte value, no repeats, CR LF line ends.
@@ -54,12 +55,24 @@ done | LC_ALL=C sort -u | sed 's/$/\r/' >"$work/quillet/todo.db"
 
 programs=(bare clock)
 [[ -x $quillet ]] && programs+=(quillet) || echo "measure_whole: $quillet is not built; the reminder is left out"
+# COMPARE=<other build dir> adds that build's clock program as "clock0", in
+# the same rounds (before and after a change, say).
+if [[ -n ${COMPARE:-} ]]; then
+  compare=$(cd "$COMPARE" && pwd)/platform/display/sdl/bench/sdl_clock_program
+  [[ -x $compare ]] || { echo "measure_whole: $compare is not built" >&2; exit 1; }
+  programs+=(clock0)
+fi
 
 run() {
   local long=$((idle + 30))
+  # A private session for each start: no other program of the user is met,
+  # and none that an earlier round's SIGTERM left in the table.
+  PLATFORM_SESSION_DIR=$(mktemp -d -p "$work" session.XXXXXX)
+  export PLATFORM_SESSION_DIR
   case $1 in
     bare) BARE_TICK_MS=200 BARE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/bare_sdl_window" ;;
     clock) PLATFORM_IDLE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/sdl_clock_program" ;;
+    clock0) PLATFORM_IDLE_SECONDS=$long "$watch" --idle "$idle" -- "$compare" ;;
     quillet) (cd "$work/quillet" && "$watch" --idle "$idle" -- "$quillet") ;;
   esac
 }
@@ -80,22 +93,27 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[
 figure() { grep "^$1 " "$work/results" | tr ' ' '\n' | sed -n "s/^$2=//p" | median; }
 
 echo
-printf '%-28s %12s %12s %12s %8s %8s\n' "median of $rounds rounds" bare clock quillet clock/b quillet/b
-for f in map_ms frame_ms cpu_ms rss_kb; do
-  b=$(figure bare $f)
-  c=$(figure clock $f)
-  q=$( [[ -x $quillet ]] && figure quillet $f || echo 0)
+printf '%-30s' "median of $rounds rounds"
+for p in "${programs[@]}"; do printf ' %10s' "$p"; done
+for p in "${programs[@]:1}"; do printf ' %10s' "$p/bare"; done
+echo
+for f in map_ms frame_ms start_cpu_ms cpu_ms rss_kb; do
   case $f in
     map_ms) label="start to mapped (ms)" ;;
     frame_ms) label="start to first frame (ms)" ;;
+    start_cpu_ms) label="CPU until that frame (ms)" ;;
     cpu_ms) label="idle CPU over ${idle} s (ms)" ;;
     rss_kb) label="resident memory (kB)" ;;
   esac
-  awk -v l="$label" -v b="$b" -v c="$c" -v q="$q" \
-    'BEGIN {printf "%-28s %12.2f %12.2f %12.2f %8.2f %8.2f\n", l, b, c, q, c / b, (q ? q / b : 0)}'
+  printf '%-30s' "$label"
+  b=$(figure bare $f)
+  for p in "${programs[@]}"; do printf ' %10.2f' "$(figure "$p" $f)"; done
+  for p in "${programs[@]:1}"; do
+    awk -v v="$(figure "$p" $f)" -v b="$b" 'BEGIN {if (b > 0) printf " %10.2f", v / b; else printf " %10s", "-"}'
+  done
+  echo
 done
-b=$(figure bare rss_kb)
-c=$(figure clock rss_kb)
-awk -v b="$b" -v c="$c" -v s="$idle" 'BEGIN {printf "clock memory above the bare window: %.2f MB\n", (c - b) / 1024}'
+awk -v b="$(figure bare rss_kb)" -v c="$(figure clock rss_kb)" \
+  'BEGIN {printf "clock memory above the bare window: %.2f MB\n", (c - b) / 1024}'
 awk -v b="$(figure bare cpu_ms)" -v c="$(figure clock cpu_ms)" -v s="$idle" \
-  'BEGIN {printf "idle CPU: bare %.3f%%, clock %.3f%% of a core\n", b / (s * 10), c / (s * 10)}'
+  'BEGIN {if (s > 0) printf "idle CPU: bare %.3f%%, clock %.3f%% of a core\n", b / (s * 10), c / (s * 10)}'
