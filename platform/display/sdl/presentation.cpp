@@ -32,12 +32,14 @@ void CopyScaled(const Surface& source, const RECT& r, int scale, std::uint32_t a
   if (scale < 1 || right <= r.left || bottom <= r.top) return;
   auto* base = static_cast<std::uint8_t*>(dest);
   if (scale == 1) {
-    // The usual case, one pixel per pixel: a plain loop the compiler
-    // vectorises (the general one below costs ten times as much).
+    // The usual case, one pixel per pixel: rows copied whole (the general
+    // loop below costs ten times as much).
     for (int y = r.top; y < bottom; ++y) {
       const std::uint32_t* from = &source.pixels[static_cast<std::size_t>(y) * source.width];
       auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * pitch);
-      for (int x = r.left; x < right; ++x) row[x] = from[x] | alpha;
+      if (alpha == 0) std::memcpy(row + r.left, from + r.left, static_cast<std::size_t>(right - r.left) * 4);
+      else
+        for (int x = r.left; x < right; ++x) row[x] = from[x] | alpha;
     }
     return;
   }

@@ -33,17 +33,18 @@ TEST(Presentation, ScaleFromSettingOrScreenAndOnlyWholeNumbers) {
 
 TEST(Presentation, CopiesOnlyTheRectangleAsWholePixelBlocks) {
   const Surface source = Pattern(6, 4);
+  for (const std::uint32_t alpha : {0xFF000000u, 0u})
   for (int scale = 1; scale <= 3; ++scale) {
     const int w = 6 * scale, h = 4 * scale;
     std::vector<std::uint32_t> dest(static_cast<std::size_t>(w * h), 0xDEADBEEF);
     const RECT r{1, 1, 4, 3};
-    sdl::CopyScaled(source, r, scale, 0xFF000000, dest.data(), w, h, w * 4);
+    sdl::CopyScaled(source, r, scale, alpha, dest.data(), w, h, w * 4);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const int sx = x / scale, sy = y / scale;
         const bool inside = sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom;
-        const std::uint32_t expected = inside ? (source.At(sx, sy) | 0xFF000000) : 0xDEADBEEF;
-        ASSERT_EQ(dest[y * w + x], expected) << "scale " << scale << " at " << x << "," << y;
+        const std::uint32_t expected = inside ? (source.At(sx, sy) | alpha) : 0xDEADBEEF;
+        ASSERT_EQ(dest[y * w + x], expected) << "scale " << scale << " alpha " << alpha << " at " << x << "," << y;
       }
     }
   }
