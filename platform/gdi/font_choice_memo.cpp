@@ -143,12 +143,6 @@ void Load(Memo& m) {
 bool Storable(const std::string& text) { return text.find_first_of("\t\n\r") == std::string::npos; }
 
 void Save(const Memo& m) {
-  const std::size_t slash = m.path.find_last_of('/');
-  if (slash == std::string::npos) return;
-  // The folder and its parent (…/.cache) may not exist yet.
-  const std::string folder = m.path.substr(0, slash);
-  mkdir(folder.substr(0, folder.find_last_of('/')).c_str(), 0700);
-  mkdir(folder.c_str(), 0700);
   std::ostringstream out;
   out << kHeader << "\nstamp " << m.stamp << "\n";
   for (const Entry& e : m.entries) {
@@ -156,9 +150,10 @@ void Save(const Memo& m) {
         << '\t' << (e.source.fixedPitch ? 1 : 0) << '\t' << e.source.family << '\t' << e.file.device << '\t'
         << e.file.inode << '\t' << e.file.size << '\t' << e.file.modified << '\n';
   }
-  // Written beside it and renamed: a reader sees the old memo or the new.
-  const std::string temporary = m.path + "." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Written beside it under a fresh name and renamed: a reader sees the old
+  // memo or the new, and nothing of another user's is written through.
+  const std::string temporary = m.path + "." + std::to_string(getpid()) + ".new";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
   const std::string text = out.str();
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -175,13 +170,9 @@ void SetFontChoiceMemoFile(const std::string& path) {
 }
 
 std::string DefaultFontChoiceMemoFile() {
-  std::string cache = Env("XDG_CACHE_HOME");
-  if (cache.empty() || cache[0] != '/') {
-    const std::string home = Env("HOME");
-    if (home.empty() || home[0] != '/') return "";
-    cache = home + "/.cache";
-  }
-  return cache + "/platform/font-choices";
+  const std::string runtime = Env("XDG_RUNTIME_DIR");
+  if (!runtime.empty() && runtime[0] == '/') return runtime + "/platform-font-choices";
+  return "/tmp/platform-font-choices-" + std::to_string(geteuid());
 }
 
 std::optional<FontSource> RecallFontChoice(const std::string& request) {

@@ -24,8 +24,10 @@ namespace gdi {
 // default, so that tests always see fontconfig's own answer).
 void SetFontChoiceMemoFile(const std::string& path);
 
-// Where a program keeps it: $XDG_CACHE_HOME/platform/font-choices, else
-// ~/.cache/platform/font-choices; empty when neither can be named.
+// Where a program keeps it: $XDG_RUNTIME_DIR/platform-font-choices, else
+// /tmp/platform-font-choices-<uid>. Nothing goes into the home folder; a
+// new boot asks fontconfig once more. A file there of another user, or one
+// others may write, is never read.
 std::string DefaultFontChoiceMemoFile();
 
 // The remembered source for `request` (a key naming everything fontconfig

@@ -23,12 +23,11 @@ class FontChoiceMemoTest : public ::testing::Test {
     char templ[] = "/tmp/font-memo-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
-    memo_ = dir_ + "/platform/font-choices";
+    memo_ = dir_ + "/font-choices";
   }
   void TearDown() override {
     gdi::SetFontChoiceMemoFile("");
     unlink(memo_.c_str());
-    rmdir((dir_ + "/platform").c_str());
     rmdir(dir_.c_str());
   }
   std::string Read() const {

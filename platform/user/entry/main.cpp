@@ -15,7 +15,7 @@ int main(int, char** argv) {
   // Join the session of this user, so that handles are unique across
   // processes and a second start learns of the first.
   SetPreviousInstanceFinder(&SessionPreviousInstance);
-  // Fontconfig's choices are remembered in the user's cache between runs.
+  // Fontconfig's choices are remembered between runs (gdi/font_choice_memo.h).
   gdi::SetFontChoiceMemoFile(gdi::DefaultFontChoiceMemoFile());
   return RunProgram(&WinMain, options);
 }

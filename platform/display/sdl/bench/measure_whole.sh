@@ -17,7 +17,7 @@
 # Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the
 #        defaults; COMPARE=<other build dir> adds its clock program)
 # The first start of a platform program writes its font memo
-# (~/.cache/platform/font-choices); later starts read it.
+# ($XDG_RUNTIME_DIR/platform-font-choices); later starts read it.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-10}
