@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench bench-whole run clean sanitize fuzz
+.PHONY: setup configure build test bench bench-whole bench-platform run clean sanitize fuzz
 
 setup:
 	scripts/setup
@@ -24,6 +24,13 @@ bench: build
 # window: start-up to the first complete frame, idle CPU, resident memory.
 bench-whole: build
 	mainwindow/bench/measure_quillet.sh $(BUILD)
+
+# Whole-program figures of the platform on a private Xvfb, interleaved: a bare
+# SDL2 window, the idle clock program and the reminder (1000 items): start-up
+# to the map and to the first frame, the CPU until then, idle CPU, memory.
+# COMPARE=<build dir> adds that build's clock program; ROUNDS=, IDLE=.
+bench-platform: build
+	platform/display/sdl/bench/measure_whole.sh $(BUILD)
 
 # The reminder on sample data in a demo folder (see scripts/run-demo); without
 # a display it runs on a private virtual one and leaves a screenshot.
