@@ -53,13 +53,14 @@ void SdlDisplay::WaitNative(int timeoutMs) {
   // and read again after.
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  sdl::WaitForInput(x11_, wakeEvent_, timeoutMs < 0 ? -1 : timeoutMs);
-  // Read before the flag is cleared: a wake skipped in between found the
-  // flag set while this loop was already on its way to fetch.
-  std::uint64_t count = 0;
-  if (read(wakeEvent_, &count, sizeof count) < 0) {
+  if (sdl::WaitForInput(x11_, wakeEvent_, timeoutMs < 0 ? -1 : timeoutMs)) {
+    // Read before the flag is cleared: a wake skipped in between found the
+    // flag set while this loop was already on its way to fetch.
+    std::uint64_t count = 0;
+    if (read(wakeEvent_, &count, sizeof count) < 0) {
+    }
+    wakePending_ = false;
   }
-  wakePending_ = false;
   SDL_PumpEvents();
 }
 

@@ -17,12 +17,12 @@ bool HasInput(int fd) {
   return poll(&p, 1, 0) > 0;
 }
 
-void WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs) {
+bool WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs) {
   auto* display = static_cast<Display*>(connection.display);
   XFlush(display);
-  if (XEventsQueued(display, QueuedAlready) > 0) return;
   pollfd fds[2] = {{connection.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  poll(fds, 2, timeoutMs);
+  poll(fds, 2, XEventsQueued(display, QueuedAlready) > 0 ? 0 : timeoutMs);
+  return fds[1].revents != 0;
 }
 
 }  // namespace sdl

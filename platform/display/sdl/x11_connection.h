@@ -22,7 +22,8 @@ bool HasInput(int fd);
 
 // Sends what Xlib holds back, then waits until the server sends something,
 // `wakeFd` becomes readable or `timeoutMs` (-1: no limit) passes. Returns at
-// once when Xlib has already read events that nobody took yet.
-void WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs);
+// once when Xlib has already read events that nobody took yet. True when
+// `wakeFd` is readable.
+bool WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs);
 
 }  // namespace sdl
