@@ -163,6 +163,9 @@ TEST_F(StartUp, ASecondStartAsksTheFirstToRestoreAndEndsWithCodeZero) {
         wc.lpszClassName = "FirstCopy";
         RegisterClass(&wc);
         CreateWindow("FirstCopy", "First copy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
+        // The window paints once first, so the platform's drawing state
+        // exists before the exit report is registered and outlives it.
+        PumpMessages();
         std::atexit(&ReportAtExit);
         SetPreviousInstanceFinder(&AnEarlierCopyRuns);
         Run();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,8 @@ TEST(Hello, AddedWordsJoinTheSortedListAndClosingEndsTheProgram) {
   std::string shotError;
   bool saved = false;
 
-  Script script(display);
-  script
+  auto script = std::make_unique<Script>(display);
+  (*script)
       .Then([&] {
         hello = FindHello();
         focusAtStart = GetFocus();
@@ -88,7 +89,7 @@ TEST(Hello, AddedWordsJoinTheSortedListAndClosingEndsTheProgram) {
   options.keepCurrentDisplay = true;
   options.showCommand = SW_SHOWNORMAL;
   EXPECT_EQ(RunProgram(&WinMain, options), 0);
-  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(script->Finished());
 
   ASSERT_NE(hello.main, 0);
   ASSERT_NE(hello.word, 0);
@@ -100,6 +101,7 @@ TEST(Hello, AddedWordsJoinTheSortedListAndClosingEndsTheProgram) {
   EXPECT_EQ(rowsAtEnd, (std::vector<std::string>{"apple", "pear"}));
   EXPECT_FALSE(IsWindow(hello.main));
   EXPECT_TRUE(saved) << shotError;
+  script.reset();  // it unhooks itself from the display, so before the display goes
   ResetToHeadless();
 }
 

@@ -244,7 +244,8 @@ TEST_F(ProgmanSession, EnterOnAnItemStartsItInItsOwnFolder) {
   ASSERT_EQ(std::system(("cp '" + std::string(START_PROBE) + "' '" + folder + "/probe.exe'").c_str()), 0);
   ASSERT_EQ(Client("initiate progman progman\nexecute [CreateGroup(P)][AddItem(C:\\APP\\probe.exe,Probe)]\n"),
             std::string(kAnswered) + "execute-ack 0x8000 yes\nend\n");
-  const SpyWindow* items = Find(Windows(), "LISTBOX", 1);
+  const auto windows = Windows();  // kept: Find points into it
+  const SpyWindow* items = Find(windows, "LISTBOX", 1);
   ASSERT_NE(items, nullptr);
   Spy({"keys", items->hwnd, "ENTER"});
   EXPECT_TRUE(EventuallyTrue([&] { return Read(folder + "/probe.txt") == folder; })) << Read(folder + "/probe.txt");
