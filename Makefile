@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench bench-whole bench-platform run clean sanitize fuzz
+.PHONY: setup configure build test bench bench-whole run clean sanitize fuzz
 
 setup:
 	scripts/setup
@@ -20,16 +20,12 @@ test: build
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
-# Whole-program figures of the reminder on a private Xvfb, next to a bare SDL2
-# window: start-up to the first complete frame, idle CPU, resident memory.
+# Whole-program figures on a private Xvfb, interleaved: a bare SDL2 window,
+# the platform's idle clock program and the reminder (1000 items): start-up
+# to the map and to the first frame, the CPU until then, idle CPU, memory,
+# with ratios to the bare window. COMPARE=<build dir> adds that build's
+# clock program; ROUNDS=, IDLE= change the defaults (10 rounds, 10 s).
 bench-whole: build
-	mainwindow/bench/measure_quillet.sh $(BUILD)
-
-# Whole-program figures of the platform on a private Xvfb, interleaved: a bare
-# SDL2 window, the idle clock program and the reminder (1000 items): start-up
-# to the map and to the first frame, the CPU until then, idle CPU, memory.
-# COMPARE=<build dir> adds that build's clock program; ROUNDS=, IDLE=.
-bench-platform: build
 	platform/display/sdl/bench/measure_whole.sh $(BUILD)
 
 # The reminder on sample data in a demo folder (see scripts/run-demo); without
