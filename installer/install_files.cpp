@@ -97,6 +97,13 @@ class Copier {
 
     std::string path;
     if (FileSystemPath(destination, path) != DOS_OK) return InstallFailure::DestinationFile;
+    if (DosSameFile(AnsiToOem(file.name), path)) {
+      // Installing into the folder the files come from: each is already in
+      // place, and creating it would empty the file being read.
+      copied_ += lengths_[index];
+      progress_(ProgressLabel(copied_, total_));
+      return InstallFailure::None;
+    }
     ScopedDosFile target;
     if (file.keepExisting) {
       // Made only where no file of that name is: the user's own stays.

@@ -133,6 +133,23 @@ TEST(InstallFiles, CopyCases) {
   }
 }
 
+// Installing into the folder the files come from (here reached through a
+// link) leaves every file whole: creating one would empty what is read.
+TEST(InstallFiles, InstallingIntoTheSourceFolderLeavesTheFilesWhole) {
+  InstallFolders folders;
+  const std::string program = Pattern(3000, 'p');
+  folders.WriteSources(program, "help", "93/12/24 Dentist\r\n");
+  fs::create_directory_symlink(folders.Source(), folders.Target());
+  std::vector<std::string> progress;
+  const InstallOutcome outcome = InstallFiles("C:\\QUILLET", [&](const std::string& p) { progress.push_back(p); });
+  EXPECT_EQ(outcome.failure, InstallFailure::None);
+  EXPECT_EQ(ReadFile(folders.Source() / "quillet.exe"), program);
+  EXPECT_EQ(ReadFile(folders.Source() / "quillet.hlp"), "help");
+  EXPECT_EQ(ReadFile(folders.Source() / "todo.db"), "93/12/24 Dentist\r\n");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "100% Done");
+}
+
 // Program Manager starts the copied program: it must be runnable, the
 // help and data files not.
 TEST(InstallFiles, TheCopiedProgramIsRunnable) {

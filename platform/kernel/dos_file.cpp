@@ -136,6 +136,13 @@ WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership) {
   return DOS_OK;
 }
 
+bool DosSameFile(const std::string& first, const std::string& second) {
+  FileStatus a, b;
+  FileSystem& fs = CurrentFileSystem();
+  if (fs.Status(first, a) < 0 || fs.Status(second, b) < 0) return false;
+  return a.device == b.device && a.file == b.file;
+}
+
 WORD DosSetOwnership(DosHandle handle, const DosFileOwnership& ownership) {
   FileSystem& fs = CurrentFileSystem();
   // The owner first: changing it may clear set-user bits that the mode then

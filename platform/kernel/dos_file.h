@@ -73,6 +73,11 @@ struct DosFileOwnership {
 };
 WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership);
 
+// Whether two names stand for one existing file (through links and folder
+// names alike); false when either does not exist. Not a DOS service: a
+// copy onto itself would empty the file it reads.
+bool DosSameFile(const std::string& first, const std::string& second);
+
 // Gives an open file the permission bits of `ownership`, and its owner and
 // group as far as the process may (a process can rarely give a file away;
 // what it cannot change stays as it is and is no failure).

@@ -116,6 +116,8 @@ class PosixFileSystem final : public FileSystem {
     status.owner = info.st_uid;
     status.group = info.st_gid;
     status.regular = S_ISREG(info.st_mode);
+    status.device = info.st_dev;
+    status.file = info.st_ino;
     return 0;
   }
 

@@ -22,6 +22,8 @@ struct FileStatus {
   unsigned owner = 0;  // user and group numbers
   unsigned group = 0;
   bool regular = false;
+  unsigned long long device = 0;  // with `file`: which file a name stands for
+  unsigned long long file = 0;
 };
 
 // Every operation gives a non-negative result on success (a handle, a byte

@@ -98,6 +98,26 @@ TEST(DosFile, CreateNewDoesNotFollowALink) {
   EXPECT_EQ(ReadBytes("target"), "keep");
 }
 
+TEST(DosFile, SameFileFollowsLinksAndFolderNames) {
+  ScratchDirectory dir;
+  WriteBytes("one", "1");
+  WriteBytes("two", "1");
+  std::filesystem::create_directory("sub");
+  ASSERT_EQ(::link("one", "hard"), 0);
+  std::filesystem::create_symlink("one", "soft");
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"one", "one", true},       {"one", "hard", true},  {"soft", "one", true},
+      {"sub/../one", "one", true}, {"one", "two", false}, {"one", "missing", false},
+      {"missing", "missing", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
+}
+
 TEST(DosFile, DeletesRenamesLinksAndMakesDirectories) {
   ScratchDirectory dir;
   WriteBytes("a", "first");
