@@ -14,21 +14,8 @@ namespace {
 constexpr pid_t kGonePid = 0x7FFFFFF0;  // above any pid the kernel hands out
 constexpr std::uint16_t kOursBefore = 0x0100, kGoneOnes = 0x0200;
 
-class JoinTest : public ::testing::Test {
+class JoinTest : public SessionFolderFixture {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/session-join-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    LeaveSession();
-    EXPECT_TRUE(FilesIn(dir_).empty()) << "left behind in " << dir_;
-    for (const std::string& name : FilesIn(dir_)) unlink((dir_ + "/" + name).c_str());
-    rmdir(dir_.c_str());
-    unsetenv("PLATFORM_SESSION_DIR");
-  }
   // A table as processes that died without leaving would have left it.
   void WriteTable(const std::vector<std::pair<pid_t, std::uint16_t>>& listedWithHandle) {
     const int fd = open((dir_ + "/table").c_str(), O_RDWR | O_CREAT, 0600);
@@ -52,7 +39,6 @@ class JoinTest : public ::testing::Test {
   static session::HandleKind KindOf(std::uint16_t handle) {
     return session::ReadHandle(*session::Current(), handle).kind;
   }
-  std::string dir_;
 };
 
 TEST_F(JoinTest, HandlesOfAnEarlierProcessWithOurPidAreFreed) {

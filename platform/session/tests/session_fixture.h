@@ -1,4 +1,4 @@
-// A private session folder for one test: joined in SetUp, left and checked
+// Private session folders for one test, joined or not, left and checked
 // empty in TearDown.
 #pragma once
 
@@ -24,14 +24,15 @@ inline std::vector<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
-class SessionFixture : public ::testing::Test {
+// A private session folder, not joined yet; left and checked empty in
+// TearDown.
+class SessionFolderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     char templ[] = "/tmp/session-test-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
     setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
-    ASSERT_TRUE(JoinSession("session_tests")) << SessionError();
   }
   void TearDown() override {
     LeaveSession();
@@ -41,4 +42,13 @@ class SessionFixture : public ::testing::Test {
     unsetenv("PLATFORM_SESSION_DIR");
   }
   std::string dir_;
+};
+
+// The same folder, joined in SetUp.
+class SessionFixture : public SessionFolderFixture {
+ protected:
+  void SetUp() override {
+    SessionFolderFixture::SetUp();
+    ASSERT_TRUE(JoinSession("session_tests")) << SessionError();
+  }
 };
