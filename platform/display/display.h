@@ -44,6 +44,7 @@ struct DisplayEvent {
     StateChanged,  // state: the user minimised, maximised or restored it
     Resized,       // width, height: new surface size chosen by the user
     Moved,         // x, y: new outer position on the screen
+    Exposed,       // the native window lost what it showed: present the whole surface again
   };
   Kind kind = Kind::KeyDown;
   NativeWindowId window = 0;

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/kernel/codepage1252.h"
 #include "platform/gdi/font_matching.h"
 #include "platform/gdi/freetype_faces.h"
 #include "platform/gdi/gdi_constants.h"
+#include "platform/gdi/realized_font_memo.h"
 #include "platform/gdi/stock_fonts.h"
 
 namespace gdi {
@@ -135,7 +137,16 @@ std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
 
 RealizedFont::RealizedFont(const LOGFONT& logfont) {
   FontSource source = ChooseFontSource(logfont);
+  // A program's later starts read the realization back instead of
+  // rendering it again (realized_font_memo.h).
+  const std::string identity = RealizedFontIdentity(logfont, source);
+  if (std::optional<RealizedFontData> stored = RecallRealizedFont(identity)) {
+    metrics_ = std::move(stored->metrics);
+    glyphs_ = std::move(stored->glyphs);
+    return;
+  }
   FT_Face face = source.path.empty() ? nullptr : OpenFace(source.path, source.index);
+  const bool asChosen = face != nullptr;
   if (!face) {
     // Without the requested file, the fixed stock font still gives text.
     source = ChooseFontSource(FixedStockLogFont());
@@ -203,6 +214,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   for (int c = 'A'; c <= 'Z'; ++c) sum += glyphs_[c].advance + glyphs_[c + 32].advance;
   m.aveCharWidth = (sum + 26) / 52;
   for (int code = 0x20; code < 256; ++code) m.maxCharWidth = std::max(m.maxCharWidth, glyphs_[code].advance);
+  if (asChosen) RememberRealizedFont(identity, metrics_, glyphs_);
 }
 
 int RealizedFont::Width(const char* text, int len) const {

@@ -61,6 +61,10 @@ void HandleWindowManagerEvent(const DisplayEvent& e) {
       break;
     }
     case K::Moved: SetWindowRectInternal(*w, Offset(w->rect, e.x - w->rect.left, e.y - w->rect.top)); break;
+    case K::Exposed:
+      // Shown again from the surface as it stands; nothing is repainted.
+      if (w->surface) w->dirty.push_back(RECT{0, 0, w->surface->width, w->surface->height});
+      break;
     default: break;
   }
 }

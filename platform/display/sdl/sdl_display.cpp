@@ -117,7 +117,6 @@ void SdlDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
   NativeWindow& w = windows_[shape.id];
   w.window = window;
   w.shape = shape;
-  w.shown.Resize(shape.surfaceSize.cx, shape.surfaceSize.cy, 0xFFFFFF);
   bySdlId_[SDL_GetWindowID(window)] = shape.id;
   if (!x11_.display) {
     x11_ = sdl::X11ConnectionOf(window);
@@ -206,39 +205,37 @@ void SdlDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
   if (w->state == NativeShowState::Maximized) return;
   if (resized) {
     SDL_SetWindowSize(w->window, std::max(1, surfaceSize.cx * scale_), std::max(1, surfaceSize.cy * scale_));
+    // The window manager presents the resized surface next.
     w->surfaceLost = true;
   }
   if (moved) SDL_SetWindowPosition(w->window, (outer.left + offset.x) * scale_, (outer.top + offset.y) * scale_);
 }
 
+// Nothing of the surface is kept here: what a lost window surface needs
+// again comes from the window manager's own surface (LoseSurface).
 void SdlDisplay::Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) {
   NativeWindow* w = Find(id);
   if (!w) return;
-  if (w->shown.width != surface.width || w->shown.height != surface.height) {
-    w->shown = surface;
-    w->surfaceLost = true;
-  } else {
-    for (const RECT& raw : changed) {
-      const RECT r = sdl::ClipToSurface(raw, surface.width, surface.height);
-      for (int y = r.top; y < r.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * surface.width;
-        std::copy(surface.pixels.begin() + row + r.left, surface.pixels.begin() + row + r.right,
-                  w->shown.pixels.begin() + row + r.left);
-      }
-    }
+  if (w->surfaceLost || w->shownSize.cx != surface.width || w->shownSize.cy != surface.height) {
+    w->surfaceLost = false;
+    w->shownSize = SIZE{surface.width, surface.height};
+    // Beyond the surface (a window manager that made the window larger)
+    // the native window is grey.
+    if (SDL_Surface* target = SDL_GetWindowSurface(w->window))
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0xC0, 0xC0, 0xC0));
+    Blit(*w, surface, {RECT{0, 0, surface.width, surface.height}}, true);
+    return;
   }
-  if (w->surfaceLost) PresentShown(*w);
-  else Blit(*w, surface, changed);
+  Blit(*w, surface, changed, false);
 }
 
-void SdlDisplay::PresentShown(NativeWindow& w) {
-  w.surfaceLost = false;
-  if (SDL_Surface* target = SDL_GetWindowSurface(w.window))
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0xC0, 0xC0, 0xC0));
-  Blit(w, w.shown, {RECT{0, 0, w.shown.width, w.shown.height}});
+void SdlDisplay::LoseSurface(NativeWindowId id, NativeWindow& w) {
+  if (w.surfaceLost) return;  // already asked for
+  w.surfaceLost = true;
+  ready_.push_back(EventFor(id, DisplayEvent::Kind::Exposed));
 }
 
-void SdlDisplay::Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects) {
+void SdlDisplay::Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects, bool wholeWindow) {
   SDL_Surface* target = SDL_GetWindowSurface(w.window);
   if (!target || source.width <= 0) return;
   // The window surface may be larger than asked (HiDPI back ends, window
@@ -262,7 +259,8 @@ void SdlDisplay::Blit(NativeWindow& w, const Surface& source, const std::vector<
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!direct) SDL_FreeSurface(staging);
-  if (!updates.empty()) SDL_UpdateWindowSurfaceRects(w.window, updates.data(), static_cast<int>(updates.size()));
+  if (wholeWindow) SDL_UpdateWindowSurface(w.window);
+  else if (!updates.empty()) SDL_UpdateWindowSurfaceRects(w.window, updates.data(), static_cast<int>(updates.size()));
 }
 
 POINT SdlDisplay::ToSurface(NativeWindow& w, int x, int y) {

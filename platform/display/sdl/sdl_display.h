@@ -55,17 +55,22 @@ class SdlDisplay : public DisplayBackend {
     // The platform changed the state and the window manager has not yet
     // reached it: its state events are echoes, not the user's doing.
     bool settling = false;
-    Surface shown;             // what was presented, for exposes and resizes
-    bool surfaceLost = false;  // SDL recreated the window surface
+    SIZE shownSize{0, 0};      // of the surface last presented
+    // SDL recreated the window surface: the next Present shows the whole
+    // surface (the window manager is asked for one with an Exposed event).
+    bool surfaceLost = false;
     POINT mouse;               // last pointer position (surface coordinates)
   };
 
   SdlDisplay(Uint32 wakeEventType, int scale);
   NativeWindow* Find(NativeWindowId id);
   NativeWindow* FindSdl(Uint32 sdlWindowId, NativeWindowId* id);
-  // Copies rectangles of `source` to the window and updates them on screen.
-  void Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects);
-  void PresentShown(NativeWindow& w);
+  // Copies rectangles of `source` to the window and updates them on screen
+  // (or the whole native window, grey parts included).
+  void Blit(NativeWindow& w, const Surface& source, const std::vector<RECT>& rects, bool wholeWindow);
+  // The native window lost its contents: grey until the window manager
+  // presents the whole surface again, which an Exposed event asks for.
+  void LoseSurface(NativeWindowId id, NativeWindow& w);
   POINT ToSurface(NativeWindow& w, int x, int y);
   NativeShowState ActualState(NativeWindow& w);
 

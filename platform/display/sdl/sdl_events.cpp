@@ -197,7 +197,7 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST: ready_.push_back(EventFor(id, Kind::FocusLost)); break;
     case SDL_WINDOWEVENT_EXPOSED:
-      if (w->surfaceLost) PresentShown(*w);
+      if (w->surfaceLost) ready_.push_back(EventFor(id, Kind::Exposed));
       else SDL_UpdateWindowSurface(w->window);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -216,7 +216,6 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      w->surfaceLost = true;
       const SIZE wanted{e.window.data1 / scale_, e.window.data2 / scale_};
       const bool echo = wanted.cx == w->shape.surfaceSize.cx && wanted.cy == w->shape.surfaceSize.cy;
       // Only a window the user may size follows the window manager; a
@@ -226,8 +225,9 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
         resized.width = wanted.cx;
         resized.height = wanted.cy;
         ready_.push_back(resized);
+        w->surfaceLost = true;  // the window manager presents the new size
       } else {
-        PresentShown(*w);
+        LoseSurface(id, *w);
       }
       break;
     }

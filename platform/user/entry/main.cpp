@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdi/font_choice_memo.h"
+#include "platform/gdi/realized_font_memo.h"
 #include "platform/user/entry/session_windows.h"
 #include "platform/user/program_start.h"
 
@@ -17,5 +18,7 @@ int main(int, char** argv) {
   SetPreviousInstanceFinder(&SessionPreviousInstance);
   // Fontconfig's choices are remembered between runs (gdi/font_choice_memo.h).
   gdi::SetFontChoiceMemoFile(gdi::DefaultFontChoiceMemoFile());
+  // So are the fonts made from them, glyph by glyph (gdi/realized_font_memo.h).
+  gdi::SetRealizedFontMemoFolder(gdi::DefaultRealizedFontMemoFolder());
   return RunProgram(&WinMain, options);
 }

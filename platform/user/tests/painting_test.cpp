@@ -138,6 +138,28 @@ TEST_F(Painting, MovingAChildRepaintsWhatItUncovers) {
   EXPECT_EQ(ClientPixel(top, 160, 110), RGB(0, 0, 128));
 }
 
+// A native window that lost what it showed gets the surface presented
+// again as it stands: no window is asked to paint.
+TEST_F(Painting, AnExposedNativeWindowIsPresentedAgainWithoutRepainting) {
+  const HWND top = TopLevel("T", 0, 0, 300, 200);
+  ShowWindow(top, SW_SHOWNORMAL);
+  Child(top, 1, 20, 20, 60, 40);
+  PumpMessages();
+  ASSERT_NE(display->Find(top), nullptr);
+  const int presents = display->Find(top)->presentCount;
+  Recorder::Get().log.clear();
+
+  DisplayEvent exposed;
+  exposed.kind = DisplayEvent::Kind::Exposed;
+  exposed.window = top;
+  display->Inject(exposed);
+  PumpMessages();
+  EXPECT_EQ(display->Find(top)->presentCount, presents + 1);
+  for (UINT repaint : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND), static_cast<UINT>(WM_NCPAINT)})
+    EXPECT_TRUE(Recorder::Get().Of(repaint).empty()) << "message " << repaint;
+  EXPECT_EQ(ClientPixel(top, 30, 30), RGB(255, 255, 255));
+}
+
 TEST_F(Painting, SystemColoursFollowTheDefaultScheme) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));

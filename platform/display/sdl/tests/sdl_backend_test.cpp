@@ -131,6 +131,33 @@ TEST_F(SdlBackendTest, ShowsThePresentedPixelsAndLaterOnlyTheChangedAreas) {
   EXPECT_EQ(shot.At(25, 35), 0xFF0000u);
 }
 
+// The backend keeps no copy of what it showed: when the native window loses
+// its contents (here a fixed window made larger from outside), it asks for
+// the whole surface with an Exposed event and shows it again, grey beyond.
+TEST_F(SdlBackendTest, ALostWindowSurfaceAsksForTheWholeSurfaceAgain) {
+  Open();
+  const std::string id = ShowWindow();
+  const Surface picture = TestPicture(120, 80);
+  display_->Present(kWindow, picture, {RECT{0, 0, 120, 80}});
+  ASSERT_EQ(Screenshot(id).pixels, picture.pixels);
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowsize", id, "150", "100"}).status, 0);
+  const auto events = Collect([](const auto& got) { return Has(got, Kind::Exposed); });
+  ASSERT_TRUE(Has(events, Kind::Exposed));
+  for (const DisplayEvent& e : events) {
+    EXPECT_NE(e.kind, Kind::Resized) << "a fixed window keeps its layout";
+    if (e.kind == Kind::Exposed) EXPECT_EQ(e.window, kWindow);
+  }
+  // A changed rectangle alone now brings the whole surface back.
+  display_->Present(kWindow, picture, {RECT{0, 0, 1, 1}});
+  const Surface shot = Screenshot(id);
+  ASSERT_EQ(shot.width, 150);
+  ASSERT_EQ(shot.height, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 150; ++x)
+      ASSERT_EQ(shot.At(x, y), x < 120 && y < 80 ? picture.At(x, y) : 0xC0C0C0u) << x << "," << y;
+}
+
 TEST_F(SdlBackendTest, WholeNumberScalingKeepsEveryPixelSharpAndMapsTheMouseBack) {
   Open("2");
   EXPECT_EQ(display_->Scale(), 2);
