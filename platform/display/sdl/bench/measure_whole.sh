@@ -16,8 +16,9 @@
 #
 # Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the
 #        defaults; COMPARE=<other build dir> adds its clock program)
-# The first start of a platform program writes its font memo
-# ($XDG_RUNTIME_DIR/platform-font-choices); later starts read it.
+# The first start of a platform program writes its font memos
+# ($XDG_RUNTIME_DIR/platform-font-choices and platform-fonts/); an
+# unmeasured start of each program before the rounds makes them.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-10}
@@ -30,10 +31,20 @@ for tool in "$watch" "$bench/bare_sdl_window" "$bench/sdl_clock_program"; do
 done
 
 work=$(mktemp -d)
+# The user's runtime folder holds each session and the font memos. On a
+# desktop it is a tmpfs (/run/user/<uid>); the stand-in is a private folder
+# on one (/dev/shm), else in the work folder, as named in the output.
+if [[ -d /dev/shm && $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs ]]; then
+  runtime=$(mktemp -d -p /dev/shm measure-runtime.XXXXXX)
+else
+  runtime=$(mktemp -d -p "$work" runtime.XXXXXX)
+fi
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
 xvfb=
 cleanup() {
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
 
@@ -67,7 +78,7 @@ run() {
   local long=$((idle + 30))
   # A private session for each start: no other program of the user is met,
   # and none that an earlier round's SIGTERM left in the table.
-  PLATFORM_SESSION_DIR=$(mktemp -d -p "$work" session.XXXXXX)
+  PLATFORM_SESSION_DIR=$(mktemp -d -p "$runtime" session.XXXXXX)
   export PLATFORM_SESSION_DIR
   case $1 in
     bare) BARE_TICK_MS=200 BARE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/bare_sdl_window" ;;
@@ -77,6 +88,10 @@ run() {
   esac
 }
 
+echo "runtime folder: $runtime ($(stat -f -c %T "$runtime"))"
+# One start of each platform program before the rounds, unmeasured: the
+# rounds show a program started before on this boot (its font memos made).
+for name in "${programs[@]:1}"; do IDLE=0 idle=0 run "$name" >/dev/null; done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 for round in $(seq "$rounds"); do
   n=${#programs[@]}
