@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/display/descriptor_waker.h"
 #include "platform/display/program_display.h"
+
+DisplayBackend::DisplayBackend() = default;
+DisplayBackend::~DisplayBackend() = default;
+
+void DisplayBackend::StopDescriptorWaker() { waker_.reset(); }
 
 bool DisplayBackend::PollEvent(DisplayEvent& event) {
   {
@@ -22,9 +28,15 @@ bool DisplayBackend::HasInjected() {
   return !injected_.empty();
 }
 
-void DisplayBackend::Wait(int timeoutMs) {
-  if (HasInjected()) return;
+bool DisplayBackend::Wait(int timeoutMs) {
+  if (HasInjected()) return false;
+  if (watched_ < 0 || WaitWatchesDescriptor()) return WaitNative(timeoutMs);
+  // The backend's wait cannot include the descriptor: a helper thread
+  // watches it meanwhile and ends the wait.
+  if (!waker_) waker_ = std::make_unique<DescriptorWaker>([this] { WakeNative(); });
+  waker_->Arm(watched_);
   WaitNative(timeoutMs);
+  return waker_->TakeReadable();
 }
 
 void DisplayBackend::Wake() { WakeNative(); }

@@ -60,9 +60,12 @@ struct DisplayEvent {
   NativeShowState state = NativeShowState::Normal;
 };
 
+class DescriptorWaker;
+
 class DisplayBackend {
  public:
-  virtual ~DisplayBackend() = default;
+  DisplayBackend();
+  virtual ~DisplayBackend();
 
   virtual const char* Name() const = 0;
   virtual SIZE ScreenSize() const = 0;
@@ -84,9 +87,16 @@ class DisplayBackend {
   // Takes the next event, or false when none is ready. Events injected with
   // Inject come first.
   bool PollEvent(DisplayEvent& event);
-  // Blocks until an event may be ready, `timeoutMs` passed (-1: no limit) or
-  // Wake is called. Returns at once when injected events are waiting.
-  void Wait(int timeoutMs);
+  // Blocks until an event may be ready, `timeoutMs` passed (-1: no limit),
+  // Wake is called or the watched descriptor is readable. Returns at once
+  // when injected events are waiting. True when the wait found the watched
+  // descriptor readable; false says nothing about it (a wait that ended for
+  // another reason may not have looked).
+  bool Wait(int timeoutMs);
+  // Window thread: Wait also ends when `fd` becomes readable (-1: no
+  // descriptor). The display never reads it; whoever owns it does, after
+  // the wait. Cheap enough to be called before every wait.
+  void WatchDescriptor(int fd) { watched_ = fd; }
   // Thread-safe: ends a Wait in progress (or the next one).
   void Wake();
   // Thread-safe: queues an event as if the user had made it (scripted input,
@@ -95,16 +105,25 @@ class DisplayBackend {
 
  protected:
   // The backend's own events and wait. WaitNative must return early when
-  // WakeNative is called from another thread.
+  // WakeNative is called from another thread. When WaitWatchesDescriptor()
+  // it also returns when WatchedDescriptor() is readable, and says so;
+  // otherwise a helper thread watches the descriptor and wakes it.
   virtual bool PollNative(DisplayEvent& event) = 0;
-  virtual void WaitNative(int timeoutMs) = 0;
+  virtual bool WaitNative(int timeoutMs) = 0;
   virtual void WakeNative() = 0;
+  virtual bool WaitWatchesDescriptor() const { return false; }
 
   bool HasInjected();
+  int WatchedDescriptor() const { return watched_; }
+  // Ends the helper thread; a backend that may use it calls this first in
+  // its destructor, as the thread calls WakeNative.
+  void StopDescriptorWaker();
 
  private:
   std::mutex injectedMutex_;
   std::deque<DisplayEvent> injected_;
+  int watched_ = -1;
+  std::unique_ptr<DescriptorWaker> waker_;  // for a wait that cannot watch
 };
 
 // The backend in use: the one installed with UseDisplay (the program

@@ -1,7 +1,12 @@
 #include "platform/display/headless.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cstdint>
 
 #include "platform/display/virtual_keys.h"
 #include "platform/kernel/clock.h"
@@ -26,7 +31,12 @@ UINT KeyOfChar(BYTE c) {
 
 }  // namespace
 
-HeadlessDisplay::HeadlessDisplay(SIZE screen) : screen_(screen) {}
+HeadlessDisplay::HeadlessDisplay(SIZE screen)
+    : screen_(screen), wakeEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  if (wakeEvent_ < 0) throw std::runtime_error("headless display: no eventfd for its wait");
+}
+
+HeadlessDisplay::~HeadlessDisplay() { close(wakeEvent_); }
 
 void HeadlessDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
   NativeWindow& window = windows_[shape.id];
@@ -214,42 +224,44 @@ void HeadlessDisplay::UserSetState(NativeWindowId id, NativeShowState state) {
 
 bool HeadlessDisplay::PollNative(DisplayEvent&) { return false; }
 
-void HeadlessDisplay::WaitNative(int timeoutMs) {
-  {
-    std::lock_guard lock(wakeMutex_);
-    if (woken_) {
-      woken_ = false;
-      return;
+bool HeadlessDisplay::WaitNative(int timeoutMs) {
+  auto takeWake = [this] {
+    woken_ = false;
+    std::uint64_t count = 0;
+    if (read(wakeEvent_, &count, sizeof count) < 0) {
     }
+  };
+  if (woken_) {
+    takeWake();
+    return false;
   }
   if (idleHook_) {
     ++idleCalls_;
-    if (idleHook_()) return;
-    if (HasInjected()) return;
+    if (idleHook_()) return false;
+    if (HasInjected()) return false;
   }
-  std::unique_lock lock(wakeMutex_);
-  if (timeoutMs < 0) {
-    if (!externalWakeSource_)
-      throw HeadlessStall(
-          "headless display: the message loop would wait forever (no input, no posted message, "
-          "no timer, and the idle hook did nothing)");
-    wakeSignal_.wait(lock, [this] { return woken_; });
-  } else if (IsVirtualClock()) {
-    lock.unlock();
-    AdvanceVirtualClock(static_cast<DWORD>(timeoutMs));
-    return;
-  } else {
-    wakeSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return woken_; });
-  }
-  woken_ = false;
+  const int watched = WatchedDescriptor();
+  if (timeoutMs < 0 && !externalWakeSource_ && watched < 0)
+    throw HeadlessStall(
+        "headless display: the message loop would wait forever (no input, no posted message, "
+        "no timer, and the idle hook did nothing)");
+  const bool jumpClock = timeoutMs >= 0 && IsVirtualClock();
+  pollfd fds[2] = {{wakeEvent_, POLLIN, 0}, {watched, POLLIN, 0}};
+  // With the virtual clock nothing is waited for: the clock jumps to the
+  // timer, unless the watched descriptor has something now.
+  if (poll(fds, watched >= 0 ? 2 : 1, jumpClock ? 0 : timeoutMs) < 0 && errno != EINTR) return false;
+  if (fds[0].revents) takeWake();
+  const bool readable = watched >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
+  if (jumpClock && !readable && !fds[0].revents) AdvanceVirtualClock(static_cast<DWORD>(timeoutMs));
+  return readable;
 }
 
 void HeadlessDisplay::WakeNative() {
-  {
-    std::lock_guard lock(wakeMutex_);
-    woken_ = true;
+  // One count in flight is enough, however often others call.
+  if (woken_.exchange(true)) return;
+  const std::uint64_t one = 1;
+  if (write(wakeEvent_, &one, sizeof one) < 0) {
   }
-  wakeSignal_.notify_all();
 }
 
 HeadlessDisplay* Headless() {

@@ -6,10 +6,13 @@
 // wait has a timeout (a timer is due later), the virtual clock jumps to the
 // timer instead of sleeping (with the real clock the wait sleeps). When the
 // wait has no timeout and nothing can ever end it, Wait throws HeadlessStall
-// with a clear message instead of hanging.
+// with a clear message instead of hanging. A watched descriptor
+// (WatchDescriptor) counts as something that can end it: the wait then
+// blocks on it; with the virtual clock it is looked at without waiting, and
+// when it is readable the clock does not move.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -26,6 +29,7 @@ class HeadlessStall : public std::runtime_error {
 class HeadlessDisplay : public DisplayBackend {
  public:
   explicit HeadlessDisplay(SIZE screen = SIZE{1024, 768});
+  ~HeadlessDisplay() override;
 
   struct NativeWindow {
     NativeWindowShape shape;
@@ -92,8 +96,9 @@ class HeadlessDisplay : public DisplayBackend {
 
  protected:
   bool PollNative(DisplayEvent& event) override;
-  void WaitNative(int timeoutMs) override;
+  bool WaitNative(int timeoutMs) override;
   void WakeNative() override;
+  bool WaitWatchesDescriptor() const override { return true; }
 
  private:
   SIZE screen_;
@@ -103,9 +108,10 @@ class HeadlessDisplay : public DisplayBackend {
   IdleHook idleHook_;
   bool externalWakeSource_ = false;
   int idleCalls_ = 0;
-  std::mutex wakeMutex_;
-  std::condition_variable wakeSignal_;
-  bool woken_ = false;
+  // A wake is the flag (looked at without a system call) and a count on
+  // the eventfd (what a blocked wait polls, beside the watched descriptor).
+  std::atomic<bool> woken_{false};
+  int wakeEvent_ = -1;
 };
 
 // The headless backend in use, or nullptr when another backend runs.

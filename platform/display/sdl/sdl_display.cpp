@@ -74,6 +74,7 @@ SdlDisplay::SdlDisplay(Uint32 wakeEventType, int scale)
     : wakeEventType_(wakeEventType), scale_(scale), wakeEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SdlDisplay::~SdlDisplay() {
+  StopDescriptorWaker();  // it wakes through this display
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
   windows_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -44,8 +44,11 @@ class SdlDisplay : public DisplayBackend {
 
  protected:
   bool PollNative(DisplayEvent& event) override;
-  void WaitNative(int timeoutMs) override;
+  bool WaitNative(int timeoutMs) override;
   void WakeNative() override;
+  // On X11 the wait polls the watched descriptor itself; in SDL's own wait
+  // (before the first window, or on Wayland) a helper thread does.
+  bool WaitWatchesDescriptor() const override { return ownWait_; }
 
  private:
   struct NativeWindow {

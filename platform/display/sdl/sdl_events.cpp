@@ -41,19 +41,21 @@ bool SdlDisplay::PollNative(DisplayEvent& event) {
   return true;
 }
 
-void SdlDisplay::WaitNative(int timeoutMs) {
-  if (!ready_.empty()) return;
+bool SdlDisplay::WaitNative(int timeoutMs) {
+  if (!ready_.empty()) return false;
   sdlJustRead_ = true;
   if (!ownWait_) {
     // Blocks in SDL's wait on the display connection; a wake is an event.
     SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? -1 : timeoutMs);
-    return;
+    return false;
   }
   // As SDL's wait does: read the connection, wait only when nothing came,
   // and read again after.
   SDL_PumpEvents();
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  if (sdl::WaitForInput(x11_, wakeEvent_, timeoutMs < 0 ? -1 : timeoutMs)) {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+  const sdl::WaitResult result =
+      sdl::WaitForInput(x11_, wakeEvent_, WatchedDescriptor(), timeoutMs < 0 ? -1 : timeoutMs);
+  if (result.woken) {
     // Read before the flag is cleared: a wake skipped in between found the
     // flag set while this loop was already on its way to fetch.
     std::uint64_t count = 0;
@@ -62,6 +64,7 @@ void SdlDisplay::WaitNative(int timeoutMs) {
     wakePending_ = false;
   }
   SDL_PumpEvents();
+  return result.watchedReadable;
 }
 
 void SdlDisplay::WakeNative() {

@@ -17,12 +17,12 @@ bool HasInput(int fd) {
   return poll(&p, 1, 0) > 0;
 }
 
-bool WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs) {
+WaitResult WaitForInput(const X11Connection& connection, int wakeFd, int watchedFd, int timeoutMs) {
   auto* display = static_cast<Display*>(connection.display);
   XFlush(display);
-  pollfd fds[2] = {{connection.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  poll(fds, 2, XEventsQueued(display, QueuedAlready) > 0 ? 0 : timeoutMs);
-  return fds[1].revents != 0;
+  pollfd fds[3] = {{connection.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}, {watchedFd, POLLIN, 0}};
+  poll(fds, watchedFd >= 0 ? 3 : 2, XEventsQueued(display, QueuedAlready) > 0 ? 0 : timeoutMs);
+  return WaitResult{fds[1].revents != 0, (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0};
 }
 
 }  // namespace sdl

@@ -20,10 +20,15 @@ X11Connection X11ConnectionOf(SDL_Window* window);
 // Whether the connection has bytes to read now (never blocks).
 bool HasInput(int fd);
 
+struct WaitResult {
+  bool woken = false;            // `wakeFd` is readable
+  bool watchedReadable = false;  // `watchedFd` is readable
+};
+
 // Sends what Xlib holds back, then waits until the server sends something,
-// `wakeFd` becomes readable or `timeoutMs` (-1: no limit) passes. Returns at
-// once when Xlib has already read events that nobody took yet. True when
-// `wakeFd` is readable.
-bool WaitForInput(const X11Connection& connection, int wakeFd, int timeoutMs);
+// `wakeFd` or `watchedFd` (-1: none) becomes readable or `timeoutMs` (-1: no
+// limit) passes. Returns at once when Xlib has already read events that
+// nobody took yet.
+WaitResult WaitForInput(const X11Connection& connection, int wakeFd, int watchedFd, int timeoutMs);
 
 }  // namespace sdl

@@ -1,5 +1,7 @@
 // The headless backend on its own: events, waits, wakes, the virtual clock,
 // presented framebuffers.
+#include <unistd.h>
+
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,53 @@ TEST(HeadlessDisplay, AWaitForeverWithNothingPendingThrowsUnlessSomethingCanWake
   });
   d.Wait(-1);  // returns once woken
   waker.join();
+}
+
+// A pipe whose read end the display watches.
+struct WatchedPipe {
+  WatchedPipe() { EXPECT_EQ(pipe(ends), 0); }
+  ~WatchedPipe() {
+    close(ends[0]);
+    close(ends[1]);
+  }
+  void Fill() { EXPECT_EQ(write(ends[1], "x", 1), 1); }
+  void Empty() {
+    char byte;
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+  }
+  int ends[2] = {-1, -1};
+};
+
+TEST(HeadlessDisplay, AWatchedDescriptorEndsAnEndlessWaitAndIsReported) {
+  HeadlessDisplay d;
+  WatchedPipe watched;
+  d.WatchDescriptor(watched.ends[0]);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    watched.Fill();
+  });
+  EXPECT_TRUE(d.Wait(-1)) << "no stall: the descriptor can end the wait";
+  writer.join();
+  watched.Empty();
+  d.Wake();
+  EXPECT_FALSE(d.Wait(-1)) << "woken, with nothing to read";
+  d.WatchDescriptor(-1);
+  EXPECT_THROW(d.Wait(-1), HeadlessStall) << "nothing watched any more";
+}
+
+TEST(HeadlessDisplay, WithTheVirtualClockAReadableDescriptorKeepsTheClockStill) {
+  HeadlessDisplay d;
+  WatchedPipe watched;
+  d.WatchDescriptor(watched.ends[0]);
+  SetVirtualClock(DosDate{1993, 6, 14, 0}, DosTime{12, 0, 0, 0});
+  const DWORD before = GetTickCount();
+  watched.Fill();
+  EXPECT_TRUE(d.Wait(1500));
+  EXPECT_EQ(GetTickCount(), before);
+  watched.Empty();
+  EXPECT_FALSE(d.Wait(1500));
+  EXPECT_EQ(GetTickCount() - before, 1500u);
+  UseRealClock();
 }
 
 TEST(HeadlessDisplay, TheIdleHookRunsInsteadOfWaiting) {

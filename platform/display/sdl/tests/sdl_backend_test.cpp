@@ -355,6 +355,43 @@ TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {
   display_->Wait(-1);
 }
 
+// Before the first window the wait is SDL's own (a helper thread watches
+// the descriptor); afterwards it polls the descriptor beside the X
+// connection. Either way a readable descriptor ends an endless wait and is
+// reported.
+TEST_F(SdlBackendTest, AWatchedDescriptorEndsAWaitBeforeAndAfterTheFirstWindow) {
+  Open();
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  display_->WatchDescriptor(ends[0]);
+  auto waitForByte = [&] {
+    std::thread writer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(write(ends[1], "x", 1), 1);
+    });
+    // Other events may end a wait first; the descriptor must end one (long
+    // before the two seconds that end each wait anyway).
+    bool reported = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!reported && std::chrono::steady_clock::now() < deadline) {
+      reported = display_->Wait(2000);
+      DisplayEvent e;
+      while (display_->PollEvent(e)) {
+      }
+    }
+    writer.join();
+    char byte;
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+    return reported;
+  };
+  EXPECT_TRUE(waitForByte()) << "in SDL's own wait";
+  ShowWindow();
+  EXPECT_TRUE(waitForByte()) << "in the wait on the X connection";
+  display_->WatchDescriptor(-1);
+  close(ends[0]);
+  close(ends[1]);
+}
+
 TEST(SdlOpen, NoDisplayIsAClearErrorNotAFallback) {
   setenv("DISPLAY", ":32767", 1);
   unsetenv("WAYLAND_DISPLAY");
