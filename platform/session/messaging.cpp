@@ -5,18 +5,18 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "platform/session/pointer_messages.h"
 #include "platform/session/session_core.h"
@@ -34,27 +34,25 @@ constexpr int kLivenessCheckMs = 500;
 // thread is busy this long, rather than hang the tool; sent messages wait
 // as long as the receiver takes, as they must.
 constexpr int kInspectionLimitMs = 5000;
-// Requests of one sender that may wait for the window thread at once. A
-// sender waits for each reply, so a few nest at most; beyond this the
-// request is refused at once (the sender sees a failure), so that a flood
-// cannot grow this process without bound.
-constexpr int kMaxWaitingPerSender = 64;
+// Packets one look at the incoming connections takes at most: the rest
+// stays in the kernel (the descriptor stays readable) for the next look,
+// so that a flood cannot keep the window thread from its own work.
+constexpr int kPacketsPerLook = 32;
+// Connections one look accepts at most.
+constexpr int kAcceptsPerLook = 8;
 // After a failed accept for want of descriptors, the listening socket is
-// left alone this long instead of being polled again at once.
-constexpr std::chrono::milliseconds kAcceptPause(100);
+// left alone this long instead of being looked at again at once.
+constexpr long kAcceptPauseNs = 100'000'000;
+// Ready descriptors one look takes from the epoll set (the others stay
+// ready for the next).
+constexpr int kEventsPerLook = 16;
 
 struct Connection {
-  explicit Connection(int f, pid_t p = 0) : fd(f), peer(p) {}
+  explicit Connection(int f) : fd(f) {}
   ~Connection() { close(fd); }
   int fd;
-  pid_t peer;  // the process at the other end (incoming connections)
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
-
-struct Incoming {
-  ConnectionPtr connection;
-  Packet packet;
-};
 
 // One request in flight, waiting for its reply.
 struct Pending {
@@ -69,37 +67,40 @@ struct Pending {
 
 LocalWindows g_windows;
 std::atomic<bool> g_started{false};
+// The window thread's view of incoming traffic: one epoll set holding the
+// listening socket, the accept-pause timer and every accepted connection.
 int g_listenFd = -1;
-int g_stopEvent = -1;
-int g_incomingEvent = -1;
-std::thread g_reader;
-
-std::mutex g_incomingMutex;
-std::deque<Incoming> g_incoming;
-std::map<pid_t, int> g_waitingBySender;  // requests of each sender in g_incoming
+int g_epollFd = -1;
+int g_acceptPause = -1;  // timerfd
+bool g_listenWatched = false;
+bool g_acceptPaused = false;
+std::unordered_map<int, ConnectionPtr> g_incoming;  // accepted connections by descriptor
 
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
 std::map<std::uint32_t, Packet> g_replies;  // replies read by a wait they did not belong to
 std::atomic<std::uint32_t> g_nextSerial{1};
 
-bool Write(int fd, PacketKind kind, std::uint32_t serial, std::string_view body) {
+enum class Written { Sent, Full, Broken };
+
+Written Write(int fd, PacketKind kind, std::uint32_t serial, std::string_view body) {
   const std::string bytes = EncodePacket(kind, serial, body);
   // Never block: a peer that does not read its socket makes the call fail.
-  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
-         static_cast<ssize_t>(bytes.size());
+  const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n == static_cast<ssize_t>(bytes.size())) return Written::Sent;
+  // A full socket stays: the peer is alive and has not read yet. Anything
+  // else means the connection is gone.
+  return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) ? Written::Full : Written::Broken;
 }
 
-// Whether the process at the other end runs as this user; its pid too.
-bool SameUser(int fd, pid_t* pid = nullptr) {
+// Whether the process at the other end runs as this user.
+bool SameUser(int fd) {
   ucred cred{};
   socklen_t size = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || cred.uid != geteuid()) return false;
-  if (pid) *pid = cred.pid;
-  return true;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == geteuid();
 }
 
-// How many connections the reader keeps at once: a quarter of the
+// How many incoming connections are kept at once: a quarter of the
 // descriptors this process may open, so that those of its own file
 // operations are never all taken by peers. More wait in the backlog.
 std::size_t ConnectionLimit() {
@@ -154,25 +155,28 @@ void DropConnection(pid_t pid, const ConnectionPtr& connection) {
   if (it != g_outgoing.end() && it->second == connection) g_outgoing.erase(it);
 }
 
-// Reads what is waiting on a connection. False at end of file or error.
-template <typename OnPacket>
-bool ReadPackets(int fd, OnPacket onPacket) {
+enum class Received { Packet, Dropped, Nothing, Closed };
+
+// Takes one packet from a connection without waiting. A malformed one is
+// Dropped (the connection stays usable); Nothing when none is waiting,
+// Closed at end of file or error.
+Received Receive(int fd, Packet* packet) {
   static thread_local std::string buffer(kMaxPacket + 1, '\0');
-  for (int i = 0; i < 64; ++i) {
-    ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    if (n == 0) {
-      // End of file, or an empty packet (dropped like any malformed one).
-      pollfd hangup{fd, POLLRDHUP, 0};
-      if (poll(&hangup, 1, 0) != 0 && (hangup.revents & (POLLHUP | POLLRDHUP | POLLERR)))
-        return false;
-      continue;
-    }
-    if (static_cast<std::size_t>(n) > kMaxPacket) continue;  // truncated: dropped
-    if (auto packet = DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
-      onPacket(*packet);
+  const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  if (n < 0) {
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Received::Nothing : Received::Closed;
   }
-  return true;
+  if (n == 0) {
+    // End of file, or an empty packet (dropped like any malformed one).
+    pollfd hangup{fd, POLLRDHUP, 0};
+    if (poll(&hangup, 1, 0) != 0 && (hangup.revents & (POLLHUP | POLLRDHUP | POLLERR))) return Received::Closed;
+    return Received::Dropped;
+  }
+  if (static_cast<std::size_t>(n) > kMaxPacket) return Received::Dropped;  // truncated
+  auto decoded = DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  if (!decoded) return Received::Dropped;
+  *packet = std::move(*decoded);
+  return Received::Packet;
 }
 
 // The owner of a window of the session as the table has it, read without
@@ -219,15 +223,9 @@ bool PeerAlive(pid_t pid) {
   return !lock || CheckPeerAlive(*s, pid);
 }
 
-// Empties the event that tells a waiting sender of incoming requests.
-void DrainIncomingEvent() {
-  std::uint64_t count = 0;
-  if (read(g_incomingEvent, &count, sizeof count) < 0) {
-  }
-}
-
 void TakeStoredReplies(std::vector<Pending>& pending) {
   std::lock_guard guard(g_outgoingMutex);
+  if (g_replies.empty()) return;
   for (Pending& p : pending) {
     if (p.done) continue;
     auto it = g_replies.find(p.serial);
@@ -238,25 +236,51 @@ void TakeStoredReplies(std::vector<Pending>& pending) {
   }
 }
 
+// Reads the replies waiting on a connection this process opened, until one
+// of `pending` got its own (a later one waits in the socket for the next
+// look) or nothing is left. Replies of other waits are kept for them.
+// False when the connection has ended.
+bool ReadReplies(const ConnectionPtr& connection, std::vector<Pending>& pending) {
+  for (int taken = 0; taken < kPacketsPerLook; ++taken) {
+    Packet packet;
+    switch (Receive(connection->fd, &packet)) {
+      case Received::Nothing: return true;
+      case Received::Closed: return false;
+      case Received::Dropped: continue;
+      case Received::Packet: break;
+    }
+    if (packet.kind != PacketKind::Reply) continue;
+    for (Pending& p : pending) {
+      if (p.done || p.serial != packet.serial || p.connection != connection) continue;
+      p.reply = std::move(packet);
+      p.done = p.ok = true;
+      return true;
+    }
+    std::lock_guard guard(g_outgoingMutex);
+    g_replies[packet.serial] = std::move(packet);
+  }
+  return true;
+}
+
 // Waits until every request has its reply or has failed (or, with a limit,
 // until `limitMs` passed), handling meanwhile the messages other processes
 // send to this one.
 void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  std::vector<pollfd> fds;
+  std::vector<ConnectionPtr> watched;
   for (;;) {
     TakeStoredReplies(pending);
-    std::vector<pollfd> fds;
-    std::vector<ConnectionPtr> watched;
+    fds.clear();
+    watched.clear();
     for (const Pending& p : pending) {
-      if (p.done) continue;
-      bool seen = false;
-      for (const ConnectionPtr& c : watched) seen = seen || c == p.connection;
-      if (seen) continue;
+      if (p.done || std::find(watched.begin(), watched.end(), p.connection) != watched.end()) continue;
       watched.push_back(p.connection);
       fds.push_back({p.connection->fd, POLLIN, 0});
     }
     if (watched.empty()) return;
-    if (g_started) fds.push_back({g_incomingEvent, POLLIN, 0});
+    const int incoming = IncomingDescriptor();
+    if (incoming >= 0) fds.push_back({incoming, POLLIN, 0});
     int wait = kLivenessCheckMs;
     if (limitMs >= 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -275,13 +299,7 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
       continue;
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
-      if (!fds[i].revents) continue;
-      bool open = ReadPackets(watched[i]->fd, [](const Packet& packet) {
-        if (packet.kind != PacketKind::Reply) return;
-        std::lock_guard guard(g_outgoingMutex);
-        g_replies[packet.serial] = packet;
-      });
-      if (open) continue;
+      if (!fds[i].revents || ReadReplies(watched[i], pending)) continue;
       TakeStoredReplies(pending);
       for (Pending& p : pending) {
         if (p.connection != watched[i] || p.done) continue;
@@ -289,10 +307,7 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
         DropConnection(p.pid, p.connection);
       }
     }
-    if (g_started && fds.back().revents) {
-      DrainIncomingEvent();
-      HandleIncomingSends();
-    }
+    if (incoming >= 0 && fds.back().revents) HandleIncomingSends();
   }
 }
 
@@ -303,10 +318,13 @@ bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, i
     ConnectionPtr connection = ConnectionTo(pid);
     if (!connection) return false;
     std::uint32_t serial = g_nextSerial++;
-    if (!Write(connection->fd, kind, serial, body)) {
-      // A cached connection to a process that has gone: try a fresh one once.
-      DropConnection(pid, connection);
-      continue;
+    switch (Write(connection->fd, kind, serial, body)) {
+      case Written::Sent: break;
+      case Written::Full: return false;  // the peer reads nothing: refused at once
+      case Written::Broken:
+        // A cached connection to a process that has gone: try a fresh one once.
+        DropConnection(pid, connection);
+        continue;
     }
     std::vector<Pending> pending{Pending(pid, connection, serial)};
     AwaitReplies(pending, limitMs);
@@ -328,93 +346,9 @@ std::string EncodeReply(bool ok, LRESULT result, std::string_view text = {}) {
   return bytes;
 }
 
-// Reader thread: a packet on a connection that another process opened.
-void Dispatch(const ConnectionPtr& connection, const Packet& packet) {
-  switch (packet.kind) {
-    case PacketKind::Post: {
-      auto m = BodyAs<MessageBody>(packet.body);
-      // A pointer cannot be posted across: there is nothing to copy back.
-      if (LParamKindOf(m.message) != LParamKind::Number) return;
-      if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam);
-      return;
-    }
-    case PacketKind::BroadcastPost: {
-      auto m = BodyAs<MessageBody>(packet.body);
-      if (LParamKindOf(m.message) != LParamKind::Number) return;
-      g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam);
-      return;
-    }
-    case PacketKind::Send:
-    case PacketKind::SendText:
-    case PacketKind::BroadcastSend:
-    case PacketKind::ListWindows:
-    case PacketKind::Input: {
-      {
-        std::lock_guard guard(g_incomingMutex);
-        int& waiting = g_waitingBySender[connection->peer];
-        if (waiting >= kMaxWaitingPerSender) {
-          Write(connection->fd, PacketKind::Reply, packet.serial, EncodeReply(false, 0));
-          return;
-        }
-        ++waiting;
-        g_incoming.push_back({connection, packet});
-      }
-      std::uint64_t one = 1;
-      if (write(g_incomingEvent, &one, sizeof one) < 0) {
-      }
-      if (g_windows.wake) g_windows.wake();
-      return;
-    }
-    case PacketKind::Reply:
-      return;  // replies come only on connections this process opened
-  }
-}
-
-void ReaderLoop() {
-  std::vector<ConnectionPtr> connections;
-  auto acceptPausedUntil = std::chrono::steady_clock::time_point{};
-  for (;;) {
-    // The listening socket is watched only while a connection may be taken
-    // and no failed accept asks for a pause (a socket that stays readable
-    // would otherwise make this loop spin).
-    const auto now = std::chrono::steady_clock::now();
-    const bool paused = now < acceptPausedUntil;
-    const bool accepting = !paused && connections.size() < ConnectionLimit();
-    std::vector<pollfd> fds{{g_stopEvent, POLLIN, 0}, {accepting ? g_listenFd : -1, POLLIN, 0}};
-    for (const ConnectionPtr& c : connections) fds.push_back({c->fd, POLLIN, 0});
-    const int timeout =
-        paused ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(acceptPausedUntil - now).count())
-               : -1;
-    if (poll(fds.data(), fds.size(), timeout) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[0].revents) return;
-    std::vector<ConnectionPtr> kept;
-    for (std::size_t i = 0; i < connections.size(); ++i) {
-      const ConnectionPtr& c = connections[i];
-      if (!fds[i + 2].revents || ReadPackets(c->fd, [&](const Packet& p) { Dispatch(c, p); }))
-        kept.push_back(c);
-    }
-    connections.swap(kept);
-    if (fds[1].revents) {
-      int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-      pid_t peer = 0;
-      if (fd >= 0) {
-        if (SameUser(fd, &peer))
-          connections.push_back(std::make_shared<Connection>(fd, peer));
-        else
-          close(fd);  // a process of another user: refused unread
-      } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        // No descriptor to be had: wait for one to be freed.
-        acceptPausedUntil = std::chrono::steady_clock::now() + kAcceptPause;
-      }
-    }
-  }
-}
-
-void Answer(const Incoming& request) {
-  const Packet& packet = request.packet;
+// Window thread: the answer to a request that came on an incoming
+// connection, made by the window procedure or the window layer now.
+void Answer(const Connection& connection, const Packet& packet) {
   std::string reply;
   switch (packet.kind) {
     case PacketKind::Send: {
@@ -464,7 +398,117 @@ void Answer(const Incoming& request) {
     default:
       return;
   }
-  Write(request.connection->fd, PacketKind::Reply, packet.serial, reply);
+  // A sender whose socket is full, or gone, goes without: it is not reading.
+  Write(connection.fd, PacketKind::Reply, packet.serial, reply);
+}
+
+// Window thread: a packet on a connection that another process opened.
+// Posted messages are queued; requests are answered at once. True when it
+// was a request.
+bool Dispatch(const Connection& connection, const Packet& packet) {
+  switch (packet.kind) {
+    case PacketKind::Post: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      // A pointer cannot be posted across: there is nothing to copy back.
+      if (LParamKindOf(m.message) != LParamKind::Number) return false;
+      if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam);
+      return false;
+    }
+    case PacketKind::BroadcastPost: {
+      auto m = BodyAs<MessageBody>(packet.body);
+      if (LParamKindOf(m.message) != LParamKind::Number) return false;
+      g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam);
+      return false;
+    }
+    case PacketKind::Send:
+    case PacketKind::SendText:
+    case PacketKind::BroadcastSend:
+    case PacketKind::ListWindows:
+    case PacketKind::Input:
+      Answer(connection, packet);
+      return true;
+    case PacketKind::Reply:
+      return false;  // replies come only on connections this process opened
+  }
+  return false;
+}
+
+// The listening socket is in the epoll set only while a connection may be
+// taken and no failed accept asks for a pause (a socket that stays
+// readable would otherwise end every wait at once).
+void WatchListeningSocket() {
+  const bool wanted = !g_acceptPaused && g_incoming.size() < ConnectionLimit();
+  if (wanted == g_listenWatched) return;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = g_listenFd;
+  if (epoll_ctl(g_epollFd, wanted ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, g_listenFd, &event) == 0)
+    g_listenWatched = wanted;
+}
+
+void PauseAccepting() {
+  g_acceptPaused = true;
+  itimerspec once{};
+  once.it_value.tv_nsec = kAcceptPauseNs;
+  timerfd_settime(g_acceptPause, 0, &once, nullptr);
+  WatchListeningSocket();
+}
+
+void EndAcceptPause() {
+  std::uint64_t expirations = 0;
+  if (read(g_acceptPause, &expirations, sizeof expirations) < 0) {
+  }
+  g_acceptPaused = false;
+  WatchListeningSocket();
+}
+
+void AcceptWaiting() {
+  for (int i = 0; i < kAcceptsPerLook && g_listenWatched && g_incoming.size() < ConnectionLimit(); ++i) {
+    const int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      // No descriptor to be had: wait for one to be freed.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+      break;
+    }
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    // A process of another user is refused unread.
+    if (!SameUser(fd) || epoll_ctl(g_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+      close(fd);
+      continue;
+    }
+    g_incoming[fd] = std::make_shared<Connection>(fd);
+  }
+  WatchListeningSocket();
+}
+
+void CloseIncoming(const ConnectionPtr& connection) {
+  auto it = g_incoming.find(connection->fd);
+  if (it == g_incoming.end() || it->second != connection) return;  // already gone
+  epoll_ctl(g_epollFd, EPOLL_CTL_DEL, connection->fd, nullptr);
+  g_incoming.erase(it);
+  WatchListeningSocket();
+}
+
+// Takes what waits on one incoming connection, in the order it came, within
+// `budget` packets: posted messages are queued and read on; after a request
+// has been answered the connection waits for the next look (its sender
+// waits for the answer, so usually nothing follows). False when the
+// connection has ended.
+bool ServiceConnection(const ConnectionPtr& connection, int& budget) {
+  while (budget > 0) {
+    --budget;
+    Packet packet;
+    switch (Receive(connection->fd, &packet)) {
+      case Received::Nothing: return true;
+      case Received::Closed: return false;
+      case Received::Dropped: continue;
+      case Received::Packet: break;
+    }
+    if (Dispatch(*connection, packet)) return true;
+  }
+  return true;
 }
 
 void StopOnLeave() { StopMessaging(); }
@@ -479,22 +523,30 @@ bool StartMessaging(const LocalWindows& windows) {
   if (path.size() >= sizeof(sockaddr_un::sun_path)) return false;
   g_windows = windows;
   g_listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (g_listenFd < 0) return false;
+  g_epollFd = epoll_create1(EPOLL_CLOEXEC);
+  g_acceptPause = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+  auto fail = [] {
+    for (int* fd : {&g_listenFd, &g_epollFd, &g_acceptPause}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+    return false;
+  };
+  if (g_listenFd < 0 || g_epollFd < 0 || g_acceptPause < 0) return fail();
+  epoll_event timer{};
+  timer.events = EPOLLIN;
+  timer.data.fd = g_acceptPause;
+  if (epoll_ctl(g_epollFd, EPOLL_CTL_ADD, g_acceptPause, &timer) != 0) return fail();
   unlink(path.c_str());
   sockaddr_un address = SocketAddress(path);
   // Created unreachable for others; the folder is private anyway.
   mode_t old = umask(0177);
   bool bound = bind(g_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   umask(old);
-  if (!bound || listen(g_listenFd, 64) != 0) {
-    close(g_listenFd);
-    g_listenFd = -1;
-    return false;
-  }
-  g_stopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  g_incomingEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (!bound || listen(g_listenFd, 64) != 0) return fail();
+  g_listenWatched = g_acceptPaused = false;
+  WatchListeningSocket();
   g_started = true;
-  g_reader = std::thread(ReaderLoop);
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -505,23 +557,20 @@ bool StartMessaging(const LocalWindows& windows) {
 
 void StopMessaging() {
   if (!g_started) return;
-  std::uint64_t one = 1;
-  if (write(g_stopEvent, &one, sizeof one) < 0) {
-  }
-  if (g_reader.joinable()) g_reader.join();
   g_started = false;
-  close(g_listenFd);
-  close(g_stopEvent);
-  close(g_incomingEvent);
-  g_listenFd = g_stopEvent = g_incomingEvent = -1;
-  if (Session* s = Current()) unlink(PeerFile(*s, s->pid, ".sock").c_str());
-  std::lock_guard guard(g_incomingMutex);
   g_incoming.clear();
-  g_waitingBySender.clear();
+  close(g_listenFd);
+  close(g_epollFd);
+  close(g_acceptPause);
+  g_listenFd = g_epollFd = g_acceptPause = -1;
+  g_listenWatched = g_acceptPaused = false;
+  if (Session* s = Current()) unlink(PeerFile(*s, s->pid, ".sock").c_str());
   std::lock_guard outgoing(g_outgoingMutex);
   g_outgoing.clear();
   g_replies.clear();
 }
+
+int IncomingDescriptor() { return g_started ? g_epollFd : -1; }
 
 HWND AllocateWindowHandle() {
   Session* s = Current();
@@ -556,7 +605,11 @@ bool PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConnectionPtr connection = ConnectionTo(owner);
     if (!connection) break;
-    if (Write(connection->fd, PacketKind::Post, 0, BodyBytes(body))) return true;
+    const Written written = Write(connection->fd, PacketKind::Post, 0, BodyBytes(body));
+    if (written == Written::Sent) return true;
+    // What this process already posted fills the owner's socket: refused
+    // until it has read some (a fresh connection would let a flood grow).
+    if (written == Written::Full) return false;
     DropConnection(owner, connection);
   }
   // A refused message is how a dead owner shows on the message path; look at
@@ -629,8 +682,9 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!connection) continue;  // a process that does not listen has no windows
     std::uint32_t serial = sent ? g_nextSerial++ : 0;
     PacketKind kind = sent ? PacketKind::BroadcastSend : PacketKind::BroadcastPost;
-    if (!Write(connection->fd, kind, serial, BodyBytes(body))) {
-      DropConnection(pid, connection);
+    const Written written = Write(connection->fd, kind, serial, BodyBytes(body));
+    if (written != Written::Sent) {
+      if (written == Written::Broken) DropConnection(pid, connection);
       continue;
     }
     if (sent) pending.emplace_back(pid, connection, serial);
@@ -642,24 +696,24 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void HandleIncomingSends() {
   if (!g_started) return;
-  {
-    // The message loop asks on every fetch; the event is read only when
-    // something came (a stale count just wakes AwaitReplies once more).
-    std::lock_guard guard(g_incomingMutex);
-    if (g_incoming.empty()) return;
-  }
-  DrainIncomingEvent();
-  for (;;) {
-    Incoming request;
-    {
-      std::lock_guard guard(g_incomingMutex);
-      if (g_incoming.empty()) return;
-      request = std::move(g_incoming.front());
-      g_incoming.pop_front();
-      auto waiting = g_waitingBySender.find(request.connection->peer);
-      if (waiting != g_waitingBySender.end() && --waiting->second <= 0) g_waitingBySender.erase(waiting);
+  const int epollFd = g_epollFd;
+  epoll_event events[kEventsPerLook];
+  const int ready = epoll_wait(epollFd, events, kEventsPerLook, 0);
+  int budget = kPacketsPerLook;
+  for (int i = 0; i < ready && budget > 0; ++i) {
+    // A window procedure may have left the session meanwhile.
+    if (!g_started || g_epollFd != epollFd) return;
+    const int fd = events[i].data.fd;
+    if (fd == g_listenFd) {
+      AcceptWaiting();
+    } else if (fd == g_acceptPause) {
+      EndAcceptPause();
+    } else if (auto it = g_incoming.find(fd); it != g_incoming.end()) {
+      // Held here: a nested look may close the connection while its
+      // request is being answered.
+      const ConnectionPtr connection = it->second;
+      if (!ServiceConnection(connection, budget) && g_started) CloseIncoming(connection);
     }
-    Answer(request);
   }
 }
 

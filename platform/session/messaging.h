@@ -1,10 +1,17 @@
 // Messages between the processes of a session. Each process listens on its
-// socket "peer-<pid>.sock"; a reader thread takes what arrives: posted
-// messages go straight to the window layer's queue, sent messages wait in a
-// list that the window thread works off (HandleIncomingSends), answering each
-// on the connection it came by. A sender waits on its connection for the
-// reply while it works off that same list, so that A sending to B can handle
-// B sending back to A.
+// socket "peer-<pid>.sock". No thread of its own reads it: the window
+// thread waits on one descriptor (IncomingDescriptor: an epoll set of the
+// listening socket and every accepted connection) beside its other input,
+// and HandleIncomingSends, without blocking, accepts connections, queues
+// posted messages and answers sent ones at once, on the connection each
+// came by. A sender waits on its connection for the reply and on that
+// descriptor, answering meanwhile what others send, so that A sending to B
+// can handle B sending back to A.
+//
+// What waits for the window thread waits in the kernel: while it is busy,
+// posted messages and requests stay in the sockets. Writes never block, so
+// a sender whose socket to a busy process is full has its PostRemote (or
+// SendRemote) fail at once; that bounds what one sender can pile up.
 #pragma once
 
 #include <string>
@@ -19,13 +26,11 @@ namespace session {
 // This process's windows, as the session reaches them. Installed by the
 // window-manager link (session_windows.cpp) or by a test.
 struct LocalWindows {
-  // Any thread: queue a posted message (hwnd may be HWND_BROADCAST: every
-  // top-level window of this process) and wake the window thread.
+  // Window thread: queue a posted message (hwnd may be HWND_BROADCAST:
+  // every top-level window of this process).
   void (*queuePosted)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // Window thread: a sent message (hwnd may be HWND_BROADCAST, result 0).
   LRESULT (*deliverSent)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
-  // Any thread: wake the window thread's wait.
-  void (*wake)() = nullptr;
   // Window thread: WM_SETTEXT or WM_GETTEXT from another process, with the
   // text copied in (`text` holds it) or to be copied back (put into `text`).
   LRESULT (*deliverSentText)(HWND hwnd, UINT message, WPARAM wParam, std::string& text) = nullptr;
@@ -35,10 +40,15 @@ struct LocalWindows {
   bool (*playInput)(const InputBody& input) = nullptr;
 };
 
-// Joins the session if needed, listens on this process's socket and starts
-// the reader thread. False when the session is unavailable.
+// Joins the session if needed and listens on this process's socket. False
+// when the session is unavailable. Everything below runs on the window
+// thread.
 bool StartMessaging(const LocalWindows& windows);
 void StopMessaging();
+// Readable while another process has something for this one: the window
+// thread's wait watches it and then calls HandleIncomingSends. -1 when
+// messaging is not started.
+int IncomingDescriptor();
 
 // The hooks of the window manager (see platform/user/remote_windows.h).
 HWND AllocateWindowHandle();
@@ -53,6 +63,9 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 bool SendRemoteText(HWND hwnd, UINT message, WPARAM wParam, const std::string* textIn,
                     std::string* textOut, LRESULT* result);
 void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam);
+// Takes, without blocking, what waits on IncomingDescriptor (at most a few
+// dozen packets; the descriptor stays readable for the rest): new
+// connections, posted messages (queuePosted), requests (answered now).
 void HandleIncomingSends();
 
 // For spy: the other live processes, their module names, their windows.

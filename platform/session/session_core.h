@@ -69,8 +69,8 @@ std::uint16_t AllocateHandle(Session& session, HandleKind kind, std::uint16_t fl
 // Under the lock: frees the entry (and a shared block's file).
 void FreeHandle(Session& session, std::uint16_t handle);
 
-// Called by LeaveSession before the process's files go (e.g. to stop the
-// socket's reader thread).
+// Called by LeaveSession before the process's files go (e.g. to stop
+// listening on the socket).
 void AddLeaveHandler(void (*handler)());
 
 // A copy of an entry, taken under the lock.

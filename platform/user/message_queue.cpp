@@ -1,7 +1,6 @@
 // Sent and posted messages, the message loop's retrieval order and its one
 // wait, and the seam to other processes of the session.
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "platform/display/display.h"
@@ -27,11 +26,27 @@ std::optional<MSG> fetchedForeign;
 bool quitPending = false;
 int quitCode = 0;
 
-std::mutex remoteMutex;
 std::deque<MSG> remoteInbox;
 RemoteWindowHooks installedHooks;
 bool hooksInstalled = false;
 int sendsFromRemote = 0;
+
+// Other processes reach this one through a descriptor that the wait
+// watches. It is looked at on the fetch after a wait that found it
+// readable, and, while the loop is too busy to wait (or its waits end
+// early for other reasons), once every kFetchesBetweenLooks fetches; an
+// idle loop makes no system call for it at all.
+constexpr int kFetchesBetweenLooks = 32;
+bool remoteReadable = true;
+int fetchesSinceLook = 0;
+
+void LookAtOtherProcesses() {
+  if (!hooksInstalled || !installedHooks.handleIncomingSends) return;
+  if (!remoteReadable && ++fetchesSinceLook < kFetchesBetweenLooks) return;
+  remoteReadable = false;
+  fetchesSinceLook = 0;
+  installedHooks.handleIncomingSends();
+}
 
 bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
   if (filter && target != filter && !IsChild(filter, target)) return false;
@@ -40,7 +55,6 @@ bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
 }
 
 void MergeRemotePosts() {
-  std::lock_guard lock(remoteMutex);
   while (!remoteInbox.empty()) {
     const MSG m = remoteInbox.front();
     remoteInbox.pop_front();
@@ -97,8 +111,10 @@ bool SameMessage(const MSG& a, const MSG& b) {
 }
 
 bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+  // Sent messages are answered first; the posted ones read with them join
+  // the queue right away.
+  LookAtOtherProcesses();
   MergeRemotePosts();
-  if (hooksInstalled && installedHooks.handleIncomingSends) installedHooks.handleIncomingSends();
   PullDisplayEvents();
   for (auto it = posted.begin(); it != posted.end(); ++it) {
     if (!PassesFilter(it->msg.hwnd, it->msg.message, filter, min, max)) continue;
@@ -127,12 +143,16 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   return false;
 }
 
-// The one place a loop waits: display events, other processes (through
-// WakeMessageLoop) and the next timer together.
+// The one place a loop waits: display events, other processes (their
+// descriptor) and the next timer together.
 void WaitForWork() {
   PresentAll();
   const long long delay = NextTimerDelay(GetTickCount());
-  Display().Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF)));
+  DisplayBackend& display = Display();
+  display.WatchDescriptor(hooksInstalled && installedHooks.incomingDescriptor ? installedHooks.incomingDescriptor()
+                                                                              : -1);
+  if (display.Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF))))
+    remoteReadable = true;
 }
 
 }  // namespace
@@ -149,22 +169,20 @@ const RemoteWindowHooks* RemoteHooks() { return hooksInstalled ? &installedHooks
 void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
   hooksInstalled = hooks != nullptr;
   installedHooks = hooks ? *hooks : RemoteWindowHooks{};
+  remoteReadable = true;  // whatever came before is looked at on the next fetch
+  if (!hooksInstalled && HasDisplay()) Display().WatchDescriptor(-1);
   if (HeadlessDisplay* headless = Headless()) headless->SetExternalWakeSource(hooksInstalled);
 }
 
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard lock(remoteMutex);
-    MSG m;
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    HoldForeignLParam(lParam);
-    remoteInbox.push_back(m);
-  }
-  WakeMessageLoop();
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = GetTickCount();
+  HoldForeignLParam(lParam);
+  remoteInbox.push_back(m);
 }
 
 namespace {
@@ -194,10 +212,6 @@ LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT DeliverCopiedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return Deliver(hwnd, message, wParam, lParam);
-}
-
-void WakeMessageLoop() {
-  if (HasDisplay()) Display().Wake();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -347,7 +361,6 @@ void ResetQueues() {
   ForgetFetchedForeign();
   quitPending = false;
   quitCode = 0;
-  std::lock_guard lock(remoteMutex);
   for (const MSG& m : remoteInbox) ReleaseForeignLParam(m.lParam);
   remoteInbox.clear();
 }

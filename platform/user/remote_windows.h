@@ -28,19 +28,26 @@ struct RemoteWindowHooks {
   // broadcast returns once every one of them has handled it.
   void (*broadcast)(bool sent, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 
-  // Handle, on the calling (window) thread, the messages that other
-  // processes have sent to our windows and are waiting on. The message loop
-  // calls this before it looks at its own queue and whenever it wakes.
+  // Handle, on the calling (window) thread, what other processes have sent
+  // to our windows: sent messages are answered, posted ones queued
+  // (QueuePostedFromRemote). Never blocks. The message loop calls this
+  // before it looks at its own queue when the descriptor below was found
+  // readable, and now and then while it is too busy to wait.
   void (*handleIncomingSends)() = nullptr;
+
+  // The descriptor that is readable while other processes have something
+  // for this one (-1: none). The message loop's wait watches it.
+  int (*incomingDescriptor)() = nullptr;
 };
 
 // Installs the hooks (nullptr removes them).
 void SetRemoteWindowHooks(const RemoteWindowHooks* hooks);
 
-// Called by the session layer from any thread: a message another process
-// posted to one of our windows, or to HWND_BROADCAST (then it is queued for
-// every local top-level window, and goes to no other process). Queued like a
-// local PostMessage, and the waiting message loop is woken.
+// Called by the session layer on the window thread (from
+// handleIncomingSends): a message another process posted to one of our
+// windows, or to HWND_BROADCAST (then it is queued for every local
+// top-level window, and goes to no other process). Queued like a local
+// PostMessage.
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Called by the session layer on the window thread (from handleIncomingSends):
@@ -53,6 +60,3 @@ LRESULT DeliverSentFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 // copied into this process: `lParam` is then a token of this process.
 LRESULT DeliverCopiedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Wakes the window thread's wait from any thread (the session's reader thread
-// calls this when a sent message arrives).
-void WakeMessageLoop();

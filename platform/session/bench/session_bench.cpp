@@ -59,7 +59,6 @@ class BenchSession {
     session::LocalWindows none;
     none.queuePosted = [](HWND, UINT, WPARAM, LPARAM) {};
     none.deliverSent = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
-    none.wake = [] {};
     session::StartMessaging(none);
     for (int i = 0; i < count; ++i) peers_.push_back(std::make_unique<Peer>(dir_));
   }

@@ -1,5 +1,6 @@
 // Several real processes in one private session folder.
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -368,43 +369,63 @@ std::vector<session::ReplyBody> ReadReplies(int fd, std::size_t count) {
   return replies;
 }
 
-// A flood of sent messages while the window thread is busy: what one sender
-// may have waiting is bounded, the rest is refused at once, and what was
-// taken is all answered.
+// A flood of sent messages while the window thread is busy: they wait in
+// the sender's socket, which bounds them: once it is full the sender is
+// refused at once (a write that would block), and what was taken is all
+// answered, in order, nothing lost. The connection stays usable.
 TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
   PeerProcess& b = Start();
   const HWND hwnd = static_cast<HWND>(std::stoi(b.Call("window")));
   RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
   ASSERT_TRUE(client.connected());
   ASSERT_EQ(b.Call("busy 1500"), "busy");
-  constexpr int kFlood = 400;
-  std::vector<session::ReplyBody> replies;
-  for (int i = 0; i < kFlood; ++i) {
+  constexpr int kFlood = 100000;
+  auto request = [&](int i) {
     session::MessageBody body{hwnd, kEcho, 0, 0, i};
-    client.Send(session::EncodePacket(session::PacketKind::Send, static_cast<std::uint32_t>(i + 1),
-                                      session::BodyBytes(body)));
-    // Refusals come back at once; read them so that this end never fills.
-    for (pollfd ready{client.fd(), POLLIN, 0}; poll(&ready, 1, 0) > 0;) {
-      auto some = ReadReplies(client.fd(), 1);
-      if (some.empty()) break;
-      replies.insert(replies.end(), some.begin(), some.end());
-    }
-  }
-  auto rest = ReadReplies(client.fd(), kFlood - replies.size());
-  replies.insert(replies.end(), rest.begin(), rest.end());
+    const std::string bytes = session::EncodePacket(session::PacketKind::Send, static_cast<std::uint32_t>(i + 1),
+                                                    session::BodyBytes(body));
+    return send(client.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+           static_cast<ssize_t>(bytes.size());
+  };
+  int taken = 0;
+  while (taken < kFlood && request(taken)) ++taken;
+  EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << "refused for another reason: " << std::strerror(errno);
+  EXPECT_LT(taken, kFlood) << "nothing was refused: what waits grows without bound";
+  EXPECT_GT(taken, 0);
   EXPECT_EQ(b.ReadLine(), "ok");
-  ASSERT_EQ(replies.size(), static_cast<std::size_t>(kFlood)) << "every request gets an answer";
-  SCOPED_TRACE(testing::Message() << replies.size() << " replies");
-  std::vector<int> answered;
-  int refused = 0;
-  for (const session::ReplyBody& r : replies) {
-    if (r.ok) answered.push_back(r.result - 1);
-    else ++refused;
+  auto replies = ReadReplies(client.fd(), static_cast<std::size_t>(taken));
+  ASSERT_EQ(replies.size(), static_cast<std::size_t>(taken)) << "every request taken gets an answer";
+  for (int i = 0; i < taken; ++i) {
+    EXPECT_TRUE(replies[static_cast<std::size_t>(i)].ok);
+    EXPECT_EQ(replies[static_cast<std::size_t>(i)].result - 1, i) << "answered in order";
   }
-  EXPECT_GT(refused, 0) << "nothing was refused: the list grows without bound";
-  EXPECT_EQ(answered.size(), 64u) << "as many as one sender may have waiting";
-  // What was taken is answered, in order, nothing lost: the first ones.
-  for (std::size_t i = 0; i < answered.size(); ++i) EXPECT_EQ(answered[i], static_cast<int>(i));
+  ASSERT_TRUE(request(taken)) << "the connection still works";
+  auto last = ReadReplies(client.fd(), 1);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].result - 1, taken);
+}
+
+// The same for posted messages between two peers: while the receiver's
+// window thread is busy, PostRemote is refused once the socket is full, and
+// every message that was taken arrives afterwards, in the order posted.
+TEST_F(CrossProcessTest, AFloodOfPostedMessagesIsBoundedAndArrivesWholeInOrder) {
+  PeerProcess& a = Start();
+  PeerProcess& b = Start();
+  const std::string hb = b.Call("window");
+  constexpr int kMessage = 0x0500;
+  ASSERT_EQ(b.Call("busy 1000"), "busy");
+  const std::string flooded = a.Call("flood " + hb + " " + std::to_string(kMessage));
+  ASSERT_EQ(flooded.rfind("flooded ", 0), 0u) << flooded;
+  const long taken = std::stol(flooded.substr(8));
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, 1000000) << "never refused: what waits grows without bound";
+  EXPECT_EQ(b.ReadLine(), "ok");
+  std::string expected;
+  for (long i = 0; i < taken; ++i) expected += Msg("P", hb, kMessage, 0, i);
+  b.Write("wait-log " + Msg("P", hb, kMessage, 0, taken - 1));
+  EXPECT_EQ(b.ReadLine(), "found");
+  EXPECT_EQ(b.Call("log"), "log:" + expected);
+  EXPECT_EQ(a.Call("post " + hb + " 1283 1 2"), "ok") << "taken again once read";
 }
 
 // CPU time (user and system, in clock ticks) a process has used so far.

@@ -4,7 +4,6 @@
 // receive goes into a log that the test reads with "log" / "wait-log".
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <deque>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,9 +34,7 @@ constexpr UINT kDouble = 0x0402;    // answers lParam * 2
 constexpr UINT kBlock = 0x0403;     // handler never returns
 constexpr UINT kEcho = 0x0404;      // answers lParam + 1
 
-int g_wakeEvent = -1;
 std::vector<HWND> g_windows;
-std::mutex g_postedMutex;
 std::deque<std::vector<LONG>> g_posted;
 std::string g_log;
 std::string g_serverName;  // answers DDE initiates for this application
@@ -113,24 +109,16 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  std::ostringstream line;
-  line << "S:" << hwnd << ":" << message << ":" << wParam << ":" << lParam;
-  Log(line.str());
+  if (!g_quiet) {  // benchmarks: not even the line
+    std::ostringstream line;
+    line << "S:" << hwnd << ":" << message << ":" << wParam << ":" << lParam;
+    Log(line.str());
+  }
   return WindowProc(hwnd, message, wParam, lParam);
 }
 
-void Wake() {
-  std::uint64_t one = 1;
-  if (write(g_wakeEvent, &one, sizeof one) < 0) {
-  }
-}
-
 void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard guard(g_postedMutex);
-    g_posted.push_back({hwnd, message, wParam, lParam});
-  }
-  Wake();
+  g_posted.push_back({hwnd, message, wParam, lParam});
 }
 
 std::vector<WindowRecord> g_listBoxes;  // children of the first window
@@ -167,22 +155,14 @@ bool PlayInput(const InputBody& input) {
   return true;
 }
 
-// What the loop does when woken: the sent messages, then the posted ones.
-void Pump() {
-  std::uint64_t count = 0;
-  if (read(g_wakeEvent, &count, sizeof count) < 0) {
-  }
-  HandleIncomingSends();
-  for (;;) {
-    std::vector<LONG> m;
-    {
-      std::lock_guard guard(g_postedMutex);
-      if (g_posted.empty()) break;
-      m = g_posted.front();
-      g_posted.pop_front();
-    }
+// Logs the posted messages taken so far (by HandleIncomingSends, here or
+// in the wait of a send).
+void LogPosted() {
+  while (!g_posted.empty()) {
+    const std::vector<LONG> m = g_posted.front();
+    g_posted.pop_front();
     for (HWND own : g_windows) {
-      if (m[0] == kBroadcast ? !IsTopLevel(own) : m[0] != own) continue;
+      if (g_quiet || (m[0] == kBroadcast ? !IsTopLevel(own) : m[0] != own)) continue;
       std::ostringstream line;
       line << "P:" << own << ":" << m[1] << ":" << m[2] << ":" << m[3];
       Log(line.str());
@@ -244,6 +224,13 @@ std::string Run(const std::string& command) {
     in >> a >> b >> c >> d;
     LRESULT result = 0;
     return SendRemote(a, b, c, d, &result) ? "ok " + std::to_string(result) : "fail";
+  }
+  if (verb == "flood") {  // flood hwnd message: posts lParam 0, 1, ... until refused
+    in >> a >> b;
+    constexpr long kGiveUp = 1000000;  // far beyond any socket buffer
+    long accepted = 0;
+    while (accepted < kGiveUp && PostRemote(a, b, 0, accepted)) ++accepted;
+    return "flooded " + std::to_string(accepted);
   }
   if (verb == "bpost" || verb == "bsend") {
     in >> b >> c >> d;
@@ -407,11 +394,9 @@ int main(int argc, char** argv) {
     std::printf("no session: %s\n", SessionError().c_str());
     return 1;
   }
-  g_wakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   LocalWindows windows;
   windows.queuePosted = QueuePosted;
   windows.deliverSent = Deliver;
-  windows.wake = Wake;
   windows.describeWindows = Describe;
   windows.playInput = PlayInput;
   if (!StartMessaging(windows)) {
@@ -423,9 +408,13 @@ int main(int argc, char** argv) {
   std::string pendingWait;  // "wait-log <text>": answered once the log holds text
   std::string input;
   for (;;) {
-    pollfd fds[2] = {{0, POLLIN, 0}, {g_wakeEvent, POLLIN, 0}};
+    // The loop waits on its commands and on what other processes send.
+    pollfd fds[2] = {{0, POLLIN, 0}, {IncomingDescriptor(), POLLIN, 0}};
     poll(fds, 2, -1);
-    if (fds[1].revents) Pump();
+    if (fds[1].revents) {
+      HandleIncomingSends();
+      LogPosted();
+    }
     if (fds[0].revents) {
       char buffer[4096];
       ssize_t n = read(0, buffer, sizeof buffer);
@@ -442,6 +431,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    LogPosted();
     if (!pendingWait.empty() && g_log.find(pendingWait) != std::string::npos) {
       pendingWait.clear();
       std::printf("found\n");

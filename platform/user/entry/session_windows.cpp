@@ -183,6 +183,7 @@ const RemoteWindowHooks kHooks = [] {
   hooks.send = SendAcross;
   hooks.broadcast = Broadcast;
   hooks.handleIncomingSends = HandleIncomingSends;
+  hooks.incomingDescriptor = IncomingDescriptor;
   return hooks;
 }();
 
@@ -196,7 +197,6 @@ bool ConnectSessionToWindowManager(const char* module) {
   windows.queuePosted = QueuePostedFromRemote;
   windows.deliverSent = DeliverSentFromRemote;
   windows.deliverSentText = DeliverText;
-  windows.wake = WakeMessageLoop;
   windows.describeWindows = DescribeWindows;
   windows.playInput = PlayInput;
   if (!StartMessaging(windows)) return false;
