@@ -146,7 +146,9 @@ TEST_F(SdlBackendTest, ALostWindowSurfaceAsksForTheWholeSurfaceAgain) {
   ASSERT_TRUE(Has(events, Kind::Exposed));
   for (const DisplayEvent& e : events) {
     EXPECT_NE(e.kind, Kind::Resized) << "a fixed window keeps its layout";
-    if (e.kind == Kind::Exposed) EXPECT_EQ(e.window, kWindow);
+    if (e.kind == Kind::Exposed) {
+      EXPECT_EQ(e.window, kWindow);
+    }
   }
   // A changed rectangle alone now brings the whole surface back.
   display_->Present(kWindow, picture, {RECT{0, 0, 1, 1}});
