@@ -117,6 +117,18 @@ void FreeHandlesOf(Session& s, const std::vector<pid_t>& owners) {
   }
 }
 
+// The handles this process allocated that are still its own (another
+// process may have freed one, and the number gone to someone else since:
+// the owner and serial tell).
+void FreeOwnHandles(Session& s) {
+  const auto own = s.ownHandles;
+  for (const auto& [handle, serial] : own) {
+    const HandleEntry& e = s.table->handles[handle];
+    if (e.kind != HandleKind::Free && e.ownerPid == s.pid && e.serial == serial) FreeHandle(s, handle);
+  }
+  s.ownHandles.clear();
+}
+
 // Whether the table lists `pid` as a process of the session.
 bool Listed(const Session& s, pid_t pid) {
   for (const PeerSlot& slot : s.table->peers)
@@ -413,6 +425,7 @@ std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, s
     e.flags = flags;
     e.size = size;
     e.serial = t.nextSerial++;
+    s.ownHandles[static_cast<std::uint16_t>(h)] = e.serial;
     return static_cast<std::uint16_t>(h);
   }
   return 0;
@@ -420,6 +433,7 @@ std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, s
 
 void FreeHandle(Session& s, std::uint16_t handle) {
   HandleEntry& e = s.table->handles[handle];
+  if (e.ownerPid == s.pid) s.ownHandles.erase(handle);
   if (e.kind == HandleKind::SharedMemory) unlink(MemoryFile(s, handle).c_str());
   std::memset(&e, 0, sizeof e);
 }
@@ -458,7 +472,7 @@ void LeaveSession() {
     // Without the lock the table stays as it is; the others clean up after
     // this process once its peer lock is free.
     if (lock) {
-      FreeHandlesOf(*s, {s->pid});
+      FreeOwnHandles(*s);
       ForgetPeer(*s, s->pid);
       unlink(PeerFile(*s, s->pid, ".lock").c_str());
       if (LivePeers(*s).empty()) {

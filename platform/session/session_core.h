@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +21,10 @@ struct Session {
   pid_t pid = 0;
   std::string module;
   std::uint16_t previousInstance = 0;
+  // The handles this process allocated and has not freed, with their
+  // serials: leaving frees these instead of looking through all 65,535
+  // entries (which would also make the whole handle array resident).
+  std::map<std::uint16_t, std::uint32_t> ownHandles;
 };
 
 // The joined session, joining on first use; nullptr when unavailable.

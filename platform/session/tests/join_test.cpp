@@ -1,5 +1,5 @@
 // Joining a session whose table still holds what dead processes left: a
-// process that had our pid, and one that is gone entirely.
+// process that had our pid, and one that is gone entirely; and leaving it.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,6 +55,43 @@ TEST_F(JoinTest, ADeadProcessIsCleared) {
   ASSERT_TRUE(JoinSession("join_test")) << SessionError();
   EXPECT_EQ(KindOf(kGoneOnes), session::HandleKind::Free);
   for (const session::PeerSlot& slot : session::Current()->table->peers) EXPECT_NE(slot.pid, kGonePid);
+}
+
+// Leaving frees the handles this process allocated and still owns, and no
+// others: one that another process freed, whose number has gone to that
+// process since, stays.
+TEST_F(JoinTest, LeavingFreesOurOwnHandlesAndOnlyThose) {
+  ASSERT_TRUE(JoinSession("join_test")) << SessionError();
+  session::Session& s = *session::Current();
+  // A view of the table that outlives the leaving (the last one out
+  // removes the file, not this mapping).
+  const int fd = open((dir_ + "/table").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* map = mmap(nullptr, sizeof(session::SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(map, MAP_FAILED);
+  auto* view = static_cast<session::SharedTable*>(map);
+
+  std::uint16_t kept = 0, freedHere = 0, taken = 0;
+  {
+    session::SessionLock lock(s);
+    ASSERT_TRUE(lock);
+    kept = session::AllocateHandle(s, session::HandleKind::Window, 0, 0);
+    freedHere = session::AllocateHandle(s, session::HandleKind::Window, 0, 0);
+    taken = session::AllocateHandle(s, session::HandleKind::Window, 0, 0);
+    session::FreeHandle(s, freedHere);
+  }
+  ASSERT_NE(kept, 0);
+  ASSERT_NE(taken, 0);
+  // Another process freed `taken` and got the number back for itself.
+  view->handles[taken] = session::HandleEntry{kGonePid, session::HandleKind::Window, 0, 0, 0, view->nextSerial++};
+
+  LeaveSession();
+  EXPECT_EQ(view->handles[kept].kind, session::HandleKind::Free);
+  EXPECT_EQ(view->handles[freedHere].kind, session::HandleKind::Free);
+  EXPECT_EQ(view->handles[taken].kind, session::HandleKind::Window);
+  EXPECT_EQ(view->handles[taken].ownerPid, kGonePid);
+  munmap(map, sizeof(session::SharedTable));
 }
 
 }  // namespace
