@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace session {
@@ -44,9 +45,21 @@ bool IsPrivateDirectory(const std::string& path, std::string* error) {
 
 namespace {
 
-// Makes the folder when missing and checks it; the path, or empty.
+// The longest name a process's socket gets in the folder ("/peer-",
+// a pid of up to ten digits, ".sock"), and what a socket address holds.
+constexpr std::size_t kLongestSocketName = 6 + 10 + 5;
+constexpr std::size_t kSocketPathRoom = sizeof(sockaddr_un::sun_path) - 1;
+
+// Makes the folder when missing and checks it; the path, or empty. A path
+// too long for the sockets in it is refused here: the session would
+// otherwise be joined and then no message could reach this process.
 std::string OpenAt(std::string path, std::string* error) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.size() + kLongestSocketName > kSocketPathRoom) {
+    *error = path + ": too long for the session's sockets (at most " +
+             std::to_string(kSocketPathRoom - kLongestSocketName) + " characters)";
+    return {};
+  }
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     *error = path + ": " + std::strerror(errno);
     return {};

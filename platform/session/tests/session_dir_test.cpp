@@ -10,6 +10,7 @@
 
 #include "platform/session/atoms.h"
 #include "platform/session/global_memory.h"
+#include "platform/session/messaging.h"
 #include "platform/session/session.h"
 #include "platform/session/session_core.h"
 #include "platform/session/shared_table.h"
@@ -39,6 +40,32 @@ TEST_F(SessionDirTest, AMissingFolderIsCreatedPrivate) {
   struct stat info {};
   ASSERT_EQ(stat(dir.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A folder whose sockets' paths would not fit a socket address is refused
+// with the reason, before anything is made; one of the longest length that
+// fits is used.
+TEST_F(SessionDirTest, AFolderTooLongForItsSocketsIsRefusedClearly) {
+  const std::size_t longest = 86;  // 107 characters of a socket path, less "/peer-", ten digits, ".sock"
+  ASSERT_LT(base_.size() + 2, longest);
+  const std::string fits = base_ + "/" + std::string(longest - base_.size() - 1, 'f');
+  const std::string tooLong = base_ + "/" + std::string(longest - base_.size(), 'l');
+
+  setenv("PLATFORM_SESSION_DIR", tooLong.c_str(), 1);
+  std::string error;
+  EXPECT_EQ(session::OpenSessionDirectory(&error), "");
+  EXPECT_NE(error.find("too long for the session's sockets (at most 86 characters)"), std::string::npos) << error;
+  struct stat info {};
+  EXPECT_NE(stat(tooLong.c_str(), &info), 0) << "nothing is made";
+  EXPECT_FALSE(JoinSession("dir_test"));
+  EXPECT_NE(SessionError().find("too long"), std::string::npos) << SessionError();
+
+  setenv("PLATFORM_SESSION_DIR", fits.c_str(), 1);
+  ASSERT_TRUE(JoinSession("dir_test")) << SessionError();
+  // Its messages work: the socket of this process is there.
+  EXPECT_TRUE(session::StartMessaging(session::LocalWindows{}));
+  EXPECT_EQ(stat((fits + "/peer-" + std::to_string(getpid()) + ".sock").c_str(), &info), 0);
+  session::StopMessaging();
 }
 
 TEST_F(SessionDirTest, UnsafeFoldersAreRefused) {
