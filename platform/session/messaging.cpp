@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -180,17 +181,21 @@ Received Receive(int fd, Packet* packet) {
 }
 
 // The owner of a window of the session as the table has it, read without
-// the lock: both words are written under the lock, read whole, and a stale
-// answer only sends a message to a window that then names nothing.
+// the lock: the entry is written under the lock, and a stale or torn answer
+// only sends a message to a process that then refuses it (the receiver
+// checks that the window is its own).
 pid_t TableOwner(const Session& s, HWND hwnd, HandleKind* kind) {
-  // A table cut short by another program would end this process on touch.
-  if (!TableIntact(s)) {
+  // Read from the file, not the mapping: a table that another program cuts
+  // short, even between a size check and the read, gives a short read
+  // here where a touch of the mapping would end this process (SIGBUS).
+  HandleEntry e{};
+  const off_t at = static_cast<off_t>(offsetof(SharedTable, handles) + sizeof(HandleEntry) * hwnd);
+  if (s.tableFd < 0 || pread(s.tableFd, &e, sizeof e, at) != static_cast<ssize_t>(sizeof e)) {
     *kind = HandleKind::Free;
     return 0;
   }
-  HandleEntry& e = s.table->handles[hwnd];
-  *kind = std::atomic_ref<HandleKind>(e.kind).load(std::memory_order_acquire);
-  return std::atomic_ref<std::int32_t>(e.ownerPid).load(std::memory_order_acquire);
+  *kind = e.kind;
+  return e.ownerPid;
 }
 
 // The owner of a window of the session, when it is another process. With

@@ -174,6 +174,9 @@ TEST_F(SessionDirTest, ATableCutShortByAnotherProgramDoesNotKillThisOne) {
         {
           // _exit: leaving the session is the parent's business.
           if (truncate((dir + "/table").c_str(), length) != 0) _exit(2);
+          // Read without the lock first (nothing has put the size back yet):
+          // a window number past the cut names nobody.
+          if (session::WindowOwner(0xFFF0) != 0) _exit(3);
           const ATOM atom = GlobalAddAtom("After");
           HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
           const bool ok = atom != 0 && GlobalFindAtom("after") == atom && block != 0 &&
