@@ -101,6 +101,7 @@ void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const s
     }
   }
   ++it->second.presentCount;
+  it->second.lastChanged = changed;
 }
 
 std::string HeadlessDisplay::GetClipboardText() { return clipboard_; }

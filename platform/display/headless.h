@@ -37,6 +37,7 @@ class HeadlessDisplay : public DisplayBackend {
     Surface framebuffer;  // what has been presented so far
     int raiseCount = 0;
     int presentCount = 0;
+    std::vector<RECT> lastChanged;  // the rectangles the last Present named
     bool hasIcon = false;
     Surface icon;                // the last icon handed over
     std::vector<bool> iconMask;  // true where the icon is opaque

@@ -164,6 +164,16 @@ void PaintNow(Window& w) {
 void MarkDirty(Window& top, const RECT& rect) {
   const RECT r = Intersection(rect, SurfaceBounds(top));
   if (IsEmpty(r)) return;
+  // A paint marks its area once for the erase and once for the drawing: a
+  // rectangle already covered is not shown twice, and one that covers
+  // others replaces them.
+  const auto covers = [](const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+  };
+  for (const RECT& d : top.dirty)
+    if (covers(d, r)) return;
+  std::erase_if(top.dirty, [&](const RECT& d) { return covers(r, d); });
   top.dirty.push_back(r);
   if (top.dirty.size() > 32) {
     const RECT all = Bounds(top.dirty);

@@ -160,6 +160,38 @@ TEST_F(Painting, AnExposedNativeWindowIsPresentedAgainWithoutRepainting) {
   EXPECT_EQ(ClientPixel(top, 30, 30), RGB(255, 255, 255));
 }
 
+// Erasing and painting an area mark it twice; it is shown once. A larger
+// area marked later replaces the smaller ones it covers.
+TEST_F(Painting, AnAreaPaintedIsPresentedOnceAsOneRectangle) {
+  const HWND top = TopLevel("T", 0, 0, 300, 200);
+  ShowWindow(top, SW_SHOWNORMAL);
+  PumpMessages();
+  const RECT counter{10, 10, 70, 26};
+  InvalidateRect(top, &counter, TRUE);
+  PumpMessages();
+  ASSERT_NE(display->Find(top), nullptr);
+  std::vector<RECT> shown = display->Find(top)->lastChanged;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].right - shown[0].left, 60);
+  EXPECT_EQ(shown[0].bottom - shown[0].top, 16);
+
+  // Drawing through GetDC marks the window's area: a small child, one
+  // apart, then a large one over the small one.
+  const HWND small = Child(top, 1, 20, 20, 10, 10);
+  const HWND apart = Child(top, 2, 200, 100, 20, 20);
+  const HWND large = Child(top, 3, 0, 0, 100, 100);
+  PumpMessages();
+  for (HWND child : {small, apart, large}) {
+    const HDC dc = GetDC(child);
+    ReleaseDC(child, dc);
+  }
+  PumpMessages();
+  shown = display->Find(top)->lastChanged;
+  ASSERT_EQ(shown.size(), 2u) << "the small one is inside the large one";
+  EXPECT_EQ(shown[0].right - shown[0].left, 20);
+  EXPECT_EQ(shown[1].right - shown[1].left, 100);
+}
+
 TEST_F(Painting, SystemColoursFollowTheDefaultScheme) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));
