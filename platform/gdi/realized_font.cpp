@@ -111,9 +111,9 @@ Glyph CopyGlyph(FT_GlyphSlot slot, bool embolden, bool widen) {
   return glyph;
 }
 
-// Stored LOGFONTs may carry bytes after the face name's end; the key
-// ignores them.
-std::string KeyOf(const LOGFONT& logfont) {
+}  // namespace
+
+std::string RealizedFontKey(const LOGFONT& logfont) {
   LOGFONT clean = logfont;
   const std::size_t length = strnlen(logfont.lfFaceName, LF_FACESIZE - 1);
   std::memset(clean.lfFaceName, 0, LF_FACESIZE);
@@ -121,15 +121,13 @@ std::string KeyOf(const LOGFONT& logfont) {
   return std::string(reinterpret_cast<const char*>(&clean), sizeof clean);
 }
 
-}  // namespace
-
 void RealizeSystemFontEarly() { RealizedFont::For(SystemLogFont()); }
 
 std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
   std::lock_guard lock(mutex);
-  const std::string key = KeyOf(logfont);
+  const std::string key = RealizedFontKey(logfont);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, std::make_shared<RealizedFont>(logfont)).first;
   return it->second;

@@ -45,6 +45,10 @@ struct FontMetrics {
 // first paint after the map finds it ready.
 void RealizeSystemFontEarly();
 
+// What tells one realization from another: the LOGFONT's bytes, with the
+// face name's bytes after its end cleared (stored LOGFONTs may carry any).
+std::string RealizedFontKey(const LOGFONT& logfont);
+
 class RealizedFont {
  public:
   // The shared realization of `logfont` (made on first request; safe to

@@ -90,7 +90,8 @@ int OpenFolder(bool create) {
   return fd;
 }
 
-// Little-endian fields in a byte string.
+// Fields in the machine's own byte order: a memo never leaves the machine
+// (its runtime folder), and the identity names the library that wrote it.
 class Writer {
  public:
   void Int(std::int32_t value) { bytes_.append(reinterpret_cast<const char*>(&value), sizeof value); }
@@ -107,7 +108,7 @@ class Writer {
 
 class Reader {
  public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  Reader(const std::string& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
   bool Int(std::int32_t& value) {
     if (bytes_.size() - at_ < sizeof value) return false;
     std::memcpy(&value, bytes_.data() + at_, sizeof value);
@@ -146,7 +147,7 @@ class Reader {
 
  private:
   const std::string& bytes_;
-  std::size_t at_ = 0;
+  std::size_t at_;
 };
 
 constexpr std::int32_t kAnyInt = 1 << 30;
@@ -169,8 +170,7 @@ std::string Encode(const std::string& identity, const FontMetrics& m, const std:
 
 std::optional<RealizedFontData> Decode(const std::string& bytes, const std::string& identity) {
   if (bytes.compare(0, sizeof kMagic - 1, kMagic) != 0) return std::nullopt;
-  const std::string body = bytes.substr(sizeof kMagic - 1);
-  Reader r(body);
+  Reader r(bytes, sizeof kMagic - 1);
   std::string stored;
   if (!r.Text(stored) || stored != identity) return std::nullopt;
   RealizedFontData data;
@@ -213,15 +213,10 @@ std::string RealizedFontIdentity(const LOGFONT& logfont, const FontSource& sourc
   }
   const std::string file = FileIdOf(source.path);
   if (file.empty()) return {};
-  // The LOGFONT as the cache of realized fonts keys it: the face name up to
-  // its end, the bytes after it cleared.
-  LOGFONT clean = logfont;
-  const std::size_t length = strnlen(logfont.lfFaceName, LF_FACESIZE - 1);
-  std::memset(clean.lfFaceName, 0, LF_FACESIZE);
-  std::memcpy(clean.lfFaceName, logfont.lfFaceName, length);
+  // The LOGFONT as the process's own cache keys it, in hexadecimal.
+  static const char hex[] = "0123456789abcdef";
   std::string identity;
-  for (unsigned char byte : std::string(reinterpret_cast<const char*>(&clean), sizeof clean)) {
-    static const char hex[] = "0123456789abcdef";
+  for (unsigned char byte : RealizedFontKey(logfont)) {
     identity += hex[byte >> 4];
     identity += hex[byte & 15];
   }

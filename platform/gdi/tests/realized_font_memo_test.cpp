@@ -92,8 +92,8 @@ TEST_F(RealizedFontMemoTest, ALaterRunReadsBackExactlyWhatFreeTypeRendered) {
   for (const Case& c : cases) {
     gdi::SetRealizedFontMemoFolder("");
     const gdi::RealizedFont rendered(c.font);
-    const std::string identity =
-        (gdi::SetRealizedFontMemoFolder(folder_), gdi::RealizedFontIdentity(c.font, gdi::ChooseFontSource(c.font)));
+    gdi::SetRealizedFontMemoFolder(folder_);
+    const std::string identity = gdi::RealizedFontIdentity(c.font, gdi::ChooseFontSource(c.font));
     ASSERT_FALSE(identity.empty()) << c.what;
     EXPECT_FALSE(gdi::RecallRealizedFont(identity).has_value()) << c.what;
 

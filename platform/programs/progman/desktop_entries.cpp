@@ -90,9 +90,9 @@ std::string DirectoryEntryText(const ProgramGroup& group) {
 
 std::string MergedMenuText(const ProgramGroup& group) {
   const std::string stem = GroupFileStem(group);
-  return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-         "<Menu>\n"
+  // No document type line: menu readers go by the elements, and the file
+  // is plain XML without it.
+  return "<Menu>\n"
          "  <Name>Applications</Name>\n"
          "  <Menu>\n"
          "    <Name>" + stem + "</Name>\n"

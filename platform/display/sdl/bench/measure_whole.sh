@@ -91,7 +91,7 @@ run() {
 echo "runtime folder: $runtime ($(stat -f -c %T "$runtime"))"
 # One start of each platform program before the rounds, unmeasured: the
 # rounds show a program started before on this boot (its font memos made).
-for name in "${programs[@]:1}"; do IDLE=0 idle=0 run "$name" >/dev/null; done
+for name in "${programs[@]:1}"; do idle=0 run "$name" >/dev/null; done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 for round in $(seq "$rounds"); do
   n=${#programs[@]}
