@@ -42,13 +42,13 @@ void ReminderOnXvfb::StartWindowManager() {
   ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
 }
 
-pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName) {
+pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName, const std::string& show) {
   // env -C: the reminder's data files lie in its current folder.
   return xvfb_.Spawn({"env", "-C", dir_, QUILLET_PATH},
                      {{"PLATFORM_DISPLAY", ""},
                       {"WAYLAND_DISPLAY", ""},
                       {"PLATFORM_SCALE", "1"},
-                      {"PLATFORM_SHOW", ""},
+                      {"PLATFORM_SHOW", show},
                       {"PLATFORM_SESSION_DIR", Path("session")}},
                      Path(stderrName));
 }
@@ -92,4 +92,33 @@ std::string ReminderOnXvfb::WaitForFile(const std::string& name, const std::stri
     now = ReadFile(name);
   }
   return now;
+}
+
+std::string DecimalWindowId(const std::string& hex) {
+  const std::size_t at = hex.find("0x");
+  if (at == std::string::npos) return {};
+  return std::to_string(std::stoul(hex.substr(at), nullptr, 16));
+}
+
+std::string ReminderOnXvfb::Prop(const std::string& id, const char* property) {
+  return xvfb_.Run({"xprop", "-id", id, property}).out;
+}
+
+std::string ReminderOnXvfb::TopWindow() {
+  const std::string list = xvfb_.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}).out;
+  const std::size_t last = list.rfind("0x");
+  return last == std::string::npos ? std::string() : DecimalWindowId(list.substr(last));
+}
+
+std::string ReminderOnXvfb::ActiveWindow() {
+  return DecimalWindowId(xvfb_.Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}).out);
+}
+
+bool ReminderOnXvfb::WaitUntil(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }

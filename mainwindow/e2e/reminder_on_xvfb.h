@@ -12,12 +12,16 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/testing/xvfb_session.h"
+
+// An X id as xprop prints it (0x hexadecimal) turned into xdotool's decimal.
+std::string DecimalWindowId(const std::string& hex);
 
 // The main window's title as xdotool's --name pattern (a regular expression).
 inline constexpr const char* kMainWindowPattern = "^Quillet \\(The Reminder Program\\) Ver\\. 2\\.0$";
@@ -31,7 +35,8 @@ class ReminderOnXvfb : public ::testing::Test {
   void StartWindowManager();
 
   // Starts quillet.exe in the test folder; stderr goes to `stderrName` there.
-  pid_t StartReminder(const std::string& stderrName);
+  // `show` is its PLATFORM_SHOW ("" for the default, normal).
+  pid_t StartReminder(const std::string& stderrName, const std::string& show = "");
   // The X id (decimal, as xdotool prints it) of a viewable window whose
   // title matches `pattern` (a regular expression); empty when none shows
   // within ten seconds.
@@ -40,6 +45,17 @@ class ReminderOnXvfb : public ::testing::Test {
   std::string FindMainWindow();
   // Every window with the main window's title, viewable or not.
   std::vector<std::string> MainWindows();
+
+  // What the window manager says about a window, as xprop prints it.
+  std::string Prop(const std::string& id, const char* property);
+  // The X id of the window the window manager keeps on top (the last of
+  // _NET_CLIENT_LIST_STACKING, bottom to top), in decimal as xdotool
+  // prints; empty when there is none.
+  std::string TopWindow();
+  // The X id (decimal) of the window the window manager made active.
+  std::string ActiveWindow();
+  // Waits (five seconds at most: a safety net) until `holds` is true.
+  static bool WaitUntil(const std::function<bool()>& holds);
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string ReadFile(const std::string& name) const;

@@ -23,26 +23,6 @@ void PrintTo(const FirstCopyState& state, std::ostream* out) { *out << state.nam
 
 class SecondStart : public ReminderOnXvfb, public ::testing::WithParamInterface<FirstCopyState> {
  protected:
-  std::string Prop(const std::string& id, const char* property) {
-    return xvfb_.Run({"xprop", "-id", id, property}).out;
-  }
-  // Waits (five seconds at most: a safety net) until `holds` is true.
-  static bool WaitUntil(const std::function<bool()>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!holds()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  }
-  // The X id of the window the window manager keeps on top (the last of
-  // _NET_CLIENT_LIST_STACKING, bottom to top), in decimal as xdotool prints.
-  std::string TopWindow() {
-    const std::string list = xvfb_.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}).out;
-    const std::size_t last = list.find_last_of("x");
-    if (last == std::string::npos || last == 0 || list[last - 1] != '0') return {};
-    return std::to_string(std::stoul(list.substr(last - 1), nullptr, 16));
-  }
   std::string Geometry(const std::string& id) { return xvfb_.Run({"xdotool", "getwindowgeometry", id}).out; }
 };
 

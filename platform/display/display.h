@@ -25,6 +25,15 @@ struct NativeWindowShape {
   SIZE surfaceSize;   // the part the platform draws: client area plus menu bar
   bool resizable = false;
   bool hasCaption = true;
+  // The top-level window this one belongs to (a dialog's or message box's
+  // owner), 0 for none: the window manager keeps it above its owner.
+  NativeWindowId owner = 0;
+};
+
+// The thickness of the frame a window manager draws around a native
+// window, in the platform's pixels.
+struct NativeFrame {
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // One input or window-manager event. Mouse positions are in the surface
@@ -78,6 +87,12 @@ class DisplayBackend {
   virtual void SetShowState(NativeWindowId id, NativeShowState state) = 0;
   virtual void Raise(NativeWindowId id) = 0;
   virtual void Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) = 0;
+  // The frame the window manager draws around the window, when it says
+  // (false: no window manager, or one that does not tell; the platform
+  // then lays out its own frame inside the outer rectangle). With a frame
+  // known, `outer` of Place is the frame's outer rectangle and the surface
+  // fills what the frame leaves.
+  virtual bool WindowManagerFrame(NativeWindowId, NativeFrame*) { return false; }
   // Shows the listed rectangles (surface coordinates) of the window's surface.
   virtual void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) = 0;
 

@@ -85,6 +85,13 @@ void HeadlessDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSi
     it->second.framebuffer.Resize(surfaceSize.cx, surfaceSize.cy, 0);
 }
 
+bool HeadlessDisplay::WindowManagerFrame(NativeWindowId id, NativeFrame* frame) {
+  auto it = windows_.find(id);
+  if (!framesWindows_ || it == windows_.end()) return false;
+  *frame = it->second.shape.hasCaption ? managerFrame_ : NativeFrame{};
+  return true;
+}
+
 void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;

@@ -53,6 +53,7 @@ class HeadlessDisplay : public DisplayBackend {
   void SetShowState(NativeWindowId id, NativeShowState state) override;
   void Raise(NativeWindowId id) override;
   void Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) override;
+  bool WindowManagerFrame(NativeWindowId id, NativeFrame* frame) override;
   void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) override;
   std::string GetClipboardText() override;
   void SetClipboardText(const std::string& text) override;
@@ -90,6 +91,10 @@ class HeadlessDisplay : public DisplayBackend {
   void RequestClose(NativeWindowId id);
   // The user changes the state through the window manager.
   void UserSetState(NativeWindowId id, NativeShowState state);
+  // Acts as a window manager that frames windows made from now on with
+  // `frame` (a window with a caption) or no frame at all (without one);
+  // by default no window manager says anything about a frame.
+  void FrameNewWindows(const NativeFrame& frame) { managerFrame_ = frame; framesWindows_ = true; }
 
   // The virtual key a typed 1252 character comes from (letters, digits,
   // space, Enter...; 0 for characters without their own key).
@@ -107,6 +112,8 @@ class HeadlessDisplay : public DisplayBackend {
   std::vector<NativeWindowId> stacking_;
   std::string clipboard_;
   IdleHook idleHook_;
+  bool framesWindows_ = false;
+  NativeFrame managerFrame_;
   bool externalWakeSource_ = false;
   int idleCalls_ = 0;
   // A wake is the flag (looked at without a system call) and a count on

@@ -90,10 +90,33 @@ void ActivateFromClick(Window& top) {
   if (Find(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_CLICKACTIVE, MAKELPARAM(previous, IsIconic(hwnd) ? 1 : 0));
 }
 
+HWND EnabledPopupOf(HWND owner) {
+  for (HWND top : TopLevels()) {
+    Window* t = Find(top);
+    if (t && t->owner == owner && !t->destroying && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED))
+      return top;
+  }
+  return 0;
+}
+
+bool ActivatePopupOfDisabled(Window& top) {
+  if (!(top.style & WS_DISABLED)) return false;
+  const HWND popup = EnabledPopupOf(top.handle);
+  if (!popup) return false;
+  // The popup may already be active while the window manager raised the
+  // owner above it: raise it again either way.
+  if (activeWindow == popup) BringWindowToTop(popup);
+  else SetActiveWindow(popup);
+  return true;
+}
+
 void OnNativeFocus(HWND top, bool gained) {
   Window* w = Find(top);
   if (!w) return;
   if (gained) {
+    // A disabled window waits for a dialog or message box it owns: that
+    // one gets the activation, as a click on the owner always gave it.
+    if (ActivatePopupOfDisabled(*w)) return;
     if (activeWindow != top && !(w->style & WS_DISABLED)) SetActiveWindow(top);
   } else if (activeWindow == top) {
     // Another program's window took the focus: this one is no longer active.

@@ -151,7 +151,11 @@ Outcome TranslateMouse(const DisplayEvent& e, MSG& m, bool remove) {
   Window* w = Find(target);
   if (!w) return Outcome::Dropped;
   if (!IsEnabledTree(*w)) {
-    if (e.kind == K::MouseDown && remove) MessageBeep(0);
+    if (e.kind == K::MouseDown && remove) {
+      MessageBeep(0);
+      // A press on a window disabled by its dialog brings the dialog forward.
+      if (Window* top = TopLevelOf(w)) ActivatePopupOfDisabled(*top);
+    }
     return Outcome::Dropped;
   }
   if (e.kind == K::MouseDown) {

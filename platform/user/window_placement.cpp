@@ -13,9 +13,8 @@ constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
 
-NativeShowState NativeState(const Window& w) {
-  if (!(w.style & WS_VISIBLE)) return NativeShowState::Hidden;
-  switch (w.state) {
+NativeShowState NativeStateOf(ShowState state) {
+  switch (state) {
     case ShowState::Minimized: return NativeShowState::Minimized;
     case ShowState::Maximized: return NativeShowState::Maximized;
     default: return NativeShowState::Normal;
@@ -65,8 +64,19 @@ void CreateNative(Window& top) {
   shape.surfaceSize = SurfaceSize(top);
   shape.resizable = (top.style & WS_THICKFRAME) != 0;
   shape.hasCaption = (top.style & WS_CAPTION) == WS_CAPTION;
+  shape.owner = top.owner;
   Display().CreateNativeWindow(shape);
   top.native = true;
+  // Where a window manager frames the window, its frame replaces the
+  // platform's: the same outer rectangle leaves the surface what the
+  // frame does not take, and GetClientRect says what the screen shows.
+  NativeFrame frame;
+  if (Display().WindowManagerFrame(top.handle, &frame)) {
+    top.hasManagerFrame = true;
+    top.managerFrame = Insets{frame.left, frame.top, frame.right, frame.bottom, 0, 0};
+    ResizeSurface(top);
+    SyncNativePlacement(top);
+  }
   // The class icon becomes the native window's icon (taskbar, title bar).
   Surface image;
   std::vector<bool> mask;
@@ -150,6 +160,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!w) return FALSE;
   }
   const bool wasMinimized = w->state == ShowState::Minimized;
+  // The display learns the new state before the new rectangle: a window
+  // manager maximises and restores by itself, and the rectangle it restores
+  // to must stay the normal one, not the maximised one sent after it.
+  if (top) Display().SetShowState(hwnd, NativeStateOf(state));
   ApplyState(*w, state);
   w = Find(hwnd);
   if (!w) return FALSE;
@@ -158,7 +172,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
     InvalidateTree(*w);
   }
   if (top) {
-    Display().SetShowState(hwnd, NativeState(*w));
     if (command == SW_MINIMIZE && GetActiveWindow() == hwnd) ActivateOtherThan(hwnd);
     if (activate) {
       if (GetActiveWindow() != hwnd) {

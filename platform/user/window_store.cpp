@@ -54,6 +54,12 @@ void ReleaseHandle(HWND hwnd) {
 }
 
 Insets NonClientInsets(const Window& w) {
+  if (w.hasManagerFrame) {
+    Insets in = w.managerFrame;
+    if (IsTopLevel(w) && w.menu) in.menu = kMenuBar;
+    in.top += in.menu;
+    return in;
+  }
   Insets in;
   int edge = 0;
   if (w.style & WS_THICKFRAME)

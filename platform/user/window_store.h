@@ -23,6 +23,12 @@ struct WindowClass {
 
 enum class ShowState { Normal, Minimized, Maximized };
 
+struct Insets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int caption = 0;  // included in top
+  int menu = 0;     // included in top
+};
+
 struct Window {
   HWND handle = 0;
   std::shared_ptr<WindowClass> cls;
@@ -52,12 +58,11 @@ struct Window {
   std::unique_ptr<Surface> surface;
   std::vector<RECT> dirty;
   bool native = false;
-};
-
-struct Insets {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int caption = 0;  // included in top
-  int menu = 0;     // included in top
+  // The frame a window manager draws around the native window, where it
+  // says how thick it is: it takes the place of the platform's own frame
+  // and caption (menu 0; the menu bar is the platform's).
+  bool hasManagerFrame = false;
+  Insets managerFrame;
 };
 
 // Returns nullptr for an unknown handle.

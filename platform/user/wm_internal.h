@@ -39,6 +39,11 @@ void SendSizeAndMove(Window& w);
 void ForgetWindow(HWND hwnd);  // a destroyed window loses focus, activation, capture
 void ActivateFromClick(Window& top);
 void OnNativeFocus(HWND top, bool gained);
+// The topmost visible, enabled top-level window that `owner` owns, or 0.
+HWND EnabledPopupOf(HWND owner);
+// When `top` is disabled and owns an enabled popup, activates and raises
+// that popup; true if it did.
+bool ActivatePopupOfDisabled(Window& top);
 void SetKeyDown(UINT vk, bool down);
 void SetAsyncKeyDown(UINT vk, bool down);
 

@@ -10,6 +10,7 @@
 #include "platform/display/sdl/text_1252.h"
 #include "platform/display/sdl/x11_connection.h"
 #include "platform/display/sdl/x11_errors.h"
+#include "platform/display/sdl/x11_window_manager.h"
 
 namespace {
 
@@ -123,6 +124,47 @@ void SdlDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
     x11_ = sdl::X11ConnectionOf(window);
     ownWait_ = x11_.display != nullptr && wakeEvent_ >= 0;
   }
+  if (x11_.display) IntroduceToWindowManager(w);
+}
+
+void SdlDisplay::IntroduceToWindowManager(NativeWindow& w) {
+  w.xwindow = sdl::X11WindowOf(w.window);
+  if (!w.xwindow) return;
+  if (windowManager_ < 0) windowManager_ = sdl::HasWindowManager(x11_.display) ? 1 : 0;
+  if (const NativeWindow* owner = w.shape.owner ? Find(w.shape.owner) : nullptr; owner && owner->xwindow)
+    sdl::SetTransientFor(x11_.display, w.xwindow, owner->xwindow);
+  if (windowManager_ != 1 || !frameRequestsAnswered_) return;
+  // A manager that answers at all answers at once; one that does not is
+  // not asked again.
+  constexpr int kFrameAnswerMs = 500;
+  if (!sdl::RequestFrameExtents(x11_.display, w.xwindow, kFrameAnswerMs, &w.frame)) {
+    frameRequestsAnswered_ = false;
+    return;
+  }
+  w.framed = true;
+  MoveNative(w);
+}
+
+POINT SdlDisplay::ClientOffset(const NativeWindow& w) const {
+  if (w.framed) return POINT{(w.frame.left + scale_ - 1) / scale_, (w.frame.top + scale_ - 1) / scale_};
+  return sdl::ClientOffset(w.shape.outer, w.shape.surfaceSize);
+}
+
+void SdlDisplay::MoveNative(NativeWindow& w) {
+  if (w.framed) {
+    sdl::MoveFrameTo(x11_.display, w.xwindow, w.shape.outer.left * scale_, w.shape.outer.top * scale_);
+    return;
+  }
+  const POINT offset = ClientOffset(w);
+  SDL_SetWindowPosition(w.window, (w.shape.outer.left + offset.x) * scale_, (w.shape.outer.top + offset.y) * scale_);
+}
+
+bool SdlDisplay::WindowManagerFrame(NativeWindowId id, NativeFrame* frame) {
+  NativeWindow* w = Find(id);
+  if (!w || !w->framed) return false;
+  auto up = [this](int v) { return (v + scale_ - 1) / scale_; };
+  *frame = NativeFrame{up(w->frame.left), up(w->frame.top), up(w->frame.right), up(w->frame.bottom)};
+  return true;
 }
 
 void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {
@@ -164,6 +206,20 @@ void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
   // Bring SDL's idea of the window up to date first: a window the user has
   // just iconified may still count as shown, and SDL would skip mapping it.
   SDL_PumpEvents();
+  if (w->xwindow && windowManager_ == 1) {
+    // A window that is to start iconic says so before it is first mapped:
+    // the window manager never shows it (SDL's own show would wait for
+    // that forever), and an iconify request could only follow a normal
+    // map. Any later first map starts normal again.
+    const bool firstIconic = w->state == NativeShowState::Hidden && state == NativeShowState::Minimized;
+    sdl::SetInitialIconic(x11_.display, w->xwindow, firstIconic);
+    if (firstIconic) {
+      w->state = state;
+      w->settling = false;
+      sdl::MapWithoutWaiting(x11_.display, w->xwindow);
+      return;
+    }
+  }
   // Showing a hidden window normally asks nothing of the window manager;
   // every other change is carried out by it, later.
   w->settling = !(w->state == NativeShowState::Hidden && state == NativeShowState::Normal) &&
@@ -189,19 +245,22 @@ void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
 }
 
 void SdlDisplay::Raise(NativeWindowId id) {
-  if (NativeWindow* w = Find(id); w && w->state != NativeShowState::Hidden) SDL_RaiseWindow(w->window);
+  // Raising asks the window manager to activate the window, which would
+  // also bring an iconic one back.
+  NativeWindow* w = Find(id);
+  if (w && (w->state == NativeShowState::Normal || w->state == NativeShowState::Maximized)) SDL_RaiseWindow(w->window);
 }
 
 void SdlDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
   NativeWindow* w = Find(id);
   if (!w) return;
-  const POINT offset = sdl::ClientOffset(outer, surfaceSize);
-  const POINT oldOffset = sdl::ClientOffset(w->shape.outer, w->shape.surfaceSize);
-  const bool moved = outer.left + offset.x != w->shape.outer.left + oldOffset.x ||
-                     outer.top + offset.y != w->shape.outer.top + oldOffset.y;
+  const POINT oldOffset = ClientOffset(*w);
+  const POINT oldClient{w->shape.outer.left + oldOffset.x, w->shape.outer.top + oldOffset.y};
   const bool resized = surfaceSize.cx != w->shape.surfaceSize.cx || surfaceSize.cy != w->shape.surfaceSize.cy;
   w->shape.outer = outer;
   w->shape.surfaceSize = surfaceSize;
+  const POINT offset = ClientOffset(*w);
+  const bool moved = outer.left + offset.x != oldClient.x || outer.top + offset.y != oldClient.y;
   // A maximised window is placed by the window manager.
   if (w->state == NativeShowState::Maximized) return;
   if (resized) {
@@ -209,7 +268,9 @@ void SdlDisplay::Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) {
     // The window manager presents the resized surface next.
     w->surfaceLost = true;
   }
-  if (moved) SDL_SetWindowPosition(w->window, (outer.left + offset.x) * scale_, (outer.top + offset.y) * scale_);
+  // A framed window is placed again after any resize too: SDL may move a
+  // fixed-size window while it changes its size limits.
+  if (moved || (resized && w->framed)) MoveNative(*w);
 }
 
 // Nothing of the surface is kept here: what a lost window surface needs

@@ -18,6 +18,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/sdl/x11_connection.h"
+#include "platform/display/sdl/x11_window_manager.h"
 
 class SdlDisplay : public DisplayBackend {
  public:
@@ -36,6 +37,7 @@ class SdlDisplay : public DisplayBackend {
   void SetShowState(NativeWindowId id, NativeShowState state) override;
   void Raise(NativeWindowId id) override;
   void Place(NativeWindowId id, const RECT& outer, SIZE surfaceSize) override;
+  bool WindowManagerFrame(NativeWindowId id, NativeFrame* frame) override;
   void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) override;
   std::string GetClipboardText() override;
   void SetClipboardText(const std::string& text) override;
@@ -63,6 +65,11 @@ class SdlDisplay : public DisplayBackend {
     // surface (the window manager is asked for one with an Exposed event).
     bool surfaceLost = false;
     POINT mouse;               // last pointer position (surface coordinates)
+    unsigned long xwindow = 0;  // on X11
+    // The window manager said how thick its frame is: the outer rectangle
+    // is the frame's, and moves place the frame (x11_window_manager.h).
+    bool framed = false;
+    sdl::FrameExtents frame;    // native pixels
   };
 
   SdlDisplay(Uint32 wakeEventType, int scale);
@@ -75,6 +82,13 @@ class SdlDisplay : public DisplayBackend {
   // presents the whole surface again, which an Exposed event asks for.
   void LoseSurface(NativeWindowId id, NativeWindow& w);
   POINT ToSurface(NativeWindow& w, int x, int y);
+  // Where the drawn area lies inside the outer rectangle (platform pixels).
+  POINT ClientOffset(const NativeWindow& w) const;
+  // Asks the X server to put the window where its shape says.
+  void MoveNative(NativeWindow& w);
+  // Talks to the window manager about a new X11 window: its owner, its
+  // frame.
+  void IntroduceToWindowManager(NativeWindow& w);
   NativeShowState ActualState(NativeWindow& w);
 
   // Event translation (sdl_events.cpp).
@@ -95,6 +109,10 @@ class SdlDisplay : public DisplayBackend {
   // Once a window exists on X11 the loop waits on the connection and on
   // wakeEvent_ itself (x11_connection.h); before, and elsewhere, in SDL.
   sdl::X11Connection x11_;
+  // Whether an EWMH window manager runs (-1: not asked yet), and whether
+  // it answers requests for its frame (false after one went unanswered).
+  int windowManager_ = -1;
+  bool frameRequestsAnswered_ = true;
   std::atomic<bool> ownWait_{false};
   int wakeEvent_ = -1;
   bool sdlJustRead_ = false;  // SDL read the connection at the end of a wait

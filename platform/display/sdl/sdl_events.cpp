@@ -203,6 +203,9 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       if (w->surfaceLost) ready_.push_back(EventFor(id, Kind::Exposed));
       else SDL_UpdateWindowSurface(w->window);
       break;
+    // A window that started iconic was mapped by the window manager, not
+    // through SDL, which then only says it is shown when it is restored.
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
@@ -235,7 +238,10 @@ void SdlDisplay::TranslateWindowEvent(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT_MOVED: {
-      const POINT offset = sdl::ClientOffset(w->shape.outer, w->shape.surfaceSize);
+      // An unmapped window's position is where its frame is to go, not
+      // where the window manager put the window inside it.
+      if (w->framed && (SDL_GetWindowFlags(w->window) & SDL_WINDOW_HIDDEN)) break;
+      const POINT offset = ClientOffset(*w);
       const int left = e.window.data1 / scale_ - offset.x, top = e.window.data2 / scale_ - offset.y;
       if (left == w->shape.outer.left && top == w->shape.outer.top) break;
       const int width = w->shape.outer.right - w->shape.outer.left, height = w->shape.outer.bottom - w->shape.outer.top;

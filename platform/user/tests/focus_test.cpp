@@ -143,3 +143,56 @@ TEST_F(Focus, TheWindowManagersCloseButtonClosesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window disabled while its popup (a modal dialog) runs, and that popup.
+class DisabledOwner : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    owner = TopLevel("Owner", 10, 10, 400, 300);
+    ShowWindow(owner, SW_SHOWNORMAL);
+    popup = CreateWindow(TestClass(), "Popup", WS_POPUP | WS_CAPTION, 100, 100, 200, 120, owner, 0, 0, nullptr);
+    ShowWindow(popup, SW_SHOWNORMAL);
+    EnableWindow(owner, FALSE);
+    // Someone else's window was active meanwhile.
+    other = TopLevel("Other", 500, 10, 200, 150);
+    ShowWindow(other, SW_SHOWNORMAL);
+    PumpMessages();
+    Recorder::Get().log.clear();
+  }
+  HWND owner = 0, popup = 0, other = 0;
+};
+
+TEST_F(DisabledOwner, ItsNativeWindowIsOwnedByTheOwnersNativeWindow) {
+  EXPECT_EQ(display->Find(popup)->shape.owner, owner);
+  EXPECT_EQ(display->Find(owner)->shape.owner, 0);
+}
+
+TEST_F(DisabledOwner, FocusGivenToItByTheWindowManagerActivatesAndRaisesThePopup) {
+  display->Activate(owner);
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetFocus(), popup);
+  EXPECT_EQ(display->Stacking().front(), popup);
+  EXPECT_TRUE(Recorder::Get().Sequence(owner, {WM_ACTIVATE, WM_SETFOCUS}).empty())
+      << "the disabled owner is never activated";
+}
+
+TEST_F(DisabledOwner, APressOnItActivatesThePopupAndReachesNoWindowOfIt) {
+  display->Click(owner, 20, 30);
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(display->Stacking().front(), popup);
+  EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
+}
+
+TEST_F(DisabledOwner, AnEnabledOwnerIsActivatedItself) {
+  EnableWindow(owner, TRUE);
+  display->Activate(owner);
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 //  - the button counts clicks and turns the square top right from red to
 //    green;
 //  - F5 writes "clicks=<n> text=<edit text>" to the file named by
-//    E2E_RESULT, puts the text into the title and ends the program.
+//    E2E_RESULT, its window and client rectangles on the screen to the
+//    one named by E2E_GEOMETRY, puts the text into the title and ends the
+//    program.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,20 @@ void Report(HWND hwnd) {
   if (path && *path) {
     if (std::FILE* out = std::fopen(path, "wb")) {
       std::fprintf(out, "clicks=%d text=%s", clicks, text);
+      std::fclose(out);
+    }
+  }
+  // Where the program believes it is, for a test to hold against the screen.
+  const char* geometry = std::getenv("E2E_GEOMETRY");
+  if (geometry && *geometry) {
+    if (std::FILE* out = std::fopen(geometry, "wb")) {
+      RECT window, client;
+      GetWindowRect(hwnd, &window);
+      GetClientRect(hwnd, &client);
+      POINT origin{0, 0};
+      ClientToScreen(hwnd, &origin);
+      std::fprintf(out, "window=%d,%d,%d,%d client=%d,%d,%d,%d", window.left, window.top, window.right, window.bottom,
+                   origin.x, origin.y, client.right, client.bottom);
       std::fclose(out);
     }
   }

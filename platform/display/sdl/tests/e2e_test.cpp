@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_screenshot.h"
 #include "platform/gdi/png_writer.h"
@@ -105,6 +106,43 @@ TEST_P(EndToEndAtScale, ClickTypeAndFunctionKeyReachTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, EndToEndAtScale, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+// Under a window manager that says how thick its frame is (openbox): the
+// outer rectangle the program asks for (20, 20, 340 x 240) is where the
+// frame is, and the program's own rectangles say what the screen shows.
+TEST_F(EndToEnd, UnderAWindowManagerTheOuterRectangleIsTheFrames) {
+  ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
+  ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, dir_ + "/openbox.log"), 0);
+  ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
+  const std::string geometry = dir_ + "/geometry.txt";
+  const pid_t program = xvfb_.Spawn({E2E_PROGRAM_PATH},
+                                    {{"E2E_GEOMETRY", geometry},
+                                     {"PLATFORM_SCALE", "1"},
+                                     {"PLATFORM_DISPLAY", ""},
+                                     {"WAYLAND_DISPLAY", ""}},
+                                    dir_ + "/stderr.txt");
+  ASSERT_GT(program, 0);
+  const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
+  ASSERT_EQ(found.status, 0) << ReadWholeFile(dir_ + "/stderr.txt");
+  const std::string id = found.out.substr(0, found.out.find('\n'));
+
+  ScreenBox frame, client;
+  ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, true, &frame));
+  ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, false, &client));
+  EXPECT_EQ(frame.x, 20);
+  EXPECT_EQ(frame.y, 20);
+  EXPECT_EQ(frame.width, 340);
+  EXPECT_EQ(frame.height, 240);
+  EXPECT_LT(client.width, 340) << "the frame is around the drawn area, not added to it";
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
+  ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
+  EXPECT_EQ(xvfb_.WaitExit(program, 10000), 0) << ReadWholeFile(dir_ + "/stderr.txt");
+  const std::string expected = "window=20,20,360,260 client=" + std::to_string(client.x) + "," +
+                               std::to_string(client.y) + "," + std::to_string(client.width) + "," +
+                               std::to_string(client.height);
+  EXPECT_EQ(ReadWholeFile(geometry), expected);
+}
 
 // Needs no X server: the program is pointed at a display that does not exist.
 TEST(NoDisplay, TheProgramSaysSoAndStops) {

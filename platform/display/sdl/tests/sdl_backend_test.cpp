@@ -486,4 +486,108 @@ TEST_F(SdlWithWindowManager, TheUsersStateChangesAreReportedAndThePlatformsOwnAr
   EXPECT_EQ(States(events), std::vector<NativeShowState>{NativeShowState::Normal});
 }
 
+
+// What the platform tells the window manager about its windows.
+class SdlTellsTheWindowManager : public SdlWithWindowManager {
+ protected:
+  static NativeWindowShape Shape(NativeWindowId id, const std::string& title, NativeWindowId owner = 0) {
+    NativeWindowShape shape;
+    shape.id = id;
+    shape.title = title;
+    shape.outer = RECT{20, 10, 220, 160};
+    shape.surfaceSize = SIZE{192, 124};
+    shape.owner = owner;
+    return shape;
+  }
+  std::string Find(const std::string& title, bool visible = true) {
+    std::vector<std::string> argv{"xdotool", "search", "--sync"};
+    if (visible) argv.push_back("--onlyvisible");
+    argv.insert(argv.end(), {"--name", "^" + title + "$"});
+    const auto found = xvfb_.Run(argv);
+    return found.status == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
+  }
+};
+
+TEST_F(SdlTellsTheWindowManager, AnOwnedWindowIsTransientForItsOwner) {
+  Open();
+  display_->CreateNativeWindow(Shape(kWindow, "Owner"));
+  display_->SetShowState(kWindow, NativeShowState::Normal);
+  display_->CreateNativeWindow(Shape(kWindow + 1, "Owned", kWindow));
+  display_->SetShowState(kWindow + 1, NativeShowState::Normal);
+  const std::string owner = Find("Owner"), owned = Find("Owned");
+  ASSERT_FALSE(owner.empty());
+  ASSERT_FALSE(owned.empty());
+  const std::string transient = xvfb_.Run({"xprop", "-id", owned, "WM_TRANSIENT_FOR"}).out;
+  const std::size_t hex = transient.find("0x");
+  ASSERT_NE(hex, std::string::npos) << transient;
+  EXPECT_EQ(std::to_string(std::stoul(transient.substr(hex), nullptr, 16)), owner);
+  EXPECT_EQ(xvfb_.Run({"xprop", "-id", owner, "WM_TRANSIENT_FOR"}).out.find("0x"), std::string::npos);
+}
+
+TEST_F(SdlTellsTheWindowManager, AWindowShownMinimisedStartsIconicAndARaiseLeavesItSo) {
+  Open();
+  display_->CreateNativeWindow(Shape(kWindow, "Iconic"));
+  display_->SetShowState(kWindow, NativeShowState::Minimized);
+  // The platform activates a window it shows minimised.
+  display_->Raise(kWindow);
+  const std::string id = Find("Iconic", false);
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(WaitForWmState(id, "Iconic")) << xvfb_.Run({"xprop", "-id", id, "WM_STATE"}).out;
+  Collect([](const auto&) { return false; }, 500);
+  EXPECT_TRUE(WaitForWmState(id, "Iconic")) << "still iconic after the raise";
+
+  // Restored by the platform: mapped and normal.
+  display_->SetShowState(kWindow, NativeShowState::Normal);
+  EXPECT_TRUE(WaitForWmState(id, "Normal"));
+}
+
+TEST_F(SdlTellsTheWindowManager, TheOuterRectangleIsTheFramesAndTheFrameIsReported) {
+  Open();
+  display_->CreateNativeWindow(Shape(kWindow, "Framed"));
+  NativeFrame frame;
+  ASSERT_TRUE(display_->WindowManagerFrame(kWindow, &frame));
+  EXPECT_GT(frame.top, frame.bottom) << "a caption on top";
+  // The platform sizes the drawn area to what the frame leaves.
+  const SIZE inside{200 - frame.left - frame.right, 150 - frame.top - frame.bottom};
+  display_->Place(kWindow, RECT{20, 10, 220, 160}, inside);
+  display_->SetShowState(kWindow, NativeShowState::Normal);
+  const std::string id = Find("Framed");
+  ASSERT_FALSE(id.empty());
+  ScreenBox outer, client;
+  ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, true, &outer));
+  ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, false, &client));
+  EXPECT_EQ(outer.x, 20);
+  EXPECT_EQ(outer.y, 10);
+  EXPECT_EQ(outer.width, 200);
+  EXPECT_EQ(outer.height, 150);
+  EXPECT_EQ(client.x, 20 + frame.left);
+  EXPECT_EQ(client.y, 10 + frame.top);
+
+  // Moved by the program while shown: the frame goes where it asks, and
+  // the window manager's answer is no move of the user's.
+  display_->Place(kWindow, RECT{60, 40, 260, 190}, inside);
+  ScreenBox moved;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    Collect([](const auto&) { return false; }, 50);
+    ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, true, &moved));
+  } while ((moved.x != 60 || moved.y != 40) && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(moved.x, 60);
+  EXPECT_EQ(moved.y, 40);
+  const auto events = Collect([](const auto&) { return false; }, 300);
+  for (const DisplayEvent& e : events) EXPECT_NE(e.kind, Kind::Moved) << "at " << e.x << ", " << e.y;
+}
+
+TEST_F(SdlBackendTest, WithoutAWindowManagerNoFrameIsReported) {
+  Open();
+  NativeWindowShape shape;
+  shape.id = kWindow;
+  shape.title = "Bare";
+  shape.outer = RECT{20, 10, 220, 160};
+  shape.surfaceSize = SIZE{192, 124};
+  display_->CreateNativeWindow(shape);
+  NativeFrame frame;
+  EXPECT_FALSE(display_->WindowManagerFrame(kWindow, &frame));
+}
+
 }  // namespace

@@ -76,3 +76,36 @@ bool WaitForWindowManager(const std::string& display, int timeoutMs) {
   XCloseDisplay(x);
   return managed;
 }
+
+bool WindowOnScreen(const std::string& display, const std::string& window, bool frame, ScreenBox* box) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  // Errors (a window gone meanwhile) fail the call instead of ending the test.
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  Window target = WindowFromText(window);
+  bool ok = true;
+  if (frame) {
+    for (;;) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(x, target, &root, &parent, &children, &count)) {
+        ok = false;
+        break;
+      }
+      if (children) XFree(children);
+      if (parent == root || parent == 0) break;
+      target = parent;
+    }
+  }
+  XWindowAttributes a;
+  int rx = 0, ry = 0;
+  Window child = 0;
+  ok = ok && XGetWindowAttributes(x, target, &a) &&
+       XTranslateCoordinates(x, target, DefaultRootWindow(x), 0, 0, &rx, &ry, &child);
+  if (ok) *box = ScreenBox{rx - a.border_width, ry - a.border_width, a.width + 2 * a.border_width,
+                           a.height + 2 * a.border_width};
+  XSync(x, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(x);
+  return ok;
+}

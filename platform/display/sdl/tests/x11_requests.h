@@ -1,6 +1,6 @@
 // What a window manager or a desktop's tools send to a window on the
 // user's behalf: the close button's WM_DELETE_WINDOW, and requests to add
-// or remove _NET_WM_STATE flags (maximised...). Xvfb has no window manager
+// or remove _NET_WM_STATE flags (maximised...); and where a window is. Xvfb has no window manager
 // of its own; the tests act as one, or ask a real one (openbox).
 #pragma once
 
@@ -18,3 +18,13 @@ bool RequestWindowState(const std::string& display, const std::string& window, b
 // since a manager still starting up may drop the first request). False
 // after `timeoutMs`.
 bool WaitForWindowManager(const std::string& display, int timeoutMs);
+
+// A rectangle on the screen.
+struct ScreenBox {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+// Where `window` is on the screen, or with `frame` the window manager's
+// frame around it (the ancestor just below the root; the window itself
+// when nothing frames it). False when the window does not exist.
+bool WindowOnScreen(const std::string& display, const std::string& window, bool frame, ScreenBox* box);
