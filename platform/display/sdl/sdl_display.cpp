@@ -206,12 +206,12 @@ void SdlDisplay::SetShowState(NativeWindowId id, NativeShowState state) {
   // Bring SDL's idea of the window up to date first: a window the user has
   // just iconified may still count as shown, and SDL would skip mapping it.
   SDL_PumpEvents();
-  if (w->xwindow && windowManager_ == 1) {
-    // A window that is to start iconic says so before it is first mapped:
-    // the window manager never shows it (SDL's own show would wait for
-    // that forever), and an iconify request could only follow a normal
-    // map. Any later first map starts normal again.
-    const bool firstIconic = w->state == NativeShowState::Hidden && state == NativeShowState::Minimized;
+  if (w->xwindow && windowManager_ == 1 && w->state == NativeShowState::Hidden) {
+    // A window that is to start iconic says so before it is mapped: the
+    // window manager never shows it (SDL's own show would wait for that
+    // forever), and an iconify request could only follow a normal map.
+    // Any other map starts normal.
+    const bool firstIconic = state == NativeShowState::Minimized;
     sdl::SetInitialIconic(x11_.display, w->xwindow, firstIconic);
     if (firstIconic) {
       w->state = state;
