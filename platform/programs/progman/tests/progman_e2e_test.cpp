@@ -21,6 +21,7 @@
 #include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/programs/progman/tests/child_process.h"
+#include "platform/programs/progman/tests/desktop_validate.h"
 #include "platform/programs/progman/tests/temp_folder.h"
 
 namespace {
@@ -94,7 +95,8 @@ class ProgmanEndToEnd : public ::testing::Test {
   }
   std::string Validate(const std::string& path) {
     const ChildRun run = RunChild({DESKTOP_FILE_VALIDATE, path});
-    return run.exitCode == 0 ? run.out : run.out + "exit code " + std::to_string(run.exitCode);
+    const std::string findings = ValidatorFindings(run.out);
+    return run.exitCode == 0 ? findings : findings + "exit code " + std::to_string(run.exitCode);
   }
 
   XvfbSession xvfb_;
