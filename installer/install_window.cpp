@@ -4,6 +4,7 @@
 
 #include "installer/install_entries.h"
 #include "installer/install_texts.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/constants.h"
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
@@ -61,6 +62,11 @@ InstallWindow::~InstallWindow() {
 
 void InstallWindow::SetupWindow() {
   TWindow::SetupWindow();
+  // The labels above the entries are 15 pixels high, less than the system
+  // font's 16-pixel cell, whose descenders would then be cut and touch the
+  // entry's border below. A font of a 13-pixel cell fits with room to spare.
+  for (TControl* label : {DirectoryLabel, GroupLabel})
+    SendMessage(label->HWindow, WM_SETFONT, GetStockObject(ANSI_VAR_FONT), FALSE);
   SetFocus(InstallButton->HWindow);
   Conversation.Start(HWindow);
 }

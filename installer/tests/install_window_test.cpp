@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "installer/install_texts.h"
+#include "platform/gdi/gdi.h"
 #include "installer/tests/installer_fixture.h"
 #include "installer/tests/test_file_system.h"
 
@@ -277,6 +278,33 @@ TEST_F(InstallWindowTest, APressDuringTheCopyStartsNoSecondOne) {
   EXPECT_EQ(fileSystem.Reads(), 17);
   EXPECT_EQ(server->commands.size(), 1u);
   EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), Pattern(6000, 'p'));
+}
+
+// "Directory" and "Group Name" sit 15 pixels high right above their
+// entries: their text, descenders included, fits whole in that height, so
+// that the lowest row stays blank and nothing touches the entry's border.
+TEST_F(InstallWindowTest, TheEntryLabelsAreNotCutAndKeepClearOfTheEntries) {
+  StartInstaller();
+  Pump();
+  for (TStatic* label : {window->DirectoryLabel, window->GroupLabel}) {
+    const HWND hwnd = label->HWindow;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ASSERT_EQ(client.bottom - client.top, 15);
+    const HDC dc = GetDC(hwnd);
+    if (const HFONT font = static_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+    SIZE cell{};
+    const std::string text = TextOf(hwnd);
+    GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &cell);
+    ReleaseDC(hwnd, dc);
+    EXPECT_LT(cell.cy, 15) << text << ": the text's cell is cut by the label";
+    int lowestInk = -1;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (ClientPixel(hwnd, x, y) != RGB(255, 255, 255)) lowestInk = y;
+    EXPECT_GT(lowestInk, 8) << text << " is drawn";
+    EXPECT_LT(lowestInk, 14) << text << ": its lowest row touches the entry below";
+  }
 }
 
 TEST_F(InstallWindowTest, ScreenshotsAtStartAndDuringACopy) {

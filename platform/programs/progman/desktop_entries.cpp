@@ -77,7 +77,10 @@ std::string DesktopEntryText(const ProgramGroup& group, const ProgramItem& item,
          "Path=" + StringValue(program.folder) + "\n"
          "Icon=" + IconValue(item) + "\n"
          "Terminal=false\n"
-         "Categories=Utility;" + GroupCategory(group) + ";\n";
+         // Only the group's own category: a registered one (Utility) would
+         // also put the item under that heading of the desktop's menu, so
+         // that it showed twice. The group's merged menu file places it.
+         "Categories=" + GroupCategory(group) + ";\n";
 }
 
 std::string DirectoryEntryText(const ProgramGroup& group) {
@@ -90,9 +93,10 @@ std::string DirectoryEntryText(const ProgramGroup& group) {
 
 std::string MergedMenuText(const ProgramGroup& group) {
   const std::string stem = GroupFileStem(group);
-  // No document type line: menu readers go by the elements, and the file
-  // is plain XML without it.
-  return "<Menu>\n"
+  // Every menu file carries the menu format's document type line.
+  return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+         "<Menu>\n"
          "  <Name>Applications</Name>\n"
          "  <Menu>\n"
          "    <Name>" + stem + "</Name>\n"

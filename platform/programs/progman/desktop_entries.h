@@ -5,7 +5,8 @@
 //
 //   GroupFileStem        "platform-progman-<stem of the group>"
 //   GroupCategory        "X-PlatformProgman-<stem of the group>", the
-//                        category the group's merged menu includes
+//                        item's only category, which the group's merged
+//                        menu includes (so the item shows once, in its group)
 //   ItemFileName         "<group stem>-<stem of the caption>.desktop"
 //   DesktopEntryText     an item's .desktop entry (Type=Application)
 //   DirectoryEntryText   a group's .directory entry

@@ -37,7 +37,8 @@ void NoteChanged(ExecuteOutcome& outcome, const std::string& group) {
 }
 
 bool CreateGroup(const Parameters& p, ExecuteOutcome& out) {
-  if (!IsAcceptableName(p[0])) return Refuse(out, "CreateGroup: unacceptable group name");
+  std::string why;
+  if (!IsAcceptableName(p[0], &why)) return Refuse(out, "CreateGroup: the group name is refused: " + why);
   int index = FindGroup(out.state, p[0]);
   if (index < 0) {
     out.state.groups.push_back(ProgramGroup{p[0], {}});
@@ -66,7 +67,8 @@ bool AddItem(const Parameters& p, ExecuteOutcome& out) {
   ProgramItem item;
   item.commandLine = p[0];
   item.caption = p.size() > 1 && !p[1].empty() ? p[1] : DefaultItemCaption(p[0]);
-  if (!IsAcceptableName(item.caption)) return Refuse(out, "AddItem: unacceptable caption");
+  if (!IsAcceptableName(item.caption, &why))
+    return Refuse(out, "AddItem: the caption is refused: " + why);
   item.iconPath = p.size() > 2 ? p[2] : std::string();
   if (p.size() > 3 && !p[3].empty() && !ParseNumber(p[3], 0, 0xFFFF, item.iconIndex))
     return Refuse(out, "AddItem: bad icon index");

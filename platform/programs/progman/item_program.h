@@ -1,7 +1,12 @@
-// How an item's command line becomes a program to start: the first
-// blank-separated word is the program's DOS path (a drive-letter path is
-// mapped to its Linux folder, see platform/kernel/dos_path.h), the other
-// words are its arguments. The program never passes through a shell.
+// How an item's command line becomes a program to start. A command line is
+// a DOS path and arguments, unquoted, so a folder or file name may hold
+// blanks ("C:\Quillet Reminder\quillet.exe"). As the program loader did for
+// such a line, the program is the longest leading part, ending before a
+// blank, that names an existing program file (a regular file someone may
+// run); the words after it are its arguments. When no leading part names
+// one, the first word is the program. A drive-letter path is mapped to its
+// Linux folder (see platform/kernel/dos_path.h). The program never passes
+// through a shell.
 //
 //   ItemProgram            program path, arguments, working folder
 //   ResolveItemProgram     the command line resolved, or why not

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -26,10 +28,19 @@ std::uint32_t NameHash(std::string_view name) {
 
 }  // namespace
 
-bool IsAcceptableName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
-  for (unsigned char c : name)
-    if (IsControl(c) || c == '/' || c == '\\') return false;
+bool IsAcceptableName(std::string_view name, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (name.empty()) return refuse("it is empty");
+  if (name.size() > kMaxNameLength) return refuse("it is longer than " + std::to_string(kMaxNameLength) + " characters");
+  if (name == "." || name == "..") return refuse("\"" + std::string(name) + "\" names a folder");
+  for (unsigned char c : name) {
+    if (IsControl(c)) return refuse("a control character is not allowed");
+    if (c == '/') return refuse("a slash ('/') is not allowed: it separates folders in file paths");
+    if (c == '\\') return refuse("a backslash ('\\') is not allowed: it separates folders in DOS paths");
+  }
   return true;
 }
 

@@ -15,7 +15,9 @@
 
 constexpr size_t kMaxNameLength = 255;
 
-bool IsAcceptableName(std::string_view name);
+// False, with the reason in `why` ("a slash ('/') is not allowed"), for a
+// name that breaks the rules.
+bool IsAcceptableName(std::string_view name, std::string* why = nullptr);
 
 bool SameName(std::string_view a, std::string_view b);
 

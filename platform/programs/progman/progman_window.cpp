@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kernel/codepage1252.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/program_launch.h"
 #include "platform/programs/progman/dde_conversation.h"
 #include "platform/programs/progman/item_program.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kLabelHeight = 16;
 constexpr int kListTop = kMargin + kLabelHeight + 4;
+constexpr int kItemsAtLeast = 140;  // the Program items list's narrowest width while groups need more
 
 // An atom of an initiate names us when it is 0 (any) or "progman" in any case.
 bool NamesProgman(ATOM atom) {
@@ -67,9 +69,33 @@ void ProgmanWindow::SetupWindow() {
   SetFocus(itemList_->HWindow);
 }
 
+// The width the Groups list needs to show its longest name whole: the
+// text in the list's font, the rows' indent on both sides, the list's
+// border and a vertical scroll bar for when the groups do not all fit.
+int ProgmanWindow::GroupListNeeds() const {
+  const HWND list = groupList_->HWindow;
+  if (!list) return 0;
+  const HDC dc = GetDC(list);
+  const HFONT font = static_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0));
+  const HGDIOBJ previous = font ? SelectObject(dc, font) : 0;
+  int widest = 0;
+  for (const ProgramGroup& group : shell_.State().groups) {
+    SIZE size{};
+    GetTextExtentPoint(dc, group.name.c_str(), static_cast<int>(group.name.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  if (previous) SelectObject(dc, previous);
+  ReleaseDC(list, dc);
+  constexpr int kRowIndent = 2, kBorder = 1;
+  return widest + 2 * kRowIndent + 2 * kBorder + GetSystemMetrics(SM_CXVSCROLL);
+}
+
 void ProgmanWindow::Layout(int width, int height) {
   const int listHeight = std::max(height - kListTop - kMargin, kLabelHeight);
-  const int groupWidth = std::max((width - 3 * kMargin) * 2 / 5, 60);
+  // Two fifths of the width, or what the longest group name needs while
+  // the items keep a useful width.
+  const int share = (width - 3 * kMargin) * 2 / 5;
+  const int groupWidth = std::max(std::min(std::max(share, GroupListNeeds()), width - 3 * kMargin - kItemsAtLeast), 60);
   const int itemLeft = 2 * kMargin + groupWidth;
   const int itemWidth = std::max(width - itemLeft - kMargin, 60);
   MoveWindow(groupsLabel_->HWindow, kMargin, kMargin, groupWidth, kLabelHeight, TRUE);
@@ -142,6 +168,10 @@ void ProgmanWindow::FillGroups(int selected) {
   for (const ProgramGroup& group : shell_.State().groups) groupList_->AddString(group.name);
   groupList_->SetSelIndex(selected);
   FillItems();
+  // A longer name may need a wider Groups list.
+  RECT client;
+  GetClientRect(HWindow, &client);
+  Layout(client.right - client.left, client.bottom - client.top);
 }
 
 void ProgmanWindow::FillItems() {

@@ -39,6 +39,7 @@ class ProgmanWindow : public TWindow {
   void FillItems();
   void StartSelectedItem();
   void Layout(int width, int height);
+  int GroupListNeeds() const;
 
   ProgramShell& shell_;
   TStatic* groupsLabel_;

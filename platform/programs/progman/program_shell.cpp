@@ -61,7 +61,7 @@ ExecuteOutcome ProgramShell::Execute(std::string_view text) {
   std::string why;
   if (path.empty()) why = "no data folder (neither a setting nor a home folder)";
   if (path.empty() || !EnsureFolder(folders_.data, &why) ||
-      !WriteFileAtomically(path, FormatGroups(outcome.state), &why)) {
+      !WriteFileAtomically(path, FormatGroups(outcome.state), &why, LinkHandling::WriteThrough)) {
     ExecuteOutcome failed;
     failed.error = why;
     return failed;

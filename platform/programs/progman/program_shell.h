@@ -26,7 +26,9 @@ class ProgramShell {
   bool PublishAll(std::string* error = nullptr);
 
   // Carries out one execute request. On success the groups file is
-  // replaced safely and the changed groups are published; a failure to
+  // replaced safely (a groups file that is a symbolic link stays one: the
+  // file it leads to is replaced) and the changed groups are published,
+  // replacing whatever stands at their names; a failure to
   // publish makes the outcome negative (the groups stay changed and are
   // published again at the next start).
   ExecuteOutcome Execute(std::string_view text);

@@ -1,8 +1,14 @@
 #include "platform/programs/progman/safe_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/kernel/dos_file.h"
 #include "platform/kernel/file_system.h"
 
 namespace {
@@ -17,19 +23,48 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// "<target>.<16 hex digits>.new", created exclusively: a name that exists
+// already, whatever it is, is never opened; another fresh name is tried.
+long CreateTemporary(const std::string& target, std::string& temporary) {
+  constexpr int kAttempts = 16;
+  static std::random_device entropy;
+  std::mt19937_64 names((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^
+                        static_cast<std::uint64_t>(::getpid()));
+  long result = -EEXIST;
+  for (int attempt = 0; attempt < kAttempts && result == -EEXIST; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.new", static_cast<unsigned long long>(names()));
+    temporary = target + suffix;
+    result = CurrentFileSystem().Open(temporary, OpenIntent::CreateExclusive);
+  }
+  return result;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error,
+                         LinkHandling links) {
   FileSystem& fs = CurrentFileSystem();
-  const std::string temporary = path + ".new";
-  auto fail = [&](const std::string& where, long result, long handle) {
-    if (handle >= 0) fs.Close(handle);
+  std::string target = path;
+  if (links == LinkHandling::WriteThrough) {
+    if (const WORD result = DosResolveLinks(path, target); result != DOS_OK) {
+      if (error) *error = path + ": its links cannot be followed (DOS error " + std::to_string(result) + ")";
+      return false;
+    }
+  }
+  std::string temporary;
+  const long handle = CreateTemporary(target, temporary);
+  if (handle < 0) {
+    if (error) *error = Describe(temporary, handle);
+    return false;
+  }
+  // From here on the temporary file is ours alone: on failure it goes.
+  auto fail = [&](const std::string& where, long result, long open) {
+    if (open >= 0) fs.Close(open);
     fs.Unlink(temporary);
     if (error) *error = Describe(where, result);
     return false;
   };
-  const long handle = fs.Open(temporary, OpenIntent::CreateOrTruncate);
-  if (handle < 0) return fail(temporary, handle, -1);
   size_t written = 0;
   while (written < content.size()) {
     const long n = fs.Write(handle, content.data() + written, content.size() - written);
@@ -38,9 +73,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   }
   if (const long r = fs.Sync(handle); r < 0) return fail(temporary, r, handle);
   if (const long r = fs.Close(handle); r < 0) return fail(temporary, r, -1);
-  if (const long r = fs.Rename(temporary, path); r < 0) return fail(path, r, -1);
+  if (const long r = fs.Rename(temporary, target); r < 0) return fail(target, r, -1);
   // The rename itself reaches the disk with the folder's entries.
-  const long folder = fs.Open(FolderOf(path), OpenIntent::Directory);
+  const long folder = fs.Open(FolderOf(target), OpenIntent::Directory);
   if (folder >= 0) {
     fs.Sync(folder);
     fs.Close(folder);

@@ -67,7 +67,13 @@ TEST(DesktopEntries, TheEntryOfAnItem) {
             "Path=/home/u/Q\n"
             "Icon=application-x-executable\n"
             "Terminal=false\n"
-            "Categories=Utility;" + category + ";\n");
+            "Categories=" + category + ";\n");
+  EXPECT_EQ(MergedMenuText(group).rfind(
+                "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n<Menu>\n",
+                0),
+            0u)
+      << MergedMenuText(group);
   EXPECT_NE(MergedMenuText(group).find("<Category>" + category + "</Category>"), std::string::npos);
   EXPECT_NE(MergedMenuText(group).find("<Directory>" + GroupFileStem(group) + ".directory</Directory>"),
             std::string::npos);

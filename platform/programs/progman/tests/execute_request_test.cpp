@@ -107,6 +107,27 @@ TEST_F(ExecuteRequest, BadRequestsFailWholeAndLeaveTheStateAlone) {
   EXPECT_TRUE(RunExecuteRequest(before, "[CreateGroup(" + longName.substr(1) + ")]").ok);
 }
 
+// What a negative acknowledgement is logged with says why a name was refused.
+TEST_F(ExecuteRequest, ARefusedNameGivesItsReason) {
+  struct ReasonCase {
+    std::string request;
+    const char* reason;
+  };
+  const ReasonCase cases[] = {
+      {"[CreateGroup(Work/Home)]",
+       "CreateGroup: the group name is refused: a slash ('/') is not allowed: it separates folders in file paths"},
+      {"[CreateGroup(a\\b)]",
+       "CreateGroup: the group name is refused: a backslash ('\\') is not allowed: it separates folders in DOS paths"},
+      {"[CreateGroup(..)]", "CreateGroup: the group name is refused: \"..\" names a folder"},
+      {"[CreateGroup(\"\")]", "CreateGroup: the group name is refused: it is empty"},
+      {"[CreateGroup(" + std::string(256, 'n') + ")]",
+       "CreateGroup: the group name is refused: it is longer than 255 characters"},
+      {"[CreateGroup(G)][AddItem(C:\\N\\n.exe,a/b)]",
+       "AddItem: the caption is refused: a slash ('/') is not allowed: it separates folders in file paths"},
+  };
+  for (const ReasonCase& c : cases) EXPECT_EQ(RunExecuteRequest(ShellState{}, c.request).error, c.reason) << c.request;
+}
+
 TEST_F(ExecuteRequest, AddItemNeedsAGroupCreatedOrShownFirst) {
   EXPECT_FALSE(RunExecuteRequest(ShellState{}, "[AddItem(C:\\a.exe)]").ok);
 }

@@ -21,6 +21,8 @@
 #include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/programs/progman/tests/child_process.h"
+#include "platform/programs/progman/tests/desktop_exec_split.h"
+#include "platform/programs/progman/tests/desktop_validate.h"
 #include "platform/programs/progman/tests/temp_folder.h"
 
 namespace {
@@ -94,7 +96,33 @@ class ProgmanEndToEnd : public ::testing::Test {
   }
   std::string Validate(const std::string& path) {
     const ChildRun run = RunChild({DESKTOP_FILE_VALIDATE, path});
-    return run.exitCode == 0 ? run.out : run.out + "exit code " + std::to_string(run.exitCode);
+    const std::string findings = ValidatorFindings(run.out);
+    return run.exitCode == 0 ? findings : findings + "exit code " + std::to_string(run.exitCode);
+  }
+
+  void Screenshot(const std::string& window, const std::string& name) {
+    const std::string xwd = temp_.path() + "/" + name + ".xwd";
+    ASSERT_EQ(xvfb_.Run({"xwd", "-silent", "-id", window, "-out", xwd}).status, 0);
+    Surface shot;
+    std::string error;
+    ASSERT_TRUE(ReadXwd(Read(xwd), &shot, &error)) << error;
+    EXPECT_TRUE(WritePng(shot, std::string(SCREENSHOT_FOLDER) + "/" + name + ".png", &error)) << error;
+  }
+  // Keys typed on the focused window, as a user types them.
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "20"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    ASSERT_EQ(xvfb_.Run(argv).status, 0);
+  }
+  void Type(const std::string& text) {
+    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
+  }
+  // Empties the focused entry and types `text` into it.
+  void Retype(const std::string& text) {
+    std::vector<std::string> keys{"End"};
+    keys.insert(keys.end(), 20, "BackSpace");
+    Keys(keys);
+    Type(text);
   }
 
   XvfbSession xvfb_;
@@ -153,6 +181,69 @@ TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder)
   char cwd[PATH_MAX] = {};
   ASSERT_GT(readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1), 0);
   EXPECT_EQ(std::string(cwd), drive_ + "/QUILLET");
+}
+
+// As a new user: a fresh home folder (drive C:, and the desktop's folders
+// under it), a directory and a group name with blanks, typed into the
+// installer. The desktop entry's Exec, split by the desktop-entry rules,
+// names the installed program, and the item starts the reminder there.
+TEST_F(ProgmanEndToEnd, AFolderAndAGroupWithBlanksInAFreshHome) {
+  const std::string home = temp_.path() + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  env_["HOME"] = home;
+  for (const char* unset : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "PLATFORM_DRIVE_C"}) env_[unset] = "";
+  const std::string dist = DIST_FOLDER;
+  const pid_t installer =
+      xvfb_.Spawn({"/usr/bin/env", "-C", dist, dist + "/install.exe"}, env_, temp_.path() + "/installer.err");
+  const std::string installWindow = XWindow("^Quillet Installation$");
+  ASSERT_FALSE(installWindow.empty()) << Read(temp_.path() + "/installer.err");
+  const std::string progmanWindow = XWindow("^Program Manager$");
+  ASSERT_FALSE(progmanWindow.empty()) << Read(temp_.path() + "/installer.err");
+
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", installWindow}).status, 0);
+  Keys({"Tab", "Tab"});  // from Install past Cancel to Directory
+  Retype("C:\\Quillet Reminder");
+  Keys({"Tab"});
+  Retype("My Reminders");
+  Screenshot(installWindow, "installer-blanks-e2e");
+  Keys({"Tab", "Return"});  // round to Install, and press it
+  PressEnterIn(XWindow("^Done$"));
+  EXPECT_EQ(xvfb_.WaitExit(installer, 15000), 0) << Read(temp_.path() + "/installer.err");
+  const std::string folder = home + "/Quillet Reminder";
+  for (const char* file : {"quillet.exe", "quillet.hlp", "todo.db"})
+    EXPECT_EQ(access((folder + "/" + file).c_str(), F_OK), 0) << file;
+
+  std::vector<std::string> rows;
+  for (const std::string& line : SpyLines())
+    if (line.rfind("row\t", 0) == 0) rows.push_back(Field(line, 3));
+  EXPECT_EQ(rows, (std::vector<std::string>{"My Reminders", "Quillet"}));
+
+  // The desktop entry, in the fresh home's own applications folder.
+  const std::string applications = home + "/.local/share/applications";
+  const std::string entries = FilesUnder(applications);
+  ASSERT_EQ(std::count(entries.begin(), entries.end(), '\n'), 1) << entries;
+  const std::string entry = applications + "/" + entries.substr(2, entries.size() - 3);
+  EXPECT_EQ(Validate(entry), "");
+  const std::string text = Read(entry);
+  const size_t exec = text.find("\nExec=");
+  ASSERT_NE(exec, std::string::npos) << text;
+  const std::string value = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
+  const auto argv = SplitExecValue(value);
+  ASSERT_TRUE(argv.has_value()) << value;
+  EXPECT_EQ(*argv, std::vector<std::string>{folder + "/quillet.exe"}) << value;
+  EXPECT_NE(FilesUnder(home + "/.config/menus/applications-merged").find(".menu"), std::string::npos);
+  Screenshot(progmanWindow, "progman-blanks-e2e");
+
+  // The item starts the reminder in its folder.
+  PressEnterIn(progmanWindow);
+  ASSERT_FALSE(XWindow("^Quillet \\(The Reminder Program\\)").empty()) << Read(temp_.path() + "/installer.err");
+  std::string reminderPid;
+  for (const std::string& line : SpyLines())
+    if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "quillet.exe") reminderPid = Field(line, 1);
+  ASSERT_FALSE(reminderPid.empty());
+  char cwd[PATH_MAX] = {};
+  ASSERT_GT(readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1), 0);
+  EXPECT_EQ(std::string(cwd), folder);
 }
 
 }  // namespace

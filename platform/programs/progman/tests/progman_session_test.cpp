@@ -4,6 +4,7 @@
 // acknowledgements, bad requests, the automatic start of the shell, the
 // groups in its window across runs, and an item started in its folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/programs/progman/desktop_entries.h"
 #include "platform/programs/progman/tests/child_process.h"
 #include "platform/programs/progman/tests/temp_folder.h"
 
@@ -249,6 +251,38 @@ TEST_F(ProgmanSession, EnterOnAnItemStartsItInItsOwnFolder) {
   ASSERT_NE(items, nullptr);
   Spy({"keys", items->hwnd, "ENTER"});
   EXPECT_TRUE(EventuallyTrue([&] { return Read(folder + "/probe.txt") == folder; })) << Read(folder + "/probe.txt");
+}
+
+// FIFOs and a link planted at the names the shell's temporary files used
+// to have: the shell answers the installer's request within seconds, and
+// the file behind the link is untouched.
+TEST_F(ProgmanSession, PlantedFifosAndLinksDoNotHoldTheShell) {
+  const std::string data = temp_.path() + "/data/platform-progman";
+  const std::string applications = temp_.path() + "/data/applications";
+  const std::string directories = temp_.path() + "/data/desktop-directories";
+  for (const std::string& folder : {data, applications, directories}) ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const ProgramGroup group{"My Reminders", {}};
+  const ProgramItem item{"", "Quillet", "", 0};
+  const std::string fifos[] = {data + "/groups.new", applications + "/" + ItemFileName(group, item) + ".new"};
+  for (const std::string& fifo : fifos) ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string victim = temp_.path() + "/victim";
+  std::ofstream(victim, std::ios::binary) << "precious\n";
+  const std::string link = directories + "/" + GroupFileStem(group) + ".directory.new";
+  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+
+  const std::string script = temp_.path() + "/script.txt";
+  std::ofstream(script, std::ios::binary)
+      << "initiate progman progman\n"
+         "execute [CreateGroup(My Reminders)][AddItem(C:\\Quillet Reminder\\quillet.exe,Quillet)]\n";
+  const ChildRun run = RunChild({DDE_CLIENT, script}, 10000);
+  EXPECT_EQ(run.out, std::string(kAnswered) + "execute-ack 0x8000 yes\nend\n");
+  EXPECT_EQ(Read(victim), "precious\n");
+  for (const std::string& fifo : fifos) {
+    struct stat info {};
+    EXPECT_TRUE(lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << fifo;
+  }
+  EXPECT_EQ(GroupsFile(), "platform-progman groups 1\ngroup\tMy Reminders\n"
+                          "item\tC:\\Quillet Reminder\\quillet.exe\tQuillet\t\t0\n");
 }
 
 }  // namespace

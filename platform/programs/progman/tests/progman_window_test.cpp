@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/programs/progman/progman_window.h"
 #include "platform/programs/progman/tests/child_process.h"
@@ -225,6 +226,34 @@ TEST_F(ProgmanWindowTest, GroupsAndItemsInTheListsAndShowGroup) {
   EXPECT_EQ(GetFocus(), groups);
 
   const std::string png = std::string(SCREENSHOT_FOLDER) + "/progman.png";
+  std::string error;
+  EXPECT_TRUE(SaveWindowPng(window_->HWindow, png, &error)) << error;
+}
+
+// The installer accepts group names of up to 31 characters; such a name,
+// of wide letters, is shown whole in the Groups list, and so is its label.
+TEST_F(ProgmanWindowTest, AThirtyOneCharacterGroupNameIsNotCutOff) {
+  const std::string name = "WIDE MAW GROUP OF MY REMINDERS!";
+  ASSERT_EQ(name.size(), 31u);
+  Execute(Initiate(), "[CreateGroup(Quillet)][CreateGroup(" + name + ")][AddItem(C:\\Q\\quillet.exe,Quillet)]");
+  ASSERT_EQ(Rows(ProgmanWindow::kGroupListId), (std::vector<std::string>{"Quillet", name}));
+  const HWND groups = GetDlgItem(window_->HWindow, ProgmanWindow::kGroupListId);
+  const HDC dc = GetDC(groups);
+  const HFONT font = static_cast<HFONT>(SendMessage(groups, WM_GETFONT, 0, 0));
+  if (font) SelectObject(dc, font);
+  SIZE text{};
+  GetTextExtentPoint(dc, name.c_str(), static_cast<int>(name.size()), &text);
+  ReleaseDC(groups, dc);
+  RECT client;
+  GetClientRect(groups, &client);
+  // The row's text starts 2 pixels in; room for a scroll bar stays too.
+  EXPECT_GE(client.right - client.left - GetSystemMetrics(SM_CXVSCROLL), 2 + text.cx + 2);
+  // The item list keeps a useful width beside it.
+  RECT items;
+  GetClientRect(GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId), &items);
+  EXPECT_GE(items.right - items.left, 120);
+
+  const std::string png = std::string(SCREENSHOT_FOLDER) + "/progman-long-group.png";
   std::string error;
   EXPECT_TRUE(SaveWindowPng(window_->HWindow, png, &error)) << error;
 }

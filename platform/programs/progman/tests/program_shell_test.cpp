@@ -2,13 +2,17 @@
 // groups in the data folder and publish valid freedesktop files, bad
 // requests that write nothing, a crash-safe groups file, and start-up from
 // a damaged one.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 #include "platform/programs/progman/desktop_entries.h"
 #include "platform/programs/progman/groups_file.h"
 #include "platform/programs/progman/program_shell.h"
+#include "platform/programs/progman/tests/desktop_validate.h"
 #include "platform/programs/progman/tests/temp_folder.h"
 
 namespace {
@@ -29,6 +34,17 @@ std::string Read(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Waits up to 10 s for a child process to end; kills it after that.
+bool EventuallyEnded(pid_t child, int& status) {
+  for (int waited = 0; waited < 10000; waited += 20) {
+    if (waitpid(child, &status, WNOHANG) == child) return true;
+    usleep(20 * 1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return false;
 }
 
 class ProgramShellTest : public ::testing::Test {
@@ -50,7 +66,8 @@ class ProgramShellTest : public ::testing::Test {
       while (fgets(line, sizeof line, p)) out += line;
       pclose(p);
     }
-    return out == "rc=0\n" ? std::string() : out;
+    const std::string findings = ValidatorFindings(out);
+    return findings == "rc=0\n" ? std::string() : findings;
   }
 
   TempFolder temp_;
@@ -205,6 +222,99 @@ TEST_F(ProgramShellTest, ADamagedGroupsFileIsKeptAsideAndItsGoodLinesAreUsed) {
   ASSERT_TRUE(shell.Load());
   EXPECT_TRUE(shell.State().groups.empty());
   EXPECT_EQ(Read(folders_.data + "/groups.damaged"), "not a groups file\n");
+}
+
+// The installer's request with blanks in the folder and the group, against
+// files planted where the shell writes: links to other files of the user
+// and FIFOs at the names its temporary files used to have. Each is left as
+// it was, each victim is byte-identical, and the request is carried out
+// within seconds.
+TEST_F(ProgramShellTest, PlantedLinksAndFifosAreNeitherWrittenThroughNorWaitedOn) {
+  enum Kind { LinkToVictim, DanglingLink, Fifo };
+  struct Plant {
+    std::string at;
+    Kind kind;
+  };
+  const ProgramGroup group{"My Reminders", {}};
+  const ProgramItem item{"", "Quillet", "", 0};
+  const std::string stem = GroupFileStem(group);
+  const std::string groupsNew = folders_.data + "/groups.new";
+  const std::string entryNew = folders_.applications + "/" + ItemFileName(group, item) + ".new";
+  const std::string directoryNew = folders_.directories + "/" + stem + ".directory.new";
+  const std::string menuNew = folders_.mergedMenus + "/" + stem + ".menu.new";
+  const std::vector<std::vector<Plant>> rounds = {
+      {{groupsNew, LinkToVictim}, {entryNew, LinkToVictim}, {directoryNew, DanglingLink}, {menuNew, Fifo}},
+      {{groupsNew, Fifo}, {entryNew, Fifo}, {directoryNew, LinkToVictim}, {menuNew, DanglingLink}},
+  };
+  const std::string victims = temp_.path() + "/victims";
+  for (const std::vector<Plant>& plants : rounds) {
+    ASSERT_EQ(system(("rm -rf '" + temp_.path() + "/data' '" + temp_.path() + "/config' '" + victims +
+                      "' && mkdir -p '" + victims + "' '" + folders_.data + "' '" + folders_.applications + "' '" +
+                      folders_.directories + "' '" + folders_.mergedMenus + "'")
+                         .c_str()),
+              0);
+    auto victimOf = [&](size_t i) { return victims + "/victim" + std::to_string(i); };
+    for (size_t i = 0; i < plants.size(); ++i) {
+      if (plants[i].kind == LinkToVictim) std::ofstream(victimOf(i), std::ios::binary) << "precious " << i << "\n";
+      if (plants[i].kind == Fifo)
+        ASSERT_EQ(mkfifo(plants[i].at.c_str(), 0600), 0);
+      else
+        ASSERT_EQ(symlink(victimOf(i).c_str(), plants[i].at.c_str()), 0);
+    }
+    const std::string before = FilesUnder(victims);
+
+    // In a child process, so that a shell that waited on a FIFO can be ended.
+    const pid_t child = fork();
+    if (child == 0) {
+      ProgramShell shell(folders_);
+      const ExecuteOutcome out = shell.Execute(
+          "[CreateGroup(My Reminders)][ShowGroup(My Reminders,1)]"
+          "[AddItem(C:\\Quillet Reminder\\quillet.exe,Quillet,C:\\Quillet Reminder\\quillet.exe,0)]");
+      _exit(out.ok ? 0 : 1);
+    }
+    int status = -1;
+    EXPECT_TRUE(EventuallyEnded(child, status)) << "the shell waited on a planted FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(FilesUnder(victims), before);
+    for (size_t i = 0; i < plants.size(); ++i) {
+      struct stat info {};
+      ASSERT_EQ(lstat(plants[i].at.c_str(), &info), 0) << plants[i].at;
+      EXPECT_TRUE(plants[i].kind == Fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode)) << plants[i].at;
+      if (plants[i].kind == LinkToVictim) {
+        EXPECT_EQ(Read(victimOf(i)), "precious " + std::to_string(i) + "\n");
+      } else if (plants[i].kind == DanglingLink) {
+        EXPECT_NE(access(victimOf(i).c_str(), F_OK), 0) << victimOf(i);
+      }
+    }
+    // The request was carried out in full.
+    EXPECT_NE(Read(folders_.data + "/groups").find("group\tMy Reminders\n"), std::string::npos);
+    EXPECT_NE(Read(folders_.applications + "/" + ItemFileName(group, item)).find("\nName=Quillet\n"),
+              std::string::npos);
+    EXPECT_NE(Read(folders_.directories + "/" + stem + ".directory").find("\nName=My Reminders\n"),
+              std::string::npos);
+    EXPECT_NE(Read(folders_.mergedMenus + "/" + stem + ".menu").find("<Menu>"), std::string::npos);
+  }
+}
+
+// A groups file that is a symbolic link (to a file kept elsewhere, as
+// dotfile managers do) stays a link; the file it leads to gets the groups.
+TEST_F(ProgramShellTest, ALinkedGroupsFileStaysALinkAndItsTargetIsWritten) {
+  const std::string kept = temp_.path() + "/dotfiles/progman-groups";
+  ASSERT_EQ(system(("mkdir -p '" + folders_.data + "' '" + temp_.path() + "/dotfiles'").c_str()), 0);
+  std::ofstream(kept, std::ios::binary) << "platform-progman groups 1\ngroup\tOld\n";
+  const std::string link = folders_.data + "/groups";
+  ASSERT_EQ(symlink("../../dotfiles/progman-groups", link.c_str()), 0);
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Load());
+  ASSERT_TRUE(shell.Execute("[CreateGroup(New)]").ok);
+  struct stat info {};
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(Read(kept), "platform-progman groups 1\ngroup\tOld\ngroup\tNew\n");
+  // No temporary file is left, next to the link or to its target.
+  EXPECT_EQ(FilesUnder(temp_.path() + "/dotfiles"), "./progman-groups\n");
+  EXPECT_EQ(FilesUnder(folders_.data), "");  // the link is no regular file
 }
 
 TEST(GroupsFile, FormatAndParseAgree) {
