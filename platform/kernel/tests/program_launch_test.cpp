@@ -75,4 +75,24 @@ TEST(ProgramLaunch, FindsProgramsInTheSettingsFolderButNeverByPath) {
   EXPECT_FALSE(ProgramFolder().empty());
 }
 
+// The programs are looked for relative to the calling program before any
+// setting: next to it (the installed layout), then the build layout beside
+// it; the folders compiled in come last.
+TEST(ProgramLaunch, LooksNextToItselfThenInTheBuildLayoutThenTheSetting) {
+  ScratchDirectory dir;
+  const char* old = std::getenv("PLATFORM_PROGRAMS_DIR");
+  const std::string saved = old ? old : "";
+  ::setenv("PLATFORM_PROGRAMS_DIR", dir.Path().string().c_str(), 1);
+  const std::vector<std::string> folders = PlatformProgramFolders();
+  if (old)
+    ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("PLATFORM_PROGRAMS_DIR");
+  ASSERT_GE(folders.size(), 3u);
+  EXPECT_EQ(folders[0], ProgramFolder());
+  EXPECT_EQ(folders[1], ProgramFolder() + "/../platform/programs/bin");
+  EXPECT_EQ(folders[2], dir.Path().string());
+  for (std::size_t i = 3; i < folders.size(); ++i) EXPECT_EQ(folders[i].front(), '/') << folders[i];
+}
+
 }  // namespace
