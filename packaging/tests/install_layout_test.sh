@@ -37,9 +37,10 @@ for exe in "$root/$private/quillet.exe" "$root/$private/winhelp" "$build/dist/qu
 done
 for debug in "$build/dist/.debug/quillet.exe.debug" "$build/dist/.debug/install.exe.debug" \
              "$build/platform-programs/.debug/winhelp.debug"; do
-  readelf -S -W "$debug" | grep -q '\.debug_info' || fail "$debug holds no debug information"
+  sections=$(readelf -S -W "$debug" 2> /dev/null || true)
+  grep -q '\.debug_info' <<< "$sections" || fail "$debug holds no debug information"
 done
-link=$(readelf -p .gnu_debuglink "$build/dist/quillet.exe" | grep -o 'quillet\.exe\.debug' || true)
+link=$(readelf -p .gnu_debuglink "$build/dist/quillet.exe" | grep -o 'quillet\.exe\.debug' | head -1 || true)
 [ "$link" = quillet.exe.debug ] || fail "build/dist/quillet.exe links no quillet.exe.debug"
 
 # Desktop integration.
