@@ -8,15 +8,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desk reminder with month calendars and a clock")
+# The long description, one paragraph a block; CPack indents it and marks
+# the empty line as Debian's control files want.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"desk reminder with month calendars and a clock
- Quillet keeps short dated reminders. Its window shows two month calendars
- with the days that have items marked, the items that are due, the items
- of the selected day and a clock. The items are kept in a plain text file
- with a backup of the file as it was before the last change.
- .
- The package also holds the reminder's period installer and the small
- windowing platform it runs on: the help viewer, the shell and spy.")
+"Quillet keeps short dated reminders. Its window shows two month calendars
+with the days that have items marked, the items that are due, the items
+of the selected day and a clock. The items are kept in a plain text file
+with a backup of the file as it was before the last change.
+
+The package also holds the reminder's period installer and the small
+windowing platform it runs on: the help viewer, the shell and spy.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillet maintainers <maintainers@quillet.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
