@@ -10,8 +10,8 @@
 #include <cstring>
 
 // The build's programs folder, and the folder an installation of this
-// build puts them in; both only the last places looked at, so that a
-// moved installation or build still finds its own programs first.
+// build puts them in: looked at last, when PLATFORM_PROGRAMS_DIR is not
+// set, so that a moved installation or build finds its own programs first.
 #ifndef PLATFORM_PROGRAMS_DIR
 #define PLATFORM_PROGRAMS_DIR ""
 #endif
@@ -46,8 +46,13 @@ std::vector<std::string> PlatformProgramFolders() {
     folders.push_back(own);
     folders.push_back(Joined(own, "../platform/programs/bin"));
   }
+  // The setting stands in for the folders compiled in, so that it can
+  // also say "nowhere else".
   const char* setting = std::getenv("PLATFORM_PROGRAMS_DIR");
-  if (setting && *setting) folders.emplace_back(setting);
+  if (setting && *setting) {
+    folders.emplace_back(setting);
+    return folders;
+  }
   for (const char* compiledIn : {PLATFORM_PROGRAMS_DIR, PLATFORM_INSTALLED_PROGRAMS_DIR})
     if (*compiledIn) folders.emplace_back(compiledIn);
   return folders;

@@ -6,9 +6,10 @@
 //   PlatformProgramFolders   the folders searched, in order: next to the
 //                            calling program (the installed layout keeps
 //                            them together), the build layout beside it
-//                            (<program>/../platform/programs/bin),
-//                            $PLATFORM_PROGRAMS_DIR, then the build's and
-//                            the installed folder compiled in at build time
+//                            (<program>/../platform/programs/bin), then
+//                            $PLATFORM_PROGRAMS_DIR or, when it is not set,
+//                            the build's and the installed folder compiled
+//                            in at build time
 //   FindPlatformProgram      the first of those folders that has the program
 //   ProgramFolder            the folder of the running program
 //   StartDetachedProgram     starts a program in a folder and returns at

@@ -88,11 +88,16 @@ TEST(ProgramLaunch, LooksNextToItselfThenInTheBuildLayoutThenTheSetting) {
     ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
   else
     ::unsetenv("PLATFORM_PROGRAMS_DIR");
-  ASSERT_GE(folders.size(), 3u);
-  EXPECT_EQ(folders[0], ProgramFolder());
-  EXPECT_EQ(folders[1], ProgramFolder() + "/../platform/programs/bin");
-  EXPECT_EQ(folders[2], dir.Path().string());
-  for (std::size_t i = 3; i < folders.size(); ++i) EXPECT_EQ(folders[i].front(), '/') << folders[i];
+  // The setting stands in for the folders compiled in.
+  EXPECT_EQ(folders, (std::vector<std::string>{ProgramFolder(), ProgramFolder() + "/../platform/programs/bin",
+                                               dir.Path().string()}));
+
+  ::unsetenv("PLATFORM_PROGRAMS_DIR");
+  const std::vector<std::string> compiledIn = PlatformProgramFolders();
+  if (old) ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
+  ASSERT_EQ(compiledIn.size(), 4u) << "the build's and the installation's folders come last";
+  EXPECT_EQ(compiledIn[2], PlatformProgramsFolder());
+  EXPECT_EQ(compiledIn[3].front(), '/');
 }
 
 }  // namespace
