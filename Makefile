@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup configure build test bench bench-whole run clean sanitize fuzz
+.PHONY: setup configure build test bench bench-whole run clean sanitize fuzz package
 
 setup:
 	scripts/setup
@@ -32,6 +32,13 @@ bench-whole: build
 # a display it runs on a private virtual one and leaves a screenshot.
 run: build
 	scripts/run-demo $(BUILD)
+
+# The Debian package build/quillet_<version>_<arch>.deb, for the prefix
+# /usr: only what is installed is built, then CPack packs the install rules.
+package: setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD) --target dist platform_programs_stripped packaging_files
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The installation of the distribution set against cp of the same files:
 # the median of several runs of each, and their ratio.
-#   installer/bench/compare_with_cp.sh [build folder] [runs]
+#   installer/bench/compare_with_cp.sh [build folder] [runs] [distribution folder]
+# The distribution folder defaults to the build's dist/ (stripped programs);
+# another one with the same files (e.g. the unstripped programs) compares
+# sets of other sizes with the same tools.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-9}
-dist=$build/dist
+dist=$(readlink -f "${3:-$build/dist}")
+export INSTALLER_BENCH_DIST=$dist
 bench=$build/installer/bench/installer_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -26,6 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The distribution folder measured: the build's, or INSTALLER_BENCH_DIST
+// (another set of the same files, e.g. unstripped programs).
+std::string DistFolder() {
+  const char* setting = std::getenv("INSTALLER_BENCH_DIST");
+  return setting && *setting ? setting : DIST_DIR;
+}
+
 // The dist folder as the current folder, drive C: in a temporary folder.
 class BenchFolders {
  public:
@@ -38,7 +45,7 @@ class BenchFolders {
     setenv("PLATFORM_DRIVE_C", (root_ / "drive").c_str(), 1);
     setenv("PLATFORM_SESSION_DIR", (root_ / "session").c_str(), 1);
     previous_ = fs::current_path();
-    fs::current_path(DIST_DIR);
+    fs::current_path(DistFolder());
   }
   ~BenchFolders() {
     fs::current_path(previous_);
@@ -57,7 +64,7 @@ class BenchFolders {
 
 std::int64_t DistBytes() {
   std::int64_t bytes = 0;
-  for (const SourceFile& file : kSourceFiles) bytes += static_cast<std::int64_t>(fs::file_size(fs::path(DIST_DIR) / file.name));
+  for (const SourceFile& file : kSourceFiles) bytes += static_cast<std::int64_t>(fs::file_size(fs::path(DistFolder()) / file.name));
   return bytes;
 }
 

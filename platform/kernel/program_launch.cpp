@@ -9,8 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// The build's programs folder, and the folder an installation of this
+// build puts them in: looked at last, when PLATFORM_PROGRAMS_DIR is not
+// set, so that a moved installation or build finds its own programs first.
 #ifndef PLATFORM_PROGRAMS_DIR
 #define PLATFORM_PROGRAMS_DIR ""
+#endif
+#ifndef PLATFORM_INSTALLED_PROGRAMS_DIR
+#define PLATFORM_INSTALLED_PROGRAMS_DIR ""
 #endif
 
 namespace {
@@ -33,6 +39,25 @@ std::string PlatformProgramsFolder() {
   return PLATFORM_PROGRAMS_DIR;
 }
 
+std::vector<std::string> PlatformProgramFolders() {
+  std::vector<std::string> folders;
+  const std::string own = ProgramFolder();
+  if (!own.empty()) {
+    folders.push_back(own);
+    folders.push_back(Joined(own, "../platform/programs/bin"));
+  }
+  // The setting stands in for the folders compiled in, so that it can
+  // also say "nowhere else".
+  const char* setting = std::getenv("PLATFORM_PROGRAMS_DIR");
+  if (setting && *setting) {
+    folders.emplace_back(setting);
+    return folders;
+  }
+  for (const char* compiledIn : {PLATFORM_PROGRAMS_DIR, PLATFORM_INSTALLED_PROGRAMS_DIR})
+    if (*compiledIn) folders.emplace_back(compiledIn);
+  return folders;
+}
+
 std::string ProgramFolder() {
   char buffer[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -44,7 +69,7 @@ std::string ProgramFolder() {
 
 std::string FindPlatformProgram(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return {};
-  for (const std::string& folder : {ProgramFolder(), PlatformProgramsFolder()}) {
+  for (const std::string& folder : PlatformProgramFolders()) {
     const std::string path = Joined(folder, name);
     if (IsExecutableFile(path)) return path;
   }

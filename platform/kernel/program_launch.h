@@ -1,11 +1,16 @@
 // Finding and starting the platform's own programs (the shell, the help
 // viewer) from a program running on the platform.
 //
-//   PlatformProgramsFolder   where the platform's programs were built or
-//                            installed: $PLATFORM_PROGRAMS_DIR, else the
-//                            folder compiled in at build time
-//   FindPlatformProgram      a program next to the calling program, then in
-//                            the platform's programs folder
+//   PlatformProgramsFolder   $PLATFORM_PROGRAMS_DIR, else the build's
+//                            programs folder compiled in at build time
+//   PlatformProgramFolders   the folders searched, in order: next to the
+//                            calling program (the installed layout keeps
+//                            them together), the build layout beside it
+//                            (<program>/../platform/programs/bin), then
+//                            $PLATFORM_PROGRAMS_DIR or, when it is not set,
+//                            the build's and the installed folder compiled
+//                            in at build time
+//   FindPlatformProgram      the first of those folders that has the program
 //   ProgramFolder            the folder of the running program
 //   StartDetachedProgram     starts a program in a folder and returns at
 //                            once; it is never left as a zombie
@@ -15,6 +20,9 @@
 #include <vector>
 
 std::string PlatformProgramsFolder();
+
+// Where FindPlatformProgram looks, in order (folders not known are left out).
+std::vector<std::string> PlatformProgramFolders();
 
 // The folder of the running program's executable ("" when unknown).
 std::string ProgramFolder();

@@ -58,10 +58,10 @@ BOOL StartHelpViewer(LPCSTR helpFile, UINT command) {
   }
   const std::string viewer = FindPlatformProgram("winhelp");
   if (viewer.empty()) {
-    std::fprintf(stderr,
-                 "WinHelp: the help viewer winhelp is neither next to this program nor in %s "
-                 "(PLATFORM_PROGRAMS_DIR)\n",
-                 PlatformProgramsFolder().c_str());
+    std::string searched;
+    for (const std::string& folder : PlatformProgramFolders()) searched += " " + folder;
+    std::fprintf(stderr, "WinHelp: the help viewer winhelp is in none of:%s (PLATFORM_PROGRAMS_DIR adds one)\n",
+                 searched.c_str());
     return FALSE;
   }
   std::string error;

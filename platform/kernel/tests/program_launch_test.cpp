@@ -75,4 +75,29 @@ TEST(ProgramLaunch, FindsProgramsInTheSettingsFolderButNeverByPath) {
   EXPECT_FALSE(ProgramFolder().empty());
 }
 
+// The programs are looked for relative to the calling program before any
+// setting: next to it (the installed layout), then the build layout beside
+// it; the folders compiled in come last.
+TEST(ProgramLaunch, LooksNextToItselfThenInTheBuildLayoutThenTheSetting) {
+  ScratchDirectory dir;
+  const char* old = std::getenv("PLATFORM_PROGRAMS_DIR");
+  const std::string saved = old ? old : "";
+  ::setenv("PLATFORM_PROGRAMS_DIR", dir.Path().string().c_str(), 1);
+  const std::vector<std::string> folders = PlatformProgramFolders();
+  if (old)
+    ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("PLATFORM_PROGRAMS_DIR");
+  // The setting stands in for the folders compiled in.
+  EXPECT_EQ(folders, (std::vector<std::string>{ProgramFolder(), ProgramFolder() + "/../platform/programs/bin",
+                                               dir.Path().string()}));
+
+  ::unsetenv("PLATFORM_PROGRAMS_DIR");
+  const std::vector<std::string> compiledIn = PlatformProgramFolders();
+  if (old) ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
+  ASSERT_EQ(compiledIn.size(), 4u) << "the build's and the installation's folders come last";
+  EXPECT_EQ(compiledIn[2], PlatformProgramsFolder());
+  EXPECT_EQ(compiledIn[3].front(), '/');
+}
+
 }  // namespace

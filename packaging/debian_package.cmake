@@ -1,0 +1,31 @@
+# The Debian package: `cmake --build build --target package` (or
+# `make package`) writes build/quillet_<version>_<arch>.deb from the
+# install rules. Depends is computed from the binaries (dpkg-shlibdeps),
+# plus the fonts the platform draws with.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desk reminder with month calendars and a clock")
+# The long description, one paragraph a block; CPack indents it and marks
+# the empty line as Debian's control files want.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Quillet keeps short dated reminders. Its window shows two month calendars
+with the days that have items marked, the items that are due, the items
+of the selected day and a clock. The items are kept in a plain text file
+with a backup of the file as it was before the last change.
+
+The package also holds the reminder's period installer and the small
+windowing platform it runs on: the help viewer, the shell and spy.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillet maintainers <maintainers@quillet.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, xfonts-base")
+# The programs are stripped already (debug information kept in the build).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
