@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, xfonts-base")
+# The System font is DejaVu Sans Condensed Bold (fonts-dejavu-extra); the
+# fixed font comes from xfonts-base.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 # The programs are stripped already (debug information kept in the build).
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
