@@ -211,7 +211,7 @@ TEST(InstallFiles, NothingIsWrittenThroughWhatIsPlantedInTheTarget) {
     EXPECT_TRUE(ended) << "the installation waited on " << c.name;
     EXPECT_EQ(failure, c.failure);
 
-    EXPECT_EQ(ReadFile(victim), victimBytes);
+    EXPECT_TRUE(ReadFile(victim) == victimBytes) << "the other file of the user was written";
     EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0640));
     EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
     EXPECT_EQ(fs::symlink_status(planted).type(), c.kind == Planted::LinkToVictim || c.kind == Planted::DanglingLink

@@ -65,8 +65,12 @@ std::string MakeManyTopics(int topics) {
   return text;
 }
 
-// Heap bytes in use now (glibc's count).
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap bytes in use now (glibc's count, large blocks mapped on their own
+// included).
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 // Parsing in time proportional to the file: the ratio of the times for
 // 100 000 and 10 000 topics is near 10 (the complexity line says "N").
