@@ -100,31 +100,67 @@ class Copier {
     if (DosSameFile(AnsiToOem(file.name), path)) {
       // Installing into the folder the files come from: each is already in
       // place, and creating it would empty the file being read.
-      copied_ += lengths_[index];
-      progress_(ProgressLabel(copied_, total_));
-      return InstallFailure::None;
+      return CountWithoutCopy(index);
     }
-    ScopedDosFile target;
     if (file.keepExisting) {
       // Made only where no file of that name is: the user's own stays.
+      ScopedDosFile target;
       const WORD created = DosCreateNew(path, target.handle);
       if (created == DOS_FILE_EXISTS) {
         if (!IsReadableFile(path)) return InstallFailure::DestinationFile;
-        copied_ += lengths_[index];
-        progress_(ProgressLabel(copied_, total_));
-        return InstallFailure::None;
+        return CountWithoutCopy(index);
       }
       if (created != DOS_OK) return InstallFailure::DestinationFile;
-    } else if (DosCreate(path, target.handle) != DOS_OK) {
-      return InstallFailure::DestinationFile;
+      return CopyBlocks(source, target, copyBuffer);
     }
+    return Replace(path, source, copyBuffer);
+  }
 
+  // Puts a new copy at `path` without writing through whatever is there: a
+  // file of a fresh name is written and then renamed over the name. Only a
+  // regular file the user may write is replaced; a link (which would lead
+  // the copy to another file), a pipe, a device or a read-only file is not.
+  InstallFailure Replace(const std::string& path, ScopedDosFile& source, char* copyBuffer) {
+    {
+      ScopedDosFile existing;
+      const WORD opened = DosOpenWriteExisting(path, existing.handle);
+      if (opened != DOS_OK && opened != DOS_FILE_NOT_FOUND) return InstallFailure::DestinationFile;
+    }
+    std::string temporary;
+    ScopedDosFile target;
+    if (DosCreateTemporary(path, temporary, target.handle) != DOS_OK) return InstallFailure::DestinationFile;
+    const InstallFailure copied = CopyBlocks(source, target, copyBuffer);
+    // A copy cut short by a failure still takes the name: what was written
+    // stays, as an emptied and partly written file would.
+    if (DosRename(temporary, path) != DOS_OK) {
+      DosDelete(temporary);
+      return copied != InstallFailure::None ? copied : InstallFailure::DestinationFile;
+    }
+    return copied;
+  }
+
+  // The file is not copied, but its bytes count as done.
+  InstallFailure CountWithoutCopy(std::size_t index) {
+    copied_ += lengths_[index];
+    progress_(ProgressLabel(copied_, total_));
+    return InstallFailure::None;
+  }
+
+  // Copies the rest of the source into the target in blocks, showing the
+  // progress after each, and closes both.
+  InstallFailure CopyBlocks(ScopedDosFile& source, ScopedDosFile& target, char* copyBuffer) {
     for (;;) {
       std::size_t got = 0;
-      if (DosRead(source.handle, copyBuffer, kCopyBlockSize, got) != DOS_OK) return InstallFailure::SourceFile;
+      if (DosRead(source.handle, copyBuffer, kCopyBlockSize, got) != DOS_OK) {
+        target.Close();
+        return InstallFailure::SourceFile;
+      }
       copied_ += static_cast<double>(got);
       // A short write (a full disk) comes back as a write error.
-      if (got > 0 && DosWrite(target.handle, copyBuffer, got) != DOS_OK) return InstallFailure::DestinationFile;
+      if (got > 0 && DosWrite(target.handle, copyBuffer, got) != DOS_OK) {
+        target.Close();
+        return InstallFailure::DestinationFile;
+      }
       progress_(ProgressLabel(copied_, total_));
       if (got == 0) break;
     }

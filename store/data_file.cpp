@@ -59,6 +59,7 @@ struct SavePlace {
   std::string data = kDataFileName;
   std::string backup = kBackupFileName;
   std::string temporary = kSaveFileName;
+  std::string newBackup = kNewBackupFileName;
   std::string folder = ".";
 };
 
@@ -71,6 +72,7 @@ SavePlace FindSavePlace() {
   const std::string prefix = place.data.substr(0, slash + 1);
   place.backup = prefix + kBackupFileName;
   place.temporary = prefix + kSaveFileName;
+  place.newBackup = prefix + kNewBackupFileName;
   place.folder = slash == 0 ? "/" : place.data.substr(0, slash);
   return place;
 }
@@ -136,18 +138,26 @@ void WriteSaveFile(const SavePlace& place, const std::string& content) {
   if (error != DOS_OK) AbandonSave(place, error);
 }
 
-// Makes the backup the present data file. A second name for the same file
-// keeps the data file in place the whole time; where the file system has no
-// second names, the file is moved instead. Failures are ignored: the backup
-// then keeps older content. Without a data file, the backup is left alone:
-// it may be the only copy of the data.
+// Makes the backup the present data file. A second name for the same file,
+// made under a name of its own and renamed over the old backup, keeps both
+// the data file and a backup in place the whole time; where the file system
+// has no second names, the file is moved instead (the old backup is then
+// replaced in one step too). Failures are ignored: the backup then keeps
+// older content. Without a data file, the backup is left alone: it may be
+// the only copy of the data.
 void KeepBackup(const SavePlace& place) {
-  WORD error = DosLink(place.data, place.backup);
+  WORD error = DosLink(place.data, place.newBackup);
   if (error == DOS_FILE_EXISTS) {
-    DosDelete(place.backup);
-    error = DosLink(place.data, place.backup);
+    // Left by a save that did not finish (the folder lock rules out a
+    // running one).
+    DosDelete(place.newBackup);
+    error = DosLink(place.data, place.newBackup);
   }
-  if (error == DOS_OK || error == DOS_FILE_NOT_FOUND || error == DOS_FILE_EXISTS) return;
+  if (error == DOS_OK) {
+    if (DosRename(place.newBackup, place.backup) != DOS_OK) DosDelete(place.newBackup);
+    return;
+  }
+  if (error == DOS_FILE_NOT_FOUND || error == DOS_FILE_EXISTS) return;
   DosRename(place.data, place.backup);
 }
 

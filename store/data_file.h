@@ -7,6 +7,9 @@ inline constexpr const char* kDataFileName = "todo.db";
 inline constexpr const char* kBackupFileName = "todo.bk";
 // The new content is written here first and moved into place when whole.
 inline constexpr const char* kSaveFileName = "todo.tmp";
+// The new backup is made here (a second name of todo.db) and then renamed
+// over todo.bk, so that a backup that was there never goes missing.
+inline constexpr const char* kNewBackupFileName = "todo.nbk";
 
 // Fills the store afresh from todo.db: at most 1000 lines, each cut to 50
 // characters, sorted, repeats dropped. A file that cannot be opened, and

@@ -1,7 +1,14 @@
 // The copy of the three files, in temporary folders: the progress texts in
 // order, the files it leaves, and how each failure stops it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 
 #include "installer/install_entries.h"
@@ -148,6 +155,90 @@ TEST(InstallFiles, InstallingIntoTheSourceFolderLeavesTheFilesWhole) {
   EXPECT_EQ(ReadFile(folders.Source() / "todo.db"), "93/12/24 Dentist\r\n");
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), "100% Done");
+}
+
+// What someone who may write into the target folder plants there before
+// an installation: links to other files of the user, dangling links, pipes
+// and folders in the place of the files. Nothing is written through them,
+// the other files stay byte for byte as they were, and the installation
+// ends at once with a failure where it cannot replace a name.
+struct Planted {
+  const char* what;
+  const char* name;  // in the target folder
+  enum Kind { LinkToVictim, DanglingLink, Pipe, Folder } kind;
+  InstallFailure failure;
+};
+
+TEST(InstallFiles, NothingIsWrittenThroughWhatIsPlantedInTheTarget) {
+  const Planted cases[] = {
+      {"the program a link to another file", "quillet.exe", Planted::LinkToVictim, InstallFailure::DestinationFile},
+      {"the help file a link to another file", "quillet.hlp", Planted::LinkToVictim, InstallFailure::DestinationFile},
+      {"the program a dangling link", "quillet.exe", Planted::DanglingLink, InstallFailure::DestinationFile},
+      {"the help file a dangling link", "quillet.hlp", Planted::DanglingLink, InstallFailure::DestinationFile},
+      {"the help file a pipe", "quillet.hlp", Planted::Pipe, InstallFailure::DestinationFile},
+      {"the program a pipe", "quillet.exe", Planted::Pipe, InstallFailure::DestinationFile},
+      {"the help file a folder", "quillet.hlp", Planted::Folder, InstallFailure::DestinationFile},
+      // The data file stays the user's: a link to it is kept as it is.
+      {"the data file a link to another file", "todo.db", Planted::LinkToVictim, InstallFailure::None},
+      {"the data file a pipe", "todo.db", Planted::Pipe, InstallFailure::DestinationFile},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallFolders folders;
+    folders.WriteSources(Pattern(3000, 'p'), Pattern(2000, 'h'), "93/12/24 Dentist\r\n");
+    fs::create_directories(folders.Target());
+    const fs::path victim = folders.Drive() / "victim.txt";
+    const fs::path elsewhere = folders.Drive() / "made-elsewhere";
+    const std::string victimBytes = Pattern(18000, 'v');
+    WriteFile(victim, victimBytes);
+    fs::permissions(victim, fs::perms(0640));
+    const fs::path planted = folders.Target() / c.name;
+    switch (c.kind) {
+      case Planted::LinkToVictim: fs::create_symlink(victim, planted); break;
+      case Planted::DanglingLink: fs::create_symlink(elsewhere, planted); break;
+      case Planted::Pipe: ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0); break;
+      case Planted::Folder: fs::create_directory(planted); break;
+    }
+
+    auto install = std::async(std::launch::async, [] {
+      return InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure;
+    });
+    const bool ended = install.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    int reader = -1;
+    if (!ended) reader = open(planted.c_str(), O_RDONLY | O_NONBLOCK);  // lets a waiting open go on
+    const InstallFailure failure = install.get();
+    if (reader >= 0) close(reader);
+    EXPECT_TRUE(ended) << "the installation waited on " << c.name;
+    EXPECT_EQ(failure, c.failure);
+
+    EXPECT_TRUE(ReadFile(victim) == victimBytes) << "the other file of the user was written";
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0640));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+    EXPECT_EQ(fs::symlink_status(planted).type(), c.kind == Planted::LinkToVictim || c.kind == Planted::DanglingLink
+                                                      ? fs::file_type::symlink
+                                                  : c.kind == Planted::Pipe ? fs::file_type::fifo
+                                                                            : fs::file_type::directory);
+    for (const auto& entry : fs::directory_iterator(folders.Target()))
+      EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos)
+          << "a temporary file stays: " << entry.path();
+  }
+}
+
+// A regular file of the same name is replaced by a new file (not written
+// into), so that another name of the old file keeps the old content.
+TEST(InstallFiles, AReplacedFileIsANewFile) {
+  InstallFolders folders;
+  folders.WriteSources(Pattern(3000, 'p'), Pattern(2000, 'h'), "");
+  fs::create_directories(folders.Target());
+  WriteFile(folders.Target() / "quillet.hlp", "old help");
+  fs::create_hard_link(folders.Target() / "quillet.hlp", folders.Drive() / "second-name.hlp");
+  ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
+  EXPECT_EQ(ReadFile(folders.Target() / "quillet.hlp"), Pattern(2000, 'h'));
+  EXPECT_EQ(ReadFile(folders.Drive() / "second-name.hlp"), "old help");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folders.Target())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"quillet.exe", "quillet.hlp", "todo.db"}));
 }
 
 // Program Manager starts the copied program: it must be runnable, the

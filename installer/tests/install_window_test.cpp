@@ -240,6 +240,13 @@ TEST_F(InstallWindowTest, EachFailureIsReportedInItsBoxAndEndsTheProgram) {
       {"the data file cannot be made",  "C:\\QUILLET",
        [](const InstallFolders& f) { fs::create_directories(f.Target() / "todo.db"); }, "Destination file error",
        "File Error", "100% Done"},
+      {"the help file is a link planted to another file", "C:\\QUILLET",
+       [](const InstallFolders& f) {
+         fs::create_directories(f.Target());
+         WriteFile(f.Drive() / "victim", "mine");
+         fs::create_symlink(f.Drive() / "victim", f.Target() / "quillet.hlp");
+       },
+       "Destination file error", "File Error", "64% Done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

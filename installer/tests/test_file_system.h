@@ -24,7 +24,8 @@ class TestFileSystem final : public FileSystem {
   std::function<void()> step;
 
   long Open(const std::string& path, OpenIntent intent) override {
-    if (intent == OpenIntent::CreateOrTruncate && ReadOnly(path)) return -EACCES;
+    const bool writesExisting = intent == OpenIntent::CreateOrTruncate || intent == OpenIntent::ExistingForWriting;
+    if (writesExisting && ReadOnly(path)) return -EACCES;
     return real_.Open(path, intent);
   }
   long Read(long handle, void* buffer, std::size_t count) override {

@@ -45,9 +45,11 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
+// The identity of a regular file; none for anything else (a pipe or a
+// device would hold FreeType's open for ever).
 std::optional<FileId> IdOf(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                 static_cast<std::uint64_t>(info.st_size),
                 static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
@@ -59,10 +61,15 @@ void Mix(std::uint64_t& hash, const std::string& text) {
   hash = (hash ^ 0xFF) * 0x100000001B3ull;
 }
 
+// Folders count too, so the stamp takes any file's identity.
 void MixPath(std::uint64_t& hash, const std::string& path) {
   Mix(hash, path);
-  const std::optional<FileId> id = IdOf(path);
-  Mix(hash, id ? std::to_string(id->inode) + ":" + std::to_string(id->modified) : "-");
+  struct stat info {};
+  Mix(hash, stat(path.c_str(), &info) == 0
+                ? std::to_string(info.st_ino) + ":" +
+                      std::to_string(static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+                                     static_cast<std::uint64_t>(info.st_mtim.tv_nsec))
+                : "-");
 }
 
 // A folder and the folders directly in it: a font package adds its folder
@@ -100,44 +107,84 @@ std::uint64_t ConfigurationStamp() {
   return hash;
 }
 
-// Reads the memo file once; a file of another user, or one others may
-// write, is not trusted.
+// What the memo may hold: it is a few lines per font a program asks for.
+constexpr std::size_t kMaxMemoBytes = 1u << 20;
+// A font collection holds a few dozen faces at most.
+constexpr std::uint64_t kMaxFaceIndex = 0xFFFF;
+
+// A whole decimal number no larger than `limit`.
+bool Number(const std::string& text, std::uint64_t limit, std::uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+bool Flag(const std::string& text, bool& value) {
+  if (text != "0" && text != "1") return false;
+  value = text == "1";
+  return true;
+}
+
+// One entry line; false for anything not as Save writes it.
+bool ParseEntry(const std::string& line, Entry& e) {
+  std::istringstream fields(line);
+  std::string index, bold, fixed, device, inode, size, modified, rest;
+  if (!std::getline(fields, e.request, '\t') || !std::getline(fields, e.source.path, '\t') ||
+      !std::getline(fields, index, '\t') || !std::getline(fields, bold, '\t') ||
+      !std::getline(fields, fixed, '\t') || !std::getline(fields, e.source.family, '\t') ||
+      !std::getline(fields, device, '\t') || !std::getline(fields, inode, '\t') ||
+      !std::getline(fields, size, '\t') || !std::getline(fields, modified) || std::getline(fields, rest))
+    return false;
+  if (e.request.empty() || e.source.path.empty() || e.source.path[0] != '/') return false;
+  constexpr std::uint64_t kAny = ~std::uint64_t{0};
+  std::uint64_t faceIndex = 0;
+  if (!Number(index, kMaxFaceIndex, faceIndex) || !Flag(bold, e.source.syntheticBold) ||
+      !Flag(fixed, e.source.fixedPitch) || !Number(device, kAny, e.file.device) ||
+      !Number(inode, kAny, e.file.inode) || !Number(size, kAny, e.file.size) ||
+      !Number(modified, kAny, e.file.modified))
+    return false;
+  e.source.index = static_cast<int>(faceIndex);
+  return true;
+}
+
+// Reads the memo file once; a file of another user, one others may write,
+// anything but a regular file (opened without waiting, so a pipe cannot
+// hold the program) and a file with any line not as written are ignored
+// whole: fontconfig is then asked again.
 void Load(Memo& m) {
   if (m.loaded) return;
   m.loaded = true;
   m.entries.clear();
   m.stamp = ConfigurationStamp();
-  const int fd = open(m.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = open(m.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat info {};
   const bool trusted = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                       (info.st_mode & 022) == 0;
+                       (info.st_mode & 022) == 0 && static_cast<std::uint64_t>(info.st_size) <= kMaxMemoBytes;
   std::string text;
   char chunk[4096];
   ssize_t n = 0;
-  while (trusted && (n = read(fd, chunk, sizeof chunk)) > 0 && text.size() < (1u << 20)) text.append(chunk, n);
+  while (trusted && (n = read(fd, chunk, sizeof chunk)) > 0 && text.size() <= kMaxMemoBytes)
+    text.append(chunk, static_cast<std::size_t>(n));
   close(fd);
+  if (text.size() > kMaxMemoBytes) return;
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kHeader) return;
   if (!std::getline(in, line) || line != "stamp " + std::to_string(m.stamp)) return;
+  std::vector<Entry> entries;
   while (std::getline(in, line)) {
-    std::istringstream fields(line);
     Entry e;
-    std::string index, bold, fixed, device, inode, size, modified;
-    if (!std::getline(fields, e.request, '\t') || !std::getline(fields, e.source.path, '\t') ||
-        !std::getline(fields, index, '\t') || !std::getline(fields, bold, '\t') ||
-        !std::getline(fields, fixed, '\t') || !std::getline(fields, e.source.family, '\t') ||
-        !std::getline(fields, device, '\t') || !std::getline(fields, inode, '\t') ||
-        !std::getline(fields, size, '\t') || !std::getline(fields, modified))
-      continue;
-    e.source.index = std::atoi(index.c_str());
-    e.source.syntheticBold = bold == "1";
-    e.source.fixedPitch = fixed == "1";
-    e.file = FileId{std::strtoull(device.c_str(), nullptr, 10), std::strtoull(inode.c_str(), nullptr, 10),
-                    std::strtoull(size.c_str(), nullptr, 10), std::strtoull(modified.c_str(), nullptr, 10)};
-    m.entries.push_back(std::move(e));
+    if (!ParseEntry(line, e)) return;
+    entries.push_back(std::move(e));
   }
+  m.entries = std::move(entries);
 }
 
 bool Storable(const std::string& text) { return text.find_first_of("\t\n\r") == std::string::npos; }

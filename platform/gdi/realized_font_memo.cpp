@@ -22,6 +22,11 @@ constexpr char kMagic[] = "platform-realized-font 1\n";
 // file is a few tens of kilobytes. Anything beyond is not one of ours.
 constexpr std::int32_t kMaxGlyphSide = 2048;
 constexpr std::size_t kMaxFileBytes = 16u << 20;
+// Every metric is a pixel size or offset within the same bounds as a glyph
+// (a program draws and allocates by them), except the weight.
+constexpr std::int32_t kMaxWeight = 1000;
+// Face names are short; LOGFONT holds 32 bytes of one.
+constexpr std::int32_t kMaxFaceName = 256;
 
 std::mutex folderMutex;
 std::string folder;
@@ -127,9 +132,9 @@ class Reader {
     value = v != 0;
     return true;
   }
-  bool Text(std::string& text) {
+  bool Text(std::string& text, std::int32_t maxLength) {
     int length = 0;
-    if (!Int(length, 0, 1 << 20) || bytes_.size() - at_ < static_cast<std::size_t>(length)) return false;
+    if (!Int(length, 0, maxLength) || bytes_.size() - at_ < static_cast<std::size_t>(length)) return false;
     text.assign(bytes_, at_, static_cast<std::size_t>(length));
     at_ += static_cast<std::size_t>(length);
     return true;
@@ -149,8 +154,6 @@ class Reader {
   const std::string& bytes_;
   std::size_t at_;
 };
-
-constexpr std::int32_t kAnyInt = 1 << 30;
 
 std::string Encode(const std::string& identity, const FontMetrics& m, const std::array<Glyph, 256>& glyphs) {
   Writer w;
@@ -172,16 +175,15 @@ std::optional<RealizedFontData> Decode(const std::string& bytes, const std::stri
   if (bytes.compare(0, sizeof kMagic - 1, kMagic) != 0) return std::nullopt;
   Reader r(bytes, sizeof kMagic - 1);
   std::string stored;
-  if (!r.Text(stored) || stored != identity) return std::nullopt;
+  if (!r.Text(stored, 1 << 20) || stored != identity) return std::nullopt;
   RealizedFontData data;
   FontMetrics& m = data.metrics;
-  bool ok = r.Int(m.height, -kAnyInt, kAnyInt) && r.Int(m.ascent, -kAnyInt, kAnyInt) &&
-            r.Int(m.descent, -kAnyInt, kAnyInt) && r.Int(m.internalLeading, -kAnyInt, kAnyInt) &&
-            r.Int(m.externalLeading, -kAnyInt, kAnyInt) && r.Int(m.aveCharWidth, -kAnyInt, kAnyInt) &&
-            r.Int(m.maxCharWidth, -kAnyInt, kAnyInt) && r.Int(m.weight, -kAnyInt, kAnyInt) &&
-            r.Int(m.overhang, -kAnyInt, kAnyInt) && r.Flag(m.italic) && r.Flag(m.underline) &&
-            r.Flag(m.strikeOut) && r.Flag(m.fixedPitch) && r.Int(m.underlineBelow, -kAnyInt, kAnyInt) &&
-            r.Int(m.strikeAbove, -kAnyInt, kAnyInt) && r.Text(m.face);
+  const auto size = [&](int& value) { return r.Int(value, -kMaxGlyphSide, kMaxGlyphSide); };
+  bool ok = size(m.height) && size(m.ascent) && size(m.descent) && size(m.internalLeading) &&
+            size(m.externalLeading) && size(m.aveCharWidth) && size(m.maxCharWidth) &&
+            r.Int(m.weight, 0, kMaxWeight) && size(m.overhang) && r.Flag(m.italic) && r.Flag(m.underline) &&
+            r.Flag(m.strikeOut) && r.Flag(m.fixedPitch) && size(m.underlineBelow) && size(m.strikeAbove) &&
+            r.Text(m.face, kMaxFaceName);
   for (Glyph& g : data.glyphs) {
     ok = ok && r.Int(g.left, -kMaxGlyphSide, kMaxGlyphSide) && r.Int(g.top, -kMaxGlyphSide, kMaxGlyphSide) &&
          r.Int(g.width, 0, kMaxGlyphSide) && r.Int(g.rows, 0, kMaxGlyphSide) &&
@@ -230,7 +232,8 @@ std::optional<RealizedFontData> RecallRealizedFont(const std::string& identity) 
   if (identity.empty()) return std::nullopt;
   const int dir = OpenFolder(false);
   if (dir < 0) return std::nullopt;
-  const int fd = openat(dir, FileNameFor(identity).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Without waiting: a pipe of that name is refused below, not waited on.
+  const int fd = openat(dir, FileNameFor(identity).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   close(dir);
   if (fd < 0) return std::nullopt;
   std::string bytes;

@@ -1,5 +1,8 @@
 #include "platform/kernel/dos_file.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -33,6 +36,30 @@ WORD DosCreateNew(const std::string& name, DosHandle& handle) {
 
 WORD DosCreateNewPrivate(const std::string& name, DosHandle& handle) {
   return Open(name, OpenIntent::CreatePrivate, handle, DosIoDirection::Writing);
+}
+
+WORD DosOpenWriteExisting(const std::string& name, DosHandle& handle) {
+  return Open(name, OpenIntent::ExistingForWriting, handle, DosIoDirection::Writing);
+}
+
+WORD DosCreateTemporary(const std::string& beside, std::string& temporary, DosHandle& handle) {
+  // Names already taken (by another process, or planted) are passed over;
+  // this many in a row means the folder is being filled on purpose.
+  constexpr int kMostTries = 100;
+  static std::atomic<unsigned> serial{0};
+  const std::size_t slash = beside.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = beside.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = beside.size();
+  const std::string stem = beside.substr(0, dot);
+  const std::string extension = beside.substr(dot);
+  handle = kNoDosHandle;
+  for (int attempt = 0; attempt < kMostTries; ++attempt) {
+    temporary = stem + "~" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + extension;
+    const WORD error = Open(temporary, OpenIntent::CreateExclusive, handle, DosIoDirection::Writing);
+    if (error != DOS_FILE_EXISTS) return error;
+  }
+  return DOS_FILE_EXISTS;
 }
 
 WORD DosOpenDirectory(const std::string& name, DosHandle& handle) {

@@ -26,6 +26,21 @@ WORD DosCreateNew(const std::string& name, DosHandle& handle);
 // As DosCreateNew, but only the owner may read or write the new file.
 WORD DosCreateNewPrivate(const std::string& name, DosHandle& handle);
 
+// Opens an existing file for writing, leaving its content as it is. Only a
+// regular file at the name itself is opened, without waiting: a symbolic
+// link there (never followed), a pipe, a device or a directory gives
+// DOS_ACCESS_DENIED, so that a program can see whether a name may be
+// replaced before it replaces it.
+WORD DosOpenWriteExisting(const std::string& name, DosHandle& handle);
+
+// Creates a new file for writing under a fresh name in the folder of
+// `beside`, with the same extension (as DOS function 5Ah makes a unique
+// name), and gives the name in `temporary`. It is made only where no name
+// is, so nothing (not a planted link) is ever written through. Not a DOS
+// service in this form: a file written under it and renamed over `beside`
+// replaces that name in one step.
+WORD DosCreateTemporary(const std::string& beside, std::string& temporary, DosHandle& handle);
+
 // Opens a directory, to lock it or to flush its entries.
 WORD DosOpenDirectory(const std::string& name, DosHandle& handle);
 

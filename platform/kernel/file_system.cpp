@@ -39,16 +39,31 @@ void MakeRunnable(long fd) {
   ::fchmod(static_cast<int>(fd), mode | ((mode & 0444) >> 2));
 }
 
+// Why a name cannot be opened as an existing file to write, seen without
+// following a link at the name; 0 when it is a regular file.
+long RefusedForWriting(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return Failed();
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? -EISDIR : -EACCES;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   long Open(const std::string& path, OpenIntent intent) override {
     int flags = O_CLOEXEC;
     mode_t mode = 0666;
+    if (intent == OpenIntent::ExistingForWriting) {
+      // Looked at before it is opened, so that no device is ever opened.
+      const long refusal = RefusedForWriting(path);
+      if (refusal < 0) return refusal;
+    }
     switch (intent) {
       // Without waiting: a pipe would otherwise hold the open until some
       // writer comes.
       case OpenIntent::ReadOnly: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
       case OpenIntent::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+      case OpenIntent::ExistingForWriting: flags |= O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY; break;
       case OpenIntent::CreateExclusive: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
       case OpenIntent::CreatePrivate:
         flags |= O_WRONLY | O_CREAT | O_EXCL;
@@ -57,9 +72,12 @@ class PosixFileSystem final : public FileSystem {
       case OpenIntent::Directory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
     const long fd = Retrying([&] { return static_cast<long>(::open(path.c_str(), flags, mode)); });
-    if (fd >= 0 && intent != OpenIntent::ReadOnly && intent != OpenIntent::Directory && NamesProgram(path))
-      MakeRunnable(fd);
-    if (fd < 0 || intent != OpenIntent::ReadOnly) return fd;
+    // The name became a link between the look and the open.
+    if (fd == -ELOOP && intent == OpenIntent::ExistingForWriting) return -EACCES;
+    const bool creates = intent == OpenIntent::CreateOrTruncate || intent == OpenIntent::CreateExclusive ||
+                         intent == OpenIntent::CreatePrivate;
+    if (fd >= 0 && creates && NamesProgram(path)) MakeRunnable(fd);
+    if (fd < 0 || (intent != OpenIntent::ReadOnly && intent != OpenIntent::ExistingForWriting)) return fd;
     // A DOS program cannot open a directory as a file; a pipe or a device
     // (whose reading may wait for ever or never end) is no file either.
     struct stat info {};

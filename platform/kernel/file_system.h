@@ -11,6 +11,10 @@ enum class OpenIntent {
   ReadOnly,          // an existing regular file, opened without waiting; a
                      // directory is refused (EISDIR), a pipe or device (EACCES)
   CreateOrTruncate,  // write-only; created if missing, emptied if present
+  ExistingForWriting,  // write-only, left as it is; only a regular file at
+                       // the name itself, opened without waiting: a link
+                       // (not followed), a pipe or a device is refused
+                       // (EACCES), a directory too (EISDIR)
   CreateExclusive,   // write-only; fails with EEXIST if the name exists
   CreatePrivate,     // as CreateExclusive, readable by the owner only
   Directory,         // an existing directory, to flush its entries or lock it

@@ -1,7 +1,7 @@
 // Kills a saving process at each of its system calls in turn (strace's
 // fault injection) and checks that the data survives every kill: todo.db
-// holds the old or the new content whole, and todo.bk, where present, an
-// earlier one.
+// holds the old or the new content whole, and todo.bk, which was there
+// before, an earlier one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +47,9 @@ TEST(SaveKillTest, EveryKilledSaveLeavesACompleteCopy) {
       ScratchDirectory dir;
       WriteBytes("todo.db", kOld);
       WriteBytes("todo.bk", kOlder);
+      // A save replaces nothing by unlinking; only the remains of a dead
+      // save are unlinked, so those are there for the kills at unlink.
+      if (std::string(syscall) == "unlink") WriteBytes("todo.tmp", "half a fi");
       const std::string command = "strace -f -qq -o /dev/null -e trace=" + std::string(syscall) +
                                   " -e inject=" + syscall + ":signal=KILL:when=" +
                                   std::to_string(when) + " " + Quoted(SAVE_PROBE_PATH) +
@@ -57,10 +60,9 @@ TEST(SaveKillTest, EveryKilledSaveLeavesACompleteCopy) {
       const std::string data = ReadBytes("todo.db");
       const std::string backup = ReadBytes("todo.bk");
       EXPECT_TRUE(data == kOld || data == kNew) << "todo.db: " << data;
-      // The old backup is replaced by a second name of todo.db; between the
-      // two there is no todo.bk, but todo.db is whole.
-      EXPECT_TRUE(backup == kOld || backup == kOlder || (backup == "<missing>" && data == kOld))
-          << "todo.bk: " << backup;
+      // The backup that was there is there at every moment: the new one is
+      // renamed over it.
+      EXPECT_TRUE(backup == kOld || backup == kOlder) << "todo.bk: " << backup;
       if (finished) {
         EXPECT_EQ(data, kNew);
         EXPECT_EQ(backup, kOld);

@@ -99,6 +99,19 @@ TEST(SaveStore, ReplacesASaveFileLeftByAnUnfinishedSave) {
   EXPECT_FALSE(fs::exists(kSaveFileName));
 }
 
+TEST(SaveStore, ReplacesANewBackupLeftByAnUnfinishedSave) {
+  ScratchDirectory dir;
+  WriteBytes(kDataFileName, "93/12/24 old\r\n");
+  WriteBytes(kBackupFileName, "90/01/01 older\r\n");
+  WriteBytes(kNewBackupFileName, "half a fi");
+  LoadStore();
+  InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+  SaveStore();
+  EXPECT_EQ(ReadBytes(kDataFileName), "93/12/24 new\r\n93/12/24 old\r\n");
+  EXPECT_EQ(ReadBytes(kBackupFileName), "93/12/24 old\r\n");
+  EXPECT_FALSE(fs::exists(kNewBackupFileName));
+}
+
 TEST(SaveStore, DoesNotWriteThroughALinkPlantedAsTheSaveFile) {
   ScratchDirectory dir;
   WriteBytes("victim", "untouched");
@@ -207,10 +220,10 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
       {"write the save file", FsOp::Write, 1, EIO, 101, kOld, kOlder},
       {"flush the save file", FsOp::Sync, 1, EIO, 101, kOld, kOlder},
       {"close the save file", FsOp::Close, 1, EIO, 101, kOld, kOlder},
-      {"link the backup", FsOp::Link, 1, EPERM, 0, kNew, kOld},
-      {"delete the old backup", FsOp::Unlink, 1, EACCES, 0, kNew, kOlder},
-      {"link the backup again", FsOp::Link, 2, EIO, 0, kNew, kOld},
-      {"move the save file into place", FsOp::Rename, 1, EACCES, 5, kOld, kOld},
+      {"link the new backup (no second names here)", FsOp::Link, 1, EPERM, 0, kNew, kOld},
+      {"link the new backup", FsOp::Link, 1, EIO, 0, kNew, kOld},
+      {"rename the new backup over the old", FsOp::Rename, 1, EACCES, 0, kNew, kOlder},
+      {"move the save file into place", FsOp::Rename, 2, EACCES, 5, kOld, kOld},
       {"open the folder", FsOp::Open, 3, EACCES, 5, kNew, kOld},
       {"flush the folder", FsOp::Sync, 2, EIO, 101, kNew, kOld},
       {"flush the folder, not supported", FsOp::Sync, 2, EINVAL, 0, kNew, kOld},
@@ -235,6 +248,7 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
     EXPECT_EQ(ReadBytes(kDataFileName), f.data);
     EXPECT_EQ(ReadBytes(kBackupFileName), f.backup);
     EXPECT_FALSE(fs::exists(kSaveFileName));
+    EXPECT_FALSE(fs::exists(kNewBackupFileName));
   }
 }
 
@@ -277,8 +291,45 @@ TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
           EXPECT_FALSE(fs::exists(kBackupFileName));
         }
         EXPECT_FALSE(fs::exists(kSaveFileName));
+        EXPECT_FALSE(fs::exists(kNewBackupFileName));
       }
     }
+  }
+}
+
+// The save is killed before each of its calls in turn: todo.db holds the
+// old or the new content whole, and the backup that existed before the save
+// exists at every moment, with the older or the old content.
+TEST(SaveStoreDeathTest, AKillBeforeAnyCallKeepsTheBackup) {
+  int calls = 0;
+  {
+    ScratchDirectory dir;
+    PrepareSave();
+    FaultyFileSystem counting;
+    ScopedFileSystem use(counting);
+    SaveStore();
+    calls = static_cast<int>(counting.Log().size());
+  }
+  ASSERT_GE(calls, 6);
+  for (int call = 1; call <= calls + 1; ++call) {
+    SCOPED_TRACE(testing::Message() << "killed before call " << call);
+    ScratchDirectory dir;
+    PrepareSave();
+    FaultyFileSystem faulty;
+    faulty.KillBeforeCall(call);
+    {
+      ScopedFileSystem use(faulty);
+      EXPECT_EXIT(
+          {
+            SaveStore();
+            std::exit(0);
+          },
+          testing::ExitedWithCode(call <= calls ? FaultyFileSystem::kKilledExitCode : 0), "");
+    }
+    const std::string data = ReadBytes(kDataFileName);
+    const std::string backup = ReadBytes(kBackupFileName);
+    EXPECT_TRUE(data == kOld || data == kNew) << "todo.db: " << data;
+    EXPECT_TRUE(backup == kOld || backup == kOlder) << "todo.bk: " << backup;
   }
 }
 

@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,6 +239,67 @@ TEST_F(RealizedFontMemoTest, DamagedOrForeignFilesAreNotBelieved) {
   EXPECT_FALSE(gdi::RecallRealizedFont(identity).has_value()) << "others may write the folder";
   chmod(folder_.c_str(), 0700);
   EXPECT_TRUE(gdi::RecallRealizedFont(identity).has_value());
+}
+
+// Metrics a realization could never have are not believed: a program sizes
+// its drawing by them (a height of 2^30 made a message box ask for more
+// memory than there is).
+TEST_F(RealizedFontMemoTest, MetricsBeyondAnyFontAreNotBelieved) {
+  gdi::SetRealizedFontMemoFolder(folder_);
+  const LOGFONT font = gdi::SystemLogFont();
+  const std::string identity = gdi::RealizedFontIdentity(font, gdi::ChooseFontSource(font));
+  ASSERT_FALSE(identity.empty());
+  std::array<gdi::Glyph, 256> glyphs;
+  const gdi::FontMetrics sane = gdi::RealizedFont(gdi::SystemLogFont()).metrics();
+  struct Case {
+    const char* what;
+    std::function<void(gdi::FontMetrics&)> change;
+  };
+  const Case cases[] = {
+      {"a height of 2^30", [](gdi::FontMetrics& m) { m.height = 1 << 30; }},
+      {"a negative height of -2^30", [](gdi::FontMetrics& m) { m.height = -(1 << 30); }},
+      {"an ascent of a million", [](gdi::FontMetrics& m) { m.ascent = 1000000; }},
+      {"a descent of a million", [](gdi::FontMetrics& m) { m.descent = 1000000; }},
+      {"an average width of a million", [](gdi::FontMetrics& m) { m.aveCharWidth = 1000000; }},
+      {"a widest character of a million", [](gdi::FontMetrics& m) { m.maxCharWidth = 1000000; }},
+      {"an external leading of a million", [](gdi::FontMetrics& m) { m.externalLeading = 1000000; }},
+      {"an overhang of a million", [](gdi::FontMetrics& m) { m.overhang = 1000000; }},
+      {"a weight beyond the heaviest", [](gdi::FontMetrics& m) { m.weight = 100000; }},
+      {"a negative weight", [](gdi::FontMetrics& m) { m.weight = -1; }},
+      {"an underline a million rows down", [](gdi::FontMetrics& m) { m.underlineBelow = 1000000; }},
+      {"a face name of 100000 characters", [](gdi::FontMetrics& m) { m.face = std::string(100000, 'F'); }},
+  };
+  for (const Case& c : cases) {
+    gdi::FontMetrics metrics = sane;
+    c.change(metrics);
+    gdi::RememberRealizedFont(identity, metrics, glyphs);
+    EXPECT_FALSE(gdi::RecallRealizedFont(identity).has_value()) << c.what;
+    // The font is realized again, with FreeType's own metrics.
+    EXPECT_EQ(gdi::RealizedFont(font).metrics().height, sane.height) << c.what;
+  }
+  gdi::RememberRealizedFont(identity, sane, glyphs);
+  EXPECT_TRUE(gdi::RecallRealizedFont(identity).has_value()) << "the same file with sane metrics";
+}
+
+// A pipe in the memo's place is refused at once rather than waited on.
+TEST_F(RealizedFontMemoTest, APipeInTheMemosPlaceIsNotWaitedOn) {
+  gdi::SetRealizedFontMemoFolder(folder_);
+  const LOGFONT font = gdi::SystemLogFont();
+  const std::string identity = gdi::RealizedFontIdentity(font, gdi::ChooseFontSource(font));
+  { const gdi::RealizedFont stored(font); }
+  ASSERT_EQ(Files().size(), 1u);
+  const std::string path = folder_ + "/" + Files().front();
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto recall = std::async(std::launch::async, [&] { return gdi::RecallRealizedFont(identity).has_value(); });
+  const bool ended = recall.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!ended) {
+    // Lets the waiting open go on, so that the test can end.
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  EXPECT_TRUE(ended) << "recalling waited on the pipe";
+  EXPECT_FALSE(recall.get());
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <set>
 #include <string>
 
 #include "platform/kernel/tests/faulty_file_system.h"
@@ -199,6 +204,90 @@ TEST(DosFile, ADirectoryFlushThatIsNotSupportedCountsAsDone) {
   failing.FailOccurrence(FsOp::Sync, 1, EIO);
   ScopedFileSystem use(failing);
   EXPECT_EQ(DosCommitDirectory("."), DOS_DISK_WRITE_ERROR);
+}
+
+// Whether a name may be replaced is seen without following a link at the
+// name and without waiting on a pipe; nothing is changed by looking.
+TEST(DosFile, OpeningAnExistingFileToWriteTakesOnlyARegularFileAtTheName) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    WORD result;
+  };
+  const Case cases[] = {
+      {"a regular file", [] { WriteBytes("name", "kept"); }, DOS_OK},
+      {"nothing", [] {}, DOS_FILE_NOT_FOUND},
+      {"a link to a file", [] { fs::create_symlink("victim", "name"); }, DOS_ACCESS_DENIED},
+      {"a dangling link", [] { fs::create_symlink("nowhere", "name"); }, DOS_ACCESS_DENIED},
+      {"a pipe", [] { ASSERT_EQ(mkfifo("name", 0600), 0); }, DOS_ACCESS_DENIED},
+      {"a folder", [] { fs::create_directory("name"); }, DOS_ACCESS_DENIED},
+      {"a device, through a link", [] { fs::create_symlink("/dev/null", "name"); }, DOS_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    WriteBytes("victim", "victim's bytes");
+    c.plant();
+    DosHandle file = kNoDosHandle;
+    auto open = std::async(std::launch::async, [&] { return DosOpenWriteExisting("name", file); });
+    const bool ended = open.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    int reader = -1;
+    if (!ended) reader = ::open("name", O_RDONLY | O_NONBLOCK);  // lets a waiting open go on
+    EXPECT_EQ(open.get(), c.result);
+    if (reader >= 0) ::close(reader);
+    EXPECT_TRUE(ended) << "the open waited";
+    EXPECT_EQ(file == kNoDosHandle, c.result != DOS_OK);
+    if (file != kNoDosHandle) {
+      EXPECT_EQ(DosClose(file), DOS_OK);
+    }
+    EXPECT_EQ(ReadBytes("victim"), "victim's bytes");
+    if (c.result == DOS_OK) {
+      EXPECT_EQ(ReadBytes("name"), "kept");
+    }
+    EXPECT_FALSE(fs::exists("nowhere"));
+  }
+}
+
+// A temporary file is made beside a name, in the same folder with the same
+// extension, under a name nobody had: never over a planted link or file.
+TEST(DosFile, ATemporaryFileIsNewAndBesideTheName) {
+  ScratchDirectory dir;
+  fs::create_directory("folder");
+  std::set<std::string> made;
+  for (int i = 0; i < 3; ++i) {
+    std::string temporary;
+    DosHandle file = kNoDosHandle;
+    ASSERT_EQ(DosCreateTemporary("folder/quillet.exe", temporary, file), DOS_OK);
+    EXPECT_EQ(DosWrite(file, "new", 3), DOS_OK);
+    EXPECT_EQ(DosClose(file), DOS_OK);
+    EXPECT_EQ(fs::path(temporary).parent_path(), "folder") << temporary;
+    EXPECT_EQ(fs::path(temporary).extension(), ".exe") << temporary;
+    EXPECT_NE(temporary, "folder/quillet.exe");
+    EXPECT_EQ(ReadBytes(temporary), "new");
+    made.insert(temporary);
+  }
+  EXPECT_EQ(made.size(), 3u) << "each name is fresh";
+  // A name without an extension in a folder with a dot in its name.
+  std::string temporary;
+  DosHandle file = kNoDosHandle;
+  fs::create_directory("a.b");
+  ASSERT_EQ(DosCreateTemporary("a.b/readme", temporary, file), DOS_OK);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_EQ(fs::path(temporary).parent_path(), "a.b") << temporary;
+  EXPECT_EQ(fs::path(temporary).extension(), "") << temporary;
+
+  // Renamed over a link, it replaces the link and leaves its target alone.
+  WriteBytes("victim", "victim's bytes");
+  fs::create_symlink("../victim", "folder/quillet.hlp");
+  ASSERT_EQ(DosCreateTemporary("folder/quillet.hlp", temporary, file), DOS_OK);
+  EXPECT_EQ(DosWrite(file, "new", 3), DOS_OK);
+  EXPECT_EQ(DosClose(file), DOS_OK);
+  EXPECT_EQ(DosRename(temporary, "folder/quillet.hlp"), DOS_OK);
+  EXPECT_FALSE(fs::is_symlink("folder/quillet.hlp"));
+  EXPECT_EQ(ReadBytes("folder/quillet.hlp"), "new");
+  EXPECT_EQ(ReadBytes("victim"), "victim's bytes");
+  EXPECT_EQ(DosCreateTemporary("missing/x.txt", temporary, file), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(file, kNoDosHandle);
 }
 
 }  // namespace

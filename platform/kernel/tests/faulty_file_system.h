@@ -2,6 +2,7 @@
 // and fails one chosen call with a chosen errno value instead.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class FaultyFileSystem final : public FileSystem {
     failOccurrence_ = 0;
     errno_ = errnoValue;
   }
+  // Ends the process at once, as a kill would, before the `index`-th call
+  // (from 1) of any kind reaches the file system. Only inside a death test.
+  void KillBeforeCall(int index) { killCall_ = index; }
+  static constexpr int kKilledExitCode = 86;
   const std::vector<FsOp>& Log() const { return log_; }
   bool Fired() const { return fired_; }
 
@@ -77,6 +82,7 @@ class FaultyFileSystem final : public FileSystem {
  private:
   bool Fault(FsOp op) {
     log_.push_back(op);
+    if (killCall_ > 0 && static_cast<int>(log_.size()) == killCall_) std::_Exit(kKilledExitCode);
     int occurrence = 0;
     for (FsOp logged : log_) occurrence += logged == op;
     const bool hit = (failCall_ > 0 && static_cast<int>(log_.size()) == failCall_) ||
@@ -91,6 +97,7 @@ class FaultyFileSystem final : public FileSystem {
   FsOp failOp_ = FsOp::Open;
   int failOccurrence_ = 0;
   int failCall_ = 0;
+  int killCall_ = 0;
   int errno_ = 0;
   bool fired_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 namespace {
 
@@ -139,7 +140,7 @@ class Parser {
       if (!IsValidId(id))
         return Fatal(line, "#TOPIC needs an id of 1 to 32 letters, digits, \"_\", \"-\" or \".\", then a title");
       if (title.empty()) return Fatal(line, "topic \"" + std::string(id) + "\" has no title");
-      if (result_.file.FindTopic(id) >= 0) return Fatal(line, "a second topic with the id \"" + std::string(id) + "\"");
+      if (!topicIds_.try_emplace(id, static_cast<int>(result_.file.topics.size())).second) return Fatal(line, "a second topic with the id \"" + std::string(id) + "\"");
       result_.file.topics.push_back(HelpTopic{std::string(id), std::string(title), line, {}});
       return;
     }
@@ -197,10 +198,11 @@ class Parser {
       Fatal(0, "the file has no topics");
       return;
     }
-    if (file.IndexTopic() < 0) Fatal(0, "no index topic: one topic must have the id \"index\"");
+    if (!topicIds_.contains(kIndexTopicId)) Fatal(0, "no index topic: one topic must have the id \"index\"");
     for (const PendingLink& link : links_) {
       HelpSpan& span = file.topics[link.topic].paragraphs[link.paragraph].spans[link.span];
-      const int target = file.FindTopic(span.target);
+      const auto found = topicIds_.find(span.target);
+      const int target = found == topicIds_.end() ? -1 : found->second;
       if (target < 0)
         result_.problems.push_back(HelpProblem{link.line, "link to no topic \"" + span.target + "\"", false});
       if (span.text.empty()) span.text = target >= 0 ? file.topics[static_cast<std::size_t>(target)].title : span.target;
@@ -208,6 +210,9 @@ class Parser {
   }
 
   HelpParseResult result_;
+  // Each topic's position by its id (a view into the parsed bytes), so that
+  // a file of many topics and links is read in time proportional to it.
+  std::unordered_map<std::string_view, int> topicIds_;
   std::vector<PendingLink> links_;
   bool inParagraph_ = false;
   bool sawTitle_ = false;
