@@ -21,14 +21,14 @@ trap cleanup EXIT
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # A peer with a window, stopped: the broadcast waits on it.
-coproc STOPPED { "$peer" stopped; }
+coproc STOPPED { exec "$peer" stopped; }
 pids+=("$STOPPED_PID")
 read -r _ <&"${STOPPED[0]}"
 echo window >&"${STOPPED[1]}"; read -r _ <&"${STOPPED[0]}"
 kill -STOP "$STOPPED_PID"
 
 # The program: its DDE initiate broadcast waits (the answer wait made long).
-coproc TARGET { PLATFORM_SESSION_ANSWER_WAIT_MS=600000 "$wm_peer" install client; }
+coproc TARGET { PLATFORM_SESSION_ANSWER_WAIT_MS=600000 exec "$wm_peer" install client; }
 pids+=("$TARGET_PID")
 read -r _ hwnd _ <&"${TARGET[0]}"
 sleep 1
@@ -36,7 +36,7 @@ before=$(rss "$TARGET_PID")
 
 # Two flooders post as fast as the program takes, for the whole time.
 flood() {
-  coproc FLOOD { "$peer" flooder; }
+  coproc FLOOD { exec "$peer" flooder; }
   pids+=("$FLOOD_PID")
   read -r _ <&"${FLOOD[0]}"
   local end=$((SECONDS + seconds)) total=0 n
@@ -49,9 +49,12 @@ flood() {
   echo "$total"
 }
 flood > "$dir/a.count" &
+first=$!
 flood > "$dir/b.count" &
-wait %1 %2 2>/dev/null || wait
+second=$!
+wait "$first" "$second"
 after=$(rss "$TARGET_PID")
+if ! kill -0 "$TARGET_PID" 2>/dev/null; then echo "the program has gone"; exit 1; fi
 echo "program waiting in a sent broadcast, flooded ${seconds} s by two peers:"
 echo "  posts taken:      $(cat "$dir/a.count") + $(cat "$dir/b.count")"
 echo "  resident before:  ${before} kB"
