@@ -8,7 +8,9 @@
 //   spy click <hwnd> <x> <y> [left|right]  at a point of the client area
 //
 // Numbers are decimal or 0x hexadecimal. Exit code 0 on success, 1 when the
-// window or its process does not answer, 2 for a bad command line.
+// window or its process does not answer, 2 for a bad command line. A key
+// or button released after its press closed the window (ENTER on a dialog)
+// counts as played.
 //
 // list prints one tab-separated line per window, each parent before its
 // children, and one line per list-box row after its list box:
