@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "platform/session/answer_wait.h"
 #include "platform/session/pointer_messages.h"
 #include "platform/session/session_core.h"
 
@@ -33,8 +36,12 @@ constexpr HWND kBroadcast = 0xFFFF;
 constexpr int kLivenessCheckMs = 500;
 // spy's requests (window list, input) give up on a process whose window
 // thread is busy this long, rather than hang the tool; sent messages wait
-// as long as the receiver takes, as they must.
+// as long as the receiver takes once it has taken them (answer_wait.h).
 constexpr int kInspectionLimitMs = 5000;
+// Accepts one look makes at most, kept or closed for being one too many
+// of their process: those closed at once do not count against
+// kAcceptsPerLook, so that one process's surplus cannot fill the backlog.
+constexpr int kAcceptAttemptsPerLook = 64;
 // Packets one look at the incoming connections takes at most: the rest
 // stays in the kernel (the descriptor stays readable) for the next look,
 // so that a flood cannot keep the window thread from its own work.
@@ -49,21 +56,31 @@ constexpr long kAcceptPauseNs = 100'000'000;
 constexpr int kEventsPerLook = 16;
 
 struct Connection {
-  explicit Connection(int f) : fd(f) {}
+  explicit Connection(int f, pid_t p = 0) : fd(f), peer(p) {}
   ~Connection() { close(fd); }
   int fd;
+  pid_t peer;  // the process at the other end
+  // An incoming connection left out of the epoll set while its next packet
+  // is a posted message and the posted queue has no room for it.
+  bool paused = false;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // One request in flight, waiting for its reply.
 struct Pending {
-  Pending(pid_t p, ConnectionPtr c, std::uint32_t s) : pid(p), connection(std::move(c)), serial(s) {}
+  Pending(pid_t p, ConnectionPtr c, std::uint32_t s, std::uint16_t m)
+      : pid(p), connection(std::move(c)), serial(s), message(m) {}
   pid_t pid;
   ConnectionPtr connection;
   std::uint32_t serial;
+  std::uint16_t message;  // the message sent (0: another request), for the report of a peer that hangs
   bool done = false;
   bool ok = false;
   Packet reply;
+  // What the peer had left unread of this connection at the last look, and
+  // when that last changed (or was found read).
+  long unread = -1;
+  std::chrono::steady_clock::time_point progress;
 };
 
 LocalWindows g_windows;
@@ -76,10 +93,15 @@ int g_acceptPause = -1;  // timerfd
 bool g_listenWatched = false;
 bool g_acceptPaused = false;
 std::unordered_map<int, ConnectionPtr> g_incoming;  // accepted connections by descriptor
+std::vector<ConnectionPtr> g_paused;                // incoming ones waiting for room in the posted queue
+int g_answerDepth = 0;                              // requests being answered inside one another
 
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
 std::map<std::uint32_t, Packet> g_replies;  // replies read by a wait they did not belong to
+// The serials some wait is waiting for: a reply to any other (one that came
+// after its wait gave up, or one never asked for) is dropped, not kept.
+std::set<std::uint32_t> g_awaited;
 std::atomic<std::uint32_t> g_nextSerial{1};
 
 enum class Written { Sent, Full, Broken };
@@ -262,20 +284,93 @@ bool ReadReplies(const ConnectionPtr& connection, std::vector<Pending>& pending)
       return true;
     }
     std::lock_guard guard(g_outgoingMutex);
-    g_replies[packet.serial] = std::move(packet);
+    if (g_awaited.count(packet.serial)) g_replies[packet.serial] = std::move(packet);
   }
   return true;
 }
 
+// The module name a process gave when it joined, for messages.
+std::string ModuleOf(pid_t pid) {
+  Session* s = Current();
+  if (!s) return "?";
+  SessionLock lock(*s);
+  if (!lock) return "?";
+  for (const PeerSlot& slot : s->table->peers) {
+    if (slot.pid == pid) return std::string(slot.module, strnlen(slot.module, sizeof slot.module));
+  }
+  return "?";
+}
+
+// A look at the requests still waiting: a peer that died, one that left a
+// request unread (with nothing else of this connection read either) for
+// AnswerPatience(), and, past `late`, every one, are given up. A request
+// the peer has taken is being answered and is waited for without limit.
+void LookAtWaiting(std::vector<Pending>& pending, bool late) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto patience = AnswerPatience();
+  for (Pending& p : pending) {
+    if (p.done) continue;
+    if (late || !PeerAlive(p.pid)) {
+      p.done = true;
+      continue;
+    }
+    const long unread = UnreadBytes(p.connection->fd);
+    if (unread <= 0 || unread != p.unread) {
+      // Taken, or the peer read something of this connection: it answers.
+      p.unread = unread;
+      p.progress = now;
+      continue;
+    }
+    if (now - p.progress < patience) continue;
+    p.done = true;
+    char what[32] = "a request";
+    if (p.message) std::snprintf(what, sizeof what, "message 0x%04X", p.message);
+    std::fprintf(stderr,
+                 "platform: process %d (%s) has not read %s in %lld ms (stopped or hung?); "
+                 "counted as answered 0\n",
+                 static_cast<int>(p.pid), ModuleOf(p.pid).c_str(), what,
+                 static_cast<long long>(patience.count()));
+  }
+}
+
 // Waits until every request has its reply or has failed (or, with a limit,
 // until `limitMs` passed), handling meanwhile the messages other processes
-// send to this one.
+// send to this one. A reply that comes after its request was given up is
+// dropped when it comes.
 void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::milliseconds(limitMs);
+  const auto every = std::min(std::chrono::milliseconds(kLivenessCheckMs), AnswerPatience());
+  {
+    std::lock_guard guard(g_outgoingMutex);
+    for (Pending& p : pending) {
+      g_awaited.insert(p.serial);
+      p.progress = start;
+      p.unread = UnreadBytes(p.connection->fd);
+    }
+  }
+  struct Forget {
+    std::vector<Pending>& pending;
+    ~Forget() {
+      std::lock_guard guard(g_outgoingMutex);
+      for (const Pending& p : pending) {
+        g_awaited.erase(p.serial);
+        g_replies.erase(p.serial);
+      }
+    }
+  } forget{pending};
+  auto nextLook = start + every;
   std::vector<pollfd> fds;
   std::vector<ConnectionPtr> watched;
   for (;;) {
     TakeStoredReplies(pending);
+    const auto now = Clock::now();
+    const bool late = limitMs >= 0 && now >= deadline;
+    if (late || now >= nextLook) {
+      LookAtWaiting(pending, late);
+      nextLook = now + every;
+    }
     fds.clear();
     watched.clear();
     for (const Pending& p : pending) {
@@ -286,23 +381,16 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
     if (watched.empty()) return;
     const int incoming = IncomingDescriptor();
     if (incoming >= 0) fds.push_back({incoming, POLLIN, 0});
-    int wait = kLivenessCheckMs;
-    if (limitMs >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kLivenessCheckMs));
-    }
+    auto until = nextLook;
+    if (limitMs >= 0) until = std::min(until, deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    const int wait = static_cast<int>(std::clamp<long long>(left + 1, 0, kLivenessCheckMs));
     int ready = poll(fds.data(), fds.size(), wait);
     if (ready < 0 && errno != EINTR) {
       for (Pending& p : pending) p.done = true;
       return;
     }
-    if (ready == 0) {
-      const bool late = limitMs >= 0 && std::chrono::steady_clock::now() >= deadline;
-      for (Pending& p : pending) {
-        if (!p.done && (late || !PeerAlive(p.pid))) p.done = true;
-      }
-      continue;
-    }
+    if (ready <= 0) continue;
     for (std::size_t i = 0; i < watched.size(); ++i) {
       if (!fds[i].revents || ReadReplies(watched[i], pending)) continue;
       TakeStoredReplies(pending);
@@ -317,8 +405,9 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
 }
 
 // Sends one request to a process and waits for its reply (at most `limitMs`
-// when not -1).
-bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, int limitMs = -1) {
+// when not -1). `message` names it in the report of a peer that hangs.
+bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, int limitMs = -1,
+             std::uint16_t message = 0) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ConnectionPtr connection = ConnectionTo(pid);
     if (!connection) return false;
@@ -331,7 +420,7 @@ bool Request(pid_t pid, PacketKind kind, std::string_view body, Packet* reply, i
         DropConnection(pid, connection);
         continue;
     }
-    std::vector<Pending> pending{Pending(pid, connection, serial)};
+    std::vector<Pending> pending{Pending(pid, connection, serial, message)};
     AwaitReplies(pending, limitMs);
     if (!pending[0].ok) return false;
     *reply = std::move(pending[0].reply);
@@ -351,10 +440,33 @@ std::string EncodeReply(bool ok, LRESULT result, std::string_view text = {}) {
   return bytes;
 }
 
+// The part of a window report from byte `from` that one reply carries:
+// whole lines, unless a single line is longer than a reply.
+std::string_view ReportPiece(std::string_view report, std::size_t from) {
+  std::string_view rest = report.substr(from);
+  if (rest.size() <= kMaxReplyText) return rest;
+  const std::size_t lineEnd = rest.substr(0, kMaxReplyText).rfind('\n');
+  return rest.substr(0, lineEnd == std::string_view::npos ? kMaxReplyText : lineEnd + 1);
+}
+
 // Window thread: the answer to a request that came on an incoming
 // connection, made by the window procedure or the window layer now.
 void Answer(const Connection& connection, const Packet& packet) {
   std::string reply;
+  // A request whose answer runs window procedures nests inside the one
+  // being answered when a procedure runs a modal loop; beyond the bound it
+  // is refused, so that no peer can pile up loops (and their stacks).
+  const bool runsProcedures = packet.kind == PacketKind::Send || packet.kind == PacketKind::SendText ||
+                              packet.kind == PacketKind::BroadcastSend;
+  if (runsProcedures && g_answerDepth >= kMaxNestedAnswers) {
+    Write(connection.fd, PacketKind::Reply, packet.serial, EncodeReply(false, 0));
+    return;
+  }
+  struct Nesting {
+    explicit Nesting(bool counted) : counted(counted) { g_answerDepth += counted; }
+    ~Nesting() { g_answerDepth -= counted; }
+    bool counted;
+  } nesting(runsProcedures);
   switch (packet.kind) {
     case PacketKind::Send: {
       auto m = BodyAs<MessageBody>(packet.body);
@@ -391,9 +503,18 @@ void Answer(const Connection& connection, const Packet& packet) {
       break;
     }
     case PacketKind::ListWindows:
-      reply = g_windows.describeWindows ? EncodeReply(true, 0, g_windows.describeWindows())
-                                        : EncodeReply(false, 0);
+    case PacketKind::ListWindowsFrom: {
+      if (!g_windows.describeWindows) {
+        reply = EncodeReply(false, 0);
+        break;
+      }
+      const std::string report = g_windows.describeWindows();
+      const std::size_t from = packet.kind == PacketKind::ListWindows
+                                   ? 0
+                                   : std::min<std::size_t>(BodyAs<ListFromBody>(packet.body).offset, report.size());
+      reply = EncodeReply(true, static_cast<LRESULT>(report.size()), ReportPiece(report, from));
       break;
+    }
     case PacketKind::Input: {
       auto input = BodyAs<InputBody>(packet.body);
       bool ok = OwnWindow(input.hwnd) && g_windows.playInput && g_windows.playInput(input);
@@ -416,19 +537,20 @@ bool Dispatch(const Connection& connection, const Packet& packet) {
       auto m = BodyAs<MessageBody>(packet.body);
       // A pointer cannot be posted across: there is nothing to copy back.
       if (LParamKindOf(m.message) != LParamKind::Number) return false;
-      if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam);
+      if (OwnWindow(m.hwnd)) g_windows.queuePosted(m.hwnd, m.message, m.wParam, m.lParam, connection.peer);
       return false;
     }
     case PacketKind::BroadcastPost: {
       auto m = BodyAs<MessageBody>(packet.body);
       if (LParamKindOf(m.message) != LParamKind::Number) return false;
-      g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam);
+      g_windows.queuePosted(kBroadcast, m.message, m.wParam, m.lParam, connection.peer);
       return false;
     }
     case PacketKind::Send:
     case PacketKind::SendText:
     case PacketKind::BroadcastSend:
     case PacketKind::ListWindows:
+    case PacketKind::ListWindowsFrom:
     case PacketKind::Input:
       Answer(connection, packet);
       return true;
@@ -467,8 +589,25 @@ void EndAcceptPause() {
   WatchListeningSocket();
 }
 
+// The process at the other end of a connection, when it runs as this
+// user; 0 otherwise.
+pid_t SameUserPeer(int fd) {
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || cred.uid != geteuid()) return 0;
+  return cred.pid > 0 ? cred.pid : 0;
+}
+
+std::size_t ConnectionsFrom(pid_t pid) {
+  return static_cast<std::size_t>(std::count_if(g_incoming.begin(), g_incoming.end(),
+                                                [pid](const auto& entry) { return entry.second->peer == pid; }));
+}
+
 void AcceptWaiting() {
-  for (int i = 0; i < kAcceptsPerLook && g_listenWatched && g_incoming.size() < ConnectionLimit(); ++i) {
+  int kept = 0;
+  for (int i = 0; i < kAcceptAttemptsPerLook && kept < kAcceptsPerLook && g_listenWatched &&
+                  g_incoming.size() < ConnectionLimit();
+       ++i) {
     const int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       // No descriptor to be had: wait for one to be freed.
@@ -478,20 +617,72 @@ void AcceptWaiting() {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
-    // A process of another user is refused unread.
-    if (!SameUser(fd) || epoll_ctl(g_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+    // A process of another user is refused unread, and so is a connection
+    // beyond the few one process may hold: one peer cannot take every slot.
+    const pid_t peer = SameUserPeer(fd);
+    if (!peer || ConnectionsFrom(peer) >= kConnectionsPerPeer ||
+        epoll_ctl(g_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
       close(fd);
       continue;
     }
-    g_incoming[fd] = std::make_shared<Connection>(fd);
+    g_incoming[fd] = std::make_shared<Connection>(fd, peer);
+    ++kept;
   }
   WatchListeningSocket();
+}
+
+// Whether the posted queue has no room for another message from `sender`.
+bool PostsFull(pid_t sender) {
+  if (!g_windows.postsWaiting) return false;
+  return g_windows.postsWaiting(0) >= kPostsWaitingInAll || g_windows.postsWaiting(sender) >= kPostsWaitingPerSender;
+}
+
+// Whether the next packet waiting on a connection is a posted message (it
+// is looked at, not taken).
+bool NextIsPost(int fd) {
+  PacketHeader header{};
+  if (recv(fd, &header, sizeof header, MSG_PEEK | MSG_DONTWAIT) != static_cast<ssize_t>(sizeof header))
+    return false;  // nothing, or what Receive drops or ends on
+  return header.kind == static_cast<std::uint16_t>(PacketKind::Post) ||
+         header.kind == static_cast<std::uint16_t>(PacketKind::BroadcastPost);
+}
+
+// Leaves a connection unread (out of the epoll set) until its sender's
+// posted messages have room: meanwhile its socket fills and the sender's
+// PostRemote fails.
+void PauseConnection(const ConnectionPtr& connection) {
+  if (connection->paused) return;
+  epoll_ctl(g_epollFd, EPOLL_CTL_DEL, connection->fd, nullptr);
+  connection->paused = true;
+  g_paused.push_back(connection);
+}
+
+void ResumeConnections() {
+  for (auto it = g_paused.begin(); it != g_paused.end();) {
+    const ConnectionPtr& connection = *it;
+    if (!connection->paused) {
+      it = g_paused.erase(it);
+      continue;
+    }
+    if (PostsFull(connection->peer)) {
+      ++it;
+      continue;
+    }
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = connection->fd;
+    epoll_ctl(g_epollFd, EPOLL_CTL_ADD, connection->fd, &event);
+    connection->paused = false;
+    it = g_paused.erase(it);
+  }
 }
 
 void CloseIncoming(const ConnectionPtr& connection) {
   auto it = g_incoming.find(connection->fd);
   if (it == g_incoming.end() || it->second != connection) return;  // already gone
   epoll_ctl(g_epollFd, EPOLL_CTL_DEL, connection->fd, nullptr);
+  connection->paused = false;
+  std::erase(g_paused, connection);
   g_incoming.erase(it);
   WatchListeningSocket();
 }
@@ -503,6 +694,10 @@ void CloseIncoming(const ConnectionPtr& connection) {
 // connection has ended.
 bool ServiceConnection(const ConnectionPtr& connection, int& budget) {
   while (budget > 0) {
+    if (PostsFull(connection->peer) && NextIsPost(connection->fd)) {
+      PauseConnection(connection);
+      return true;
+    }
     --budget;
     Packet packet;
     switch (Receive(connection->fd, &packet)) {
@@ -564,6 +759,7 @@ void StopMessaging() {
   if (!g_started) return;
   g_started = false;
   g_incoming.clear();
+  g_paused.clear();
   close(g_listenFd);
   close(g_epollFd);
   close(g_acceptPause);
@@ -573,6 +769,7 @@ void StopMessaging() {
   std::lock_guard outgoing(g_outgoingMutex);
   g_outgoing.clear();
   g_replies.clear();
+  g_awaited.clear();
 }
 
 int IncomingDescriptor() { return g_started ? g_epollFd : -1; }
@@ -637,7 +834,7 @@ bool SendRemoteText(HWND hwnd, UINT message, WPARAM wParam, const std::string* t
     bytes += *textIn;
   }
   Packet reply;
-  if (!Request(owner, PacketKind::SendText, bytes, &reply)) {
+  if (!Request(owner, PacketKind::SendText, bytes, &reply, -1, message)) {
     PeerAlive(owner);
     return false;
   }
@@ -661,7 +858,7 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   if (!owner) return false;
   MessageBody body{hwnd, message, wParam, 0, lParam};
   Packet reply;
-  if (!Request(owner, PacketKind::Send, BodyBytes(body), &reply)) {
+  if (!Request(owner, PacketKind::Send, BodyBytes(body), &reply, -1, message)) {
     PeerAlive(owner);  // cleans away an owner that died
     return false;
   }
@@ -692,7 +889,7 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
       if (written == Written::Broken) DropConnection(pid, connection);
       continue;
     }
-    if (sent) pending.emplace_back(pid, connection, serial);
+    if (sent) pending.emplace_back(pid, connection, serial, message);
   }
   // Every process handles it at the same time; the call returns when all
   // have answered (or gone).
@@ -702,6 +899,7 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
 void HandleIncomingSends() {
   if (!g_started) return;
   const int epollFd = g_epollFd;
+  ResumeConnections();
   epoll_event events[kEventsPerLook];
   const int ready = epoll_wait(epollFd, events, kEventsPerLook, 0);
   int budget = kPacketsPerLook;
@@ -737,10 +935,24 @@ std::vector<PeerProcess> ListPeerProcesses() {
 }
 
 bool DescribeWindowsOf(pid_t pid, std::string* report) {
-  Packet reply;
-  if (!Request(pid, PacketKind::ListWindows, {}, &reply, kInspectionLimitMs) || !ReplyOf(reply).ok)
-    return false;
-  *report = reply.body.substr(sizeof(ReplyBody));
+  // Pieces at most this many (some 4 MB): a report that keeps growing
+  // while it is read ends somewhere.
+  constexpr int kMostPieces = 64;
+  report->clear();
+  for (int piece = 0; piece < kMostPieces; ++piece) {
+    Packet reply;
+    const ListFromBody from{static_cast<std::uint32_t>(report->size())};
+    const bool asked = piece == 0 ? Request(pid, PacketKind::ListWindows, {}, &reply, kInspectionLimitMs)
+                                  : Request(pid, PacketKind::ListWindowsFrom, BodyBytes(from), &reply,
+                                            kInspectionLimitMs);
+    if (!asked || !ReplyOf(reply).ok) return piece > 0;
+    const std::string_view text = std::string_view(reply.body).substr(sizeof(ReplyBody));
+    report->append(text);
+    // `result` is the whole report's length (0 from a process that sends
+    // it in one piece).
+    if (text.empty() || report->size() >= static_cast<std::size_t>(std::max<LRESULT>(ReplyOf(reply).result, 0)))
+      return true;
+  }
   return true;
 }
 

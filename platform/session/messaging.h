@@ -11,9 +11,13 @@
 // What waits for the window thread waits in the kernel: while it is busy,
 // posted messages and requests stay in the sockets. Writes never block, so
 // a sender whose socket to a busy process is full has its PostRemote (or
-// SendRemote) fail at once; that bounds what one sender can pile up.
+// SendRemote) fail at once. Posted messages taken but not yet handled are
+// bounded per sending process and in all (kPostsWaitingPerSender,
+// kPostsWaitingInAll): beyond, a sender's connections are not read until
+// the queue has room, its socket fills and its PostRemote fails.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,8 +31,12 @@ namespace session {
 // window-manager link (session_windows.cpp) or by a test.
 struct LocalWindows {
   // Window thread: queue a posted message (hwnd may be HWND_BROADCAST:
-  // every top-level window of this process).
-  void (*queuePosted)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+  // every top-level window of this process) from the process `sender`.
+  void (*queuePosted)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, pid_t sender) = nullptr;
+  // Window thread: how many messages queued by queuePosted wait still,
+  // from `sender` (0: from every process; a broadcast counts once per
+  // copy). Without it nothing is counted and nothing is bounded.
+  std::size_t (*postsWaiting)(pid_t sender) = nullptr;
   // Window thread: a sent message (hwnd may be HWND_BROADCAST, result 0).
   LRESULT (*deliverSent)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // Window thread: WM_SETTEXT or WM_GETTEXT from another process, with the
@@ -66,7 +74,22 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes, without blocking, what waits on IncomingDescriptor (at most a few
 // dozen packets; the descriptor stays readable for the rest): new
 // connections, posted messages (queuePosted), requests (answered now).
+// Connections left unread while the posted queue was full are read again
+// here once it has room: the window layer calls it after taking posted
+// messages, even when the descriptor is not readable.
 void HandleIncomingSends();
+
+// What one process may have waiting in another's posted queue, and all
+// processes together.
+constexpr std::size_t kPostsWaitingPerSender = 256;
+constexpr std::size_t kPostsWaitingInAll = 2048;
+// Sent messages answered inside one another (a window procedure that runs
+// a modal loop while answering, whose loop answers the next): a request
+// beyond this depth is refused at once (its sender's call fails).
+constexpr int kMaxNestedAnswers = 16;
+// Connections one process may hold to another at once; more are closed
+// as soon as they are accepted.
+constexpr std::size_t kConnectionsPerPeer = 8;
 
 // For spy: the other live processes, their module names, their windows.
 struct PeerProcess {
@@ -74,8 +97,9 @@ struct PeerProcess {
   std::string module;
 };
 std::vector<PeerProcess> ListPeerProcesses();
-// The window report of one process (false when it is gone, not listening,
-// or its window thread has not answered within 5 s).
+// The window report of one process, in as many replies as it takes (false
+// when it is gone, not listening, or its window thread has not answered
+// within 5 s).
 bool DescribeWindowsOf(pid_t pid, std::string* report);
 // The process owning a window of the session, 0 when none.
 pid_t WindowOwner(HWND hwnd);

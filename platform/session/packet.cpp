@@ -21,6 +21,7 @@ constexpr KindRule kRules[] = {
     {PacketKind::ListWindows, 0, true},
     {PacketKind::Input, sizeof(InputBody), true},
     {PacketKind::SendText, sizeof(MessageBody), false},
+    {PacketKind::ListWindowsFrom, sizeof(ListFromBody), true},
 };
 
 }  // namespace

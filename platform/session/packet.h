@@ -29,6 +29,7 @@ enum class PacketKind : std::uint16_t {
   Input = 7,          // InputBody; answered by Reply
   SendText = 8,       // MessageBody + text (WM_SETTEXT) or none (WM_GETTEXT);
                       // answered by Reply + text (WM_GETTEXT)
+  ListWindowsFrom = 9,  // ListFromBody; answered as ListWindows, from that byte on
 };
 
 struct PacketHeader {
@@ -52,6 +53,13 @@ struct ReplyBody {
   std::uint16_t reserved;
   std::int32_t result;
   // followed by text for ListWindows
+};
+
+// Where a window report too long for one reply goes on: ListWindows
+// answers with the report's first whole lines that fit and its length in
+// `result`; ListWindowsFrom asks for the lines from `offset` on.
+struct ListFromBody {
+  std::uint32_t offset;
 };
 
 // What spy plays into a window of another process.

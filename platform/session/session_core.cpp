@@ -16,6 +16,7 @@
 
 #include "platform/session/session.h"
 #include "platform/session/session_dir.h"
+#include "platform/session/table_fault_guard.h"
 
 namespace session {
 
@@ -227,6 +228,7 @@ SharedTable* MapTable(const std::string& dir, int* tableFd, std::string* error) 
   }
   if (fresh) InitialiseTable(*table);
   *tableFd = fd;
+  GuardTableMapping(table, sizeof(SharedTable), fd);
   return table;
 }
 
@@ -285,6 +287,7 @@ Session* Join(const char* module) {
     }
     if (!s->table || !error.empty()) {
       if (s->peerLockFd >= 0) close(s->peerLockFd);
+      UnguardTableMapping();
       if (s->table) munmap(s->table, sizeof(SharedTable));
       if (s->tableFd >= 0) close(s->tableFd);
       g_session = nullptr;
@@ -320,6 +323,7 @@ Session* Join(const char* module) {
     // Joined nothing: give back the lock and the mapping.
     close(s->peerLockFd);
     unlink(PeerFile(*s, s->pid, ".lock").c_str());
+    UnguardTableMapping();
     munmap(s->table, sizeof(SharedTable));
     close(s->tableFd);
     g_session = nullptr;
@@ -489,6 +493,7 @@ void LeaveSession() {
         unlink(LockPath(s->dir).c_str());
       }
     }
+    UnguardTableMapping();
     munmap(s->table, sizeof(SharedTable));
     s->table = nullptr;
     close(s->tableFd);

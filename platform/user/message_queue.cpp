@@ -1,7 +1,9 @@
 // Sent and posted messages, the message loop's retrieval order and its one
 // wait, and the seam to other processes of the session.
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/display/display.h"
 #include "platform/display/headless.h"
@@ -13,11 +15,13 @@ using namespace wm;
 
 namespace {
 
-// A queued message; `foreign` when another process posted it (its lParam
-// is then held as foreign, far_pointer.h, until it has been handled).
+// A queued message; `foreign` when another process (`sender`) posted it
+// (its lParam is then held as foreign, far_pointer.h, until it has been
+// handled).
 struct Queued {
   MSG msg;
   bool foreign = false;
+  int sender = 0;
 };
 std::deque<Queued> posted;
 // A message from another process taken from the queue and not yet
@@ -26,7 +30,31 @@ std::optional<MSG> fetchedForeign;
 bool quitPending = false;
 int quitCode = 0;
 
-std::deque<MSG> remoteInbox;
+struct FromRemote {
+  MSG msg;
+  int sender;
+  std::size_t counted;  // a broadcast counts once per copy it will make
+};
+std::deque<FromRemote> remoteInbox;
+// Messages of other processes waiting (in the inbox or the queue), by
+// sending process and in all: the session reads no more posts from a
+// process while its count or the whole is at its bound.
+std::unordered_map<int, std::size_t> foreignBySender;
+std::size_t foreignInAll = 0;
+
+void CountForeign(int sender, std::size_t added) {
+  foreignBySender[sender] += added;
+  foreignInAll += added;
+}
+
+void UncountForeign(int sender, std::size_t taken = 1) {
+  auto it = foreignBySender.find(sender);
+  if (it == foreignBySender.end()) return;
+  taken = std::min(taken, it->second);
+  it->second -= taken;
+  foreignInAll -= taken;
+  if (it->second == 0) foreignBySender.erase(it);
+}
 RemoteWindowHooks installedHooks;
 bool hooksInstalled = false;
 int sendsFromRemote = 0;
@@ -56,18 +84,23 @@ bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
 
 void MergeRemotePosts() {
   while (!remoteInbox.empty()) {
-    const MSG m = remoteInbox.front();
+    const MSG m = remoteInbox.front().msg;
+    const int sender = remoteInbox.front().sender;
+    UncountForeign(sender, remoteInbox.front().counted);
     remoteInbox.pop_front();
     if (m.hwnd == HWND_BROADCAST) {
+      // Each copy counts against its sender's bound.
       for (HWND top : TopLevels()) {
         MSG copy = m;
         copy.hwnd = top;
         HoldForeignLParam(copy.lParam);
-        posted.push_back({copy, true});
+        posted.push_back({copy, true, sender});
+        CountForeign(sender, 1);
       }
     } else if (Find(m.hwnd)) {
       HoldForeignLParam(m.lParam);
-      posted.push_back({m, true});
+      posted.push_back({m, true, sender});
+      CountForeign(sender, 1);
     }
     ReleaseForeignLParam(m.lParam);  // the hold taken when it arrived
   }
@@ -123,6 +156,10 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
       if (it->foreign) {
         ForgetFetchedForeign();
         fetchedForeign = it->msg;
+        UncountForeign(it->sender);
+        // Room again: the next fetch lets the session read on from
+        // processes it left unread while the queue was full.
+        remoteReadable = true;
       }
       posted.erase(it);
     }
@@ -174,7 +211,7 @@ void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
   if (HeadlessDisplay* headless = Headless()) headless->SetExternalWakeSource(hooksInstalled);
 }
 
-void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int sender) {
   MSG m;
   m.hwnd = hwnd;
   m.message = message;
@@ -182,7 +219,15 @@ void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   m.lParam = lParam;
   m.time = GetTickCount();
   HoldForeignLParam(lParam);
-  remoteInbox.push_back(m);
+  const std::size_t copies = hwnd == HWND_BROADCAST ? std::max<std::size_t>(TopLevels().size(), 1) : 1;
+  remoteInbox.push_back({m, sender, copies});
+  CountForeign(sender, copies);
+}
+
+std::size_t PostedFromRemoteWaiting(int sender) {
+  if (sender == 0) return foreignInAll;
+  auto it = foreignBySender.find(sender);
+  return it == foreignBySender.end() ? 0 : it->second;
 }
 
 namespace {
@@ -361,7 +406,9 @@ void ResetQueues() {
   ForgetFetchedForeign();
   quitPending = false;
   quitCode = 0;
-  for (const MSG& m : remoteInbox) ReleaseForeignLParam(m.lParam);
+  for (const FromRemote& m : remoteInbox) ReleaseForeignLParam(m.msg.lParam);
   remoteInbox.clear();
+  foreignBySender.clear();
+  foreignInAll = 0;
 }
 }  // namespace wm

@@ -4,6 +4,8 @@
 // its hooks; it never includes a session header itself.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/kernel/types.h"
 
 struct RemoteWindowHooks {
@@ -47,8 +49,13 @@ void SetRemoteWindowHooks(const RemoteWindowHooks* hooks);
 // handleIncomingSends): a message another process posted to one of our
 // windows, or to HWND_BROADCAST (then it is queued for every local
 // top-level window, and goes to no other process). Queued like a local
-// PostMessage.
-void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// PostMessage; `sender` is the process that posted it.
+void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int sender);
+
+// How many messages of `sender` (0: of every process) queued by
+// QueuePostedFromRemote wait still, a broadcast once per copy. The session
+// reads no more posted messages of a process while this is at its bound.
+std::size_t PostedFromRemoteWaiting(int sender);
 
 // Called by the session layer on the window thread (from handleIncomingSends):
 // a message another process sent to one of our windows, or to HWND_BROADCAST

@@ -8,7 +8,9 @@
 //   spy click <hwnd> <x> <y> [left|right]  at a point of the client area
 //
 // Numbers are decimal or 0x hexadecimal. Exit code 0 on success, 1 when the
-// window or its process does not answer, 2 for a bad command line.
+// window or its process does not answer, 2 for a bad command line. A key
+// or button released after its press closed the window (ENTER on a dialog)
+// counts as played.
 //
 // list prints one tab-separated line per window, each parent before its
 // children, and one line per list-box row after its list box:
@@ -86,7 +88,12 @@ int Message(bool sent, const std::vector<std::string>& args) {
 
 bool Play(HWND hwnd, InputKind kind, UINT code, int x = 0, int y = 0) {
   InputBody input{hwnd, static_cast<std::uint16_t>(kind), code, 0, x, y};
-  return PlayInputRemote(input);
+  if (PlayInputRemote(input)) return true;
+  // A key or button released after its press closed the window (ENTER on
+  // a dialog, a click on OK) has nothing left to reach: the press took
+  // effect. Anything else refused means the window does not answer.
+  const bool release = kind == InputKind::KeyUp || kind == InputKind::MouseUp;
+  return release && !IsRemoteWindow(hwnd);
 }
 
 int Input(const std::string& verb, const std::vector<std::string>& args) {

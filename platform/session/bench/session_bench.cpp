@@ -57,7 +57,7 @@ class BenchSession {
     setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
     if (!JoinSession("bench")) std::abort();
     session::LocalWindows none;
-    none.queuePosted = [](HWND, UINT, WPARAM, LPARAM) {};
+    none.queuePosted = [](HWND, UINT, WPARAM, LPARAM, pid_t) {};
     none.deliverSent = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
     session::StartMessaging(none);
     for (int i = 0; i < count; ++i) peers_.push_back(std::make_unique<Peer>(dir_));

@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case PacketKind::ListWindows:
         if (!packet->body.empty()) std::abort();
         break;
+      case PacketKind::ListWindowsFrom:
+        if (packet->body.size() != sizeof(ListFromBody)) std::abort();
+        break;
     }
   }
   // The report's own decoder on the raw bytes as well.

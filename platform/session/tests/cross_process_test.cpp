@@ -19,6 +19,7 @@
 
 #include "platform/session/packet.h"
 #include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/raw_client.h"
 #include "platform/session/tests/session_fixture.h"
 
 namespace {
@@ -213,26 +214,6 @@ TEST_F(CrossProcessTest, ASecondStartIsToldOfTheFirst) {
   EXPECT_EQ(Start("quillet").Call("prev"), "0") << "dead copies do not count";
 }
 
-// Raw packets written straight to a peer's socket.
-class RawClient {
- public:
-  explicit RawClient(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { close(fd_); }
-  bool connected() const { return connected_; }
-  void Send(const std::string& bytes) { send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
 std::string PostPacket(HWND hwnd, UINT message) {
   session::MessageBody body{hwnd, message, 1, 0, 2};
   return session::EncodePacket(session::PacketKind::Post, 0, session::BodyBytes(body));
@@ -354,20 +335,6 @@ TEST_F(CrossProcessTest, AShrinkOfABlockLockedElsewhereFailsAndAGrowthIsSafe) {
 }
 
 // Reads replies from a raw connection until `count` arrived (or 10 s passed).
-std::vector<session::ReplyBody> ReadReplies(int fd, std::size_t count) {
-  std::vector<session::ReplyBody> replies;
-  std::string buffer(session::kMaxPacket, '\0');
-  while (replies.size() < count) {
-    pollfd wait{fd, POLLIN, 0};
-    if (poll(&wait, 1, 10000) <= 0) break;
-    const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
-    if (n <= 0) break;
-    auto packet = session::DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-    if (packet && packet->kind == session::PacketKind::Reply)
-      replies.push_back(session::BodyAs<session::ReplyBody>(packet->body));
-  }
-  return replies;
-}
 
 // A flood of sent messages while the window thread is busy: they wait in
 // the sender's socket, which bounds them: once it is full the sender is

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -33,9 +34,16 @@ constexpr UINT kCallBack = 0x0401;  // handler sends kDouble back to wParam
 constexpr UINT kDouble = 0x0402;    // answers lParam * 2
 constexpr UINT kBlock = 0x0403;     // handler never returns
 constexpr UINT kEcho = 0x0404;      // answers lParam + 1
+// A modal loop: the handler answers what others send meanwhile, until
+// nothing has come for lParam ms (100 when 0); answers the depth it ran at.
+constexpr UINT kNest = 0x0405;
+constexpr UINT kSlow = 0x0406;      // sleeps lParam ms, then answers lParam
 
 std::vector<HWND> g_windows;
 std::deque<std::vector<LONG>> g_posted;
+std::size_t g_mostPosted = 0;  // the most g_posted ever held
+int g_depth = 0;               // kNest loops running
+int g_deepest = 0;
 std::string g_log;
 std::string g_serverName;  // answers DDE initiates for this application
 bool g_initiating = false;
@@ -97,6 +105,20 @@ LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       for (;;) pause();
     case kEcho:
       return lParam + 1;
+    case kNest: {
+      const int depth = ++g_depth;
+      g_deepest = std::max(g_deepest, depth);
+      for (;;) {
+        pollfd incoming{IncomingDescriptor(), POLLIN, 0};
+        if (poll(&incoming, 1, lParam > 0 ? lParam : 100) <= 0) break;
+        HandleIncomingSends();
+      }
+      --g_depth;
+      return depth;
+    }
+    case kSlow:
+      usleep(static_cast<useconds_t>(lParam) * 1000);
+      return lParam;
     default:
       return 0;
   }
@@ -117,11 +139,20 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return WindowProc(hwnd, message, wParam, lParam);
 }
 
-void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  g_posted.push_back({hwnd, message, wParam, lParam});
+void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, pid_t sender) {
+  g_posted.push_back({hwnd, message, wParam, lParam, sender});
+  g_mostPosted = std::max(g_mostPosted, g_posted.size());
+}
+
+std::size_t PostsWaiting(pid_t sender) {
+  if (sender == 0) return g_posted.size();
+  return static_cast<std::size_t>(
+      std::count_if(g_posted.begin(), g_posted.end(), [sender](const auto& m) { return m[4] == sender; }));
 }
 
 std::vector<WindowRecord> g_listBoxes;  // children of the first window
+std::size_t g_titleLength = 0;          // "title-length": longer titles, padded with '.'
+std::vector<HWND> g_closeOnEnter;       // "close-on-enter": gone at an ENTER key-down, as a dialog
 
 bool IsTopLevel(HWND hwnd) {
   for (const WindowRecord& box : g_listBoxes) {
@@ -138,6 +169,7 @@ std::string Describe() {
     w.hwnd = own;
     w.className = "PeerWindow";
     w.title = "peer\twindow";
+    if (w.title.size() < g_titleLength) w.title.resize(g_titleLength, '.');
     w.rect = {10, 20, 110, 70};
     w.style = 0x10CF0000;
     w.visible = true;
@@ -152,6 +184,12 @@ std::string Describe() {
 bool PlayInput(const InputBody& input) {
   Log("input:" + std::to_string(input.hwnd) + ":" + std::to_string(input.kind) + ":" +
       std::to_string(input.code) + ":" + std::to_string(input.x) + ":" + std::to_string(input.y));
+  constexpr std::uint16_t kEnter = 13;
+  if (input.kind == static_cast<std::uint16_t>(InputKind::KeyDown) && input.code == kEnter &&
+      std::erase(g_closeOnEnter, input.hwnd)) {
+    ReleaseWindowHandle(input.hwnd);
+    std::erase(g_windows, input.hwnd);
+  }
   return true;
 }
 
@@ -205,6 +243,29 @@ std::string Run(const std::string& command) {
     in >> a;
     ReleaseWindowHandle(static_cast<HWND>(a));
     std::erase(g_windows, static_cast<HWND>(a));
+    return "ok";
+  }
+  if (verb == "windows") {  // windows <count>: more top-level windows
+    in >> a;
+    for (long i = 0; i < a; ++i) g_windows.push_back(AllocateWindowHandle());
+    return "ok";
+  }
+  if (verb == "title-length") {
+    in >> a;
+    g_titleLength = static_cast<std::size_t>(a);
+    return "ok";
+  }
+  if (verb == "close-on-enter") {
+    in >> a;
+    g_closeOnEnter.push_back(static_cast<HWND>(a));
+    return "ok";
+  }
+  if (verb == "most-posted") return std::to_string(g_mostPosted);
+  if (verb == "deepest") return std::to_string(g_deepest);
+  if (verb == "stderr") {  // stderr <file>: what the session reports goes there
+    in >> text;
+    if (!std::freopen(text.c_str(), "w", stderr)) return "fail";
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     return "ok";
   }
   if (verb == "quiet") {
@@ -396,6 +457,7 @@ int main(int argc, char** argv) {
   }
   LocalWindows windows;
   windows.queuePosted = QueuePosted;
+  windows.postsWaiting = PostsWaiting;
   windows.deliverSent = Deliver;
   windows.describeWindows = Describe;
   windows.playInput = PlayInput;
@@ -431,6 +493,10 @@ int main(int argc, char** argv) {
         }
       }
     }
+    LogPosted();
+    // The posted messages are taken (during a send too): senders left
+    // unread while the queue was full may go on.
+    HandleIncomingSends();
     LogPosted();
     if (!pendingWait.empty() && g_log.find(pendingWait) != std::string::npos) {
       pendingWait.clear();

@@ -194,7 +194,10 @@ void Disconnect() { SetRemoteWindowHooks(nullptr); }
 bool ConnectSessionToWindowManager(const char* module) {
   if (!JoinSession(module)) return false;
   LocalWindows windows;
-  windows.queuePosted = QueuePostedFromRemote;
+  windows.queuePosted = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, pid_t sender) {
+    QueuePostedFromRemote(hwnd, message, wParam, lParam, static_cast<int>(sender));
+  };
+  windows.postsWaiting = [](pid_t sender) { return PostedFromRemoteWaiting(static_cast<int>(sender)); };
   windows.deliverSent = DeliverSentFromRemote;
   windows.deliverSentText = DeliverText;
   windows.describeWindows = DescribeWindows;

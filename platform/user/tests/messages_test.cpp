@@ -1,4 +1,5 @@
 // Sent and posted messages, the retrieval order and the quit code.
+#include "platform/user/remote_windows.h"
 #include "platform/user/tests/test_windows.h"
 
 namespace {
@@ -169,3 +170,29 @@ TEST_F(Messages, PointerTokensComeBackAndUnknownTokensGiveNull) {
 }
 
 }  // namespace
+
+// What other processes posted is counted per sender until it is taken, a
+// broadcast once per top-level window it is copied to: the session reads
+// no more from a sender at its bound.
+TEST_F(Messages, PostsOfOtherProcessesAreCountedPerSenderUntilTaken) {
+  const HWND a = TopLevel("A");
+  TopLevel("B");
+  constexpr int kSender = 4242, kOther = 4343;
+  QueuePostedFromRemote(a, kFirst, 1, 2, kSender);
+  QueuePostedFromRemote(HWND_BROADCAST, kSecond, 0, 0, kSender);
+  QueuePostedFromRemote(a, kFirst, 3, 4, kOther);
+  EXPECT_EQ(PostedFromRemoteWaiting(kSender), 3u);
+  EXPECT_EQ(PostedFromRemoteWaiting(kOther), 1u);
+  EXPECT_EQ(PostedFromRemoteWaiting(0), 4u);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(PostedFromRemoteWaiting(0), 4u) << "a look takes nothing";
+  std::vector<UINT> taken;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    taken.push_back(msg.message);
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(taken, (std::vector<UINT>{kFirst, kSecond, kSecond, kFirst}));
+  EXPECT_EQ(PostedFromRemoteWaiting(kSender), 0u);
+  EXPECT_EQ(PostedFromRemoteWaiting(0), 0u);
+}

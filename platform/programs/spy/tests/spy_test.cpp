@@ -1,8 +1,12 @@
 // spy against session_peer processes in a private session.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +132,69 @@ TEST_F(SpyTest, BadCommandLinesAreRefused) {
     EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
     EXPECT_EQ(run.out, "");
   }
+}
+
+// A report larger than one packet (60 KB) comes in pieces: no window of
+// the process is left out.
+TEST_F(SpyTest, ListShowsAProcessWhoseReportExceedsOnePacket) {
+  PeerProcess& big = Start("big");
+  PeerProcess& small = Start("small");
+  big.Call("window");
+  ASSERT_EQ(big.Call("windows 299"), "ok");
+  ASSERT_EQ(big.Call("title-length 300"), "ok");
+  const std::string hs = small.Call("window");
+  SpyRun run = Spy({"list"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string prefix = "window\t" + std::to_string(big.pid()) + "\tbig\t";
+  std::size_t lines = 0;
+  for (std::size_t at = run.out.find(prefix); at != std::string::npos; at = run.out.find(prefix, at + 1)) ++lines;
+  EXPECT_EQ(lines, 300u) << "windows of the big report listed";
+  EXPECT_NE(run.out.find("\tsmall\t" + Hex(hs)), std::string::npos);
+}
+
+// ENTER on a dialog closes it at the key-down: the key-up finds no window,
+// and the key still took effect.
+TEST_F(SpyTest, AKeyThatClosesItsWindowSucceeds) {
+  PeerProcess& b = Start("b");
+  b.Call("window");
+  const std::string dialog = b.Call("window");
+  ASSERT_EQ(b.Call("close-on-enter " + dialog), "ok");
+  EXPECT_EQ(Spy({"keys", dialog, "ENTER"}).exitCode, 0);
+  EXPECT_EQ(Spy({"keys", dialog, "ENTER"}).exitCode, 1) << "the window is gone";
+  const std::string other = b.Call("window");
+  ASSERT_EQ(b.Call("close-on-enter " + other), "ok");
+  EXPECT_EQ(Spy({"keys", other, "ENTER", "a"}).exitCode, 1) << "a key for a window that is gone";
+}
+
+// The session table cut short again and again by another program while
+// spy lists: every run ends normally.
+TEST_F(SpyTest, ListSurvivesTheTableCutShortMeanwhile) {
+  PeerProcess& a = Start("a");
+  a.Call("window");
+  const int table = open((dir_ + "/table").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(table, 0);
+  struct stat info {};
+  ASSERT_EQ(fstat(table, &info), 0);
+  std::atomic<bool> done{false};
+  std::thread cutter([&] {
+    while (!done) {
+      if (ftruncate(table, 4096) != 0 || ftruncate(table, info.st_size) != 0) break;
+    }
+  });
+  // A run may find the table cut short as it joins and refuse it (exit 1);
+  // none may be ended by a signal.
+  int killed = 0;
+  for (int run = 0; run < 60; ++run) {
+    if (Spy({"list"}).exitCode < 0) ++killed;
+  }
+  done = true;
+  cutter.join();
+  ftruncate(table, info.st_size);
+  close(table);
+  EXPECT_EQ(killed, 0) << "runs of spy list ended by a signal";
+  const std::string atom = a.Call("atom-add Still");
+  EXPECT_NE(atom, "0");
+  EXPECT_EQ(a.Call("atom-find Still"), atom) << "a runs on";
 }
 
 }  // namespace
