@@ -16,6 +16,15 @@ std::mutex threadMutex;
 std::thread* running = nullptr;
 std::atomic<std::thread::id> runningId;
 
+void RealizeEarly() {
+  // Only a head start: a font that fails here is made again, on the
+  // window thread, when it is first used.
+  try {
+    RealizeSystemFontEarly();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void FinishSystemFontThread() {
@@ -35,7 +44,7 @@ void StartSystemFontThread() {
   (void)joinedAtExit;
   FinishSystemFontThread();
   std::lock_guard lock(threadMutex);
-  running = new std::thread(&RealizeSystemFontEarly);
+  running = new std::thread(&RealizeEarly);
   runningId.store(running->get_id());
 }
 
