@@ -75,7 +75,9 @@ OpenedFace Open(FT_Library library, const std::string& path, int index) {
 }  // namespace
 
 FT_Face OpenFace(const std::string& path, int index) {
-  static std::map<std::pair<std::string, int>, OpenedFace> faces;
+  // Never torn down: the start's font thread may still open a face while
+  // exit handlers run (system_font_thread.h).
+  static auto& faces = *new std::map<std::pair<std::string, int>, OpenedFace>;
   FT_Library library = Library();
   if (!library) return nullptr;
   const auto key = std::make_pair(path, index);

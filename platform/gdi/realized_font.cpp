@@ -125,7 +125,9 @@ void RealizeSystemFontEarly() { RealizedFont::For(SystemLogFont()); }
 
 std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
   static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
+  // Never torn down: the start's font thread may still be filling it
+  // while exit handlers run (system_font_thread.h).
+  static auto& cache = *new std::map<std::string, std::shared_ptr<const RealizedFont>>;
   std::lock_guard lock(mutex);
   const std::string key = RealizedFontKey(logfont);
   auto it = cache.find(key);

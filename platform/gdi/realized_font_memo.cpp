@@ -50,7 +50,9 @@ std::string FileIdOf(const std::string& path) {
 // identity, and the version the program was built against. An update of
 // the library (which may hint differently) changes it.
 const std::string& FreeTypeIdentity() {
-  static const std::string identity = [] {
+  // Never torn down: the start's font thread may still read it while exit
+  // handlers run (system_font_thread.h).
+  static const std::string& identity = *new std::string([] {
     std::string text = std::to_string(FREETYPE_MAJOR) + "." + std::to_string(FREETYPE_MINOR) + "." +
                        std::to_string(FREETYPE_PATCH);
     Dl_info info{};
@@ -58,7 +60,7 @@ const std::string& FreeTypeIdentity() {
       text += std::string(" ") + info.dli_fname + " " + FileIdOf(info.dli_fname);
     }
     return text;
-  }();
+  }());
   return identity;
 }
 

@@ -74,6 +74,13 @@ XvfbSession::~XvfbSession() {
   }
 }
 
+void XvfbSession::KillServer() {
+  if (server_ <= 0) return;
+  kill(server_, SIGKILL);
+  waitpid(server_, nullptr, 0);
+  server_ = -1;
+}
+
 bool XvfbSession::Start(int width, int height, std::string* error) {
   if (!HaveTool("Xvfb")) {
     if (error) *error = "Xvfb is not installed";

@@ -22,6 +22,9 @@ class XvfbSession {
   bool Start(int width, int height, std::string* error);
   // ":N"
   const std::string& Display() const { return display_; }
+  // Ends the server at once (SIGKILL), as a crash, a logout or a cut ssh
+  // link ends it for its clients: their connections close.
+  void KillServer();
 
   struct Result {
     int status = -1;  // exit status, or -1 when it could not run or was killed

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <future>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/headless.h"
 #include "platform/display/program_display.h"
-#include "platform/gdi/realized_font.h"
+#include "platform/gdi/system_font_thread.h"
 #include "platform/user/runtime_error_box.h"
 #include "platform/user/user.h"
 
@@ -23,6 +22,15 @@ std::vector<StartupStep>& Steps() {
 }
 
 constexpr HINSTANCE kThisInstance = 1;
+
+// The System font's thread, waited for when RunProgram returns or throws
+// (and by exit(), see system_font_thread.h).
+struct SystemFontThread {
+  SystemFontThread() { gdi::StartSystemFontThread(); }
+  ~SystemFontThread() { gdi::FinishSystemFontThread(); }
+  SystemFontThread(const SystemFontThread&) = delete;
+  SystemFontThread& operator=(const SystemFontThread&) = delete;
+};
 
 }  // namespace
 
@@ -71,8 +79,8 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
   // mostly wait for the X server; a paint that needs it first waits for it.
   // Started only now: a second thread during SDL's start would make every
   // getc of its input-method set-up take a lock (13 million instructions).
-  // (The future waits for the thread on every way out.)
-  std::future<void> systemFont = std::async(std::launch::async, &gdi::RealizeSystemFontEarly);
+  // The thread is waited for on every way out, exit() included.
+  const SystemFontThread systemFont;
   InstallRunTimeErrorBox();
   for (StartupStep step : Steps()) step();
   const HINSTANCE previous =

@@ -52,6 +52,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
   sdl::ReportXErrorsInsteadOfExiting();
+  sdl::EndAtOnceWhenConnectionIsLost();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || (!IsRealDriver(SDL_GetCurrentVideoDriver()) &&
                                                      !std::getenv("SDL_VIDEODRIVER"))) {
     if (error)
