@@ -20,6 +20,7 @@
 
 #include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_image.h"
 
@@ -29,23 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kReminderPattern = "^Quillet \\(The Reminder Program\\) Ver\\. 2\\.0$";
 constexpr const char* kViewerPattern = "^Quillet Help$";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Waits (ten seconds at most: a safety net, not a speed check).
-bool WaitUntil(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 std::string Canonical(const std::string& path) {
   std::error_code error;

@@ -19,6 +19,7 @@
 
 #include "platform/session/packet.h"
 #include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/peer_processes_test.h"
 #include "platform/session/tests/raw_client.h"
 #include "platform/session/tests/session_fixture.h"
 
@@ -29,28 +30,7 @@ constexpr int kBlock = 0x0403;
 constexpr int kEcho = 0x0404;
 constexpr int kRestore = 0x1000;
 
-class CrossProcessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char templ[] = "/tmp/session-cross-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override {
-    for (auto& p : peers_) {
-      if (p->pid() > 0) p->Exit();
-    }
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
-    std::system(("rm -rf " + dir_).c_str());
-  }
-  PeerProcess& Start(const std::string& module = "peer") {
-    peers_.push_back(std::make_unique<PeerProcess>(dir_, module));
-    EXPECT_TRUE(peers_.back()->ready());
-    return *peers_.back();
-  }
-  std::string dir_;
-  std::vector<std::unique_ptr<PeerProcess>> peers_;
-};
+using CrossProcessTest = PeerProcessesTest;
 
 std::string Msg(const char* kind, const std::string& hwnd, int message, int wParam, long lParam) {
   return std::string(kind) + ":" + hwnd + ":" + std::to_string(message) + ":" +
@@ -223,7 +203,7 @@ TEST_F(CrossProcessTest, MalformedAndTruncatedPacketsAreDropped) {
   PeerProcess& b = Start();
   std::string hb = b.Call("window");
   const HWND hwnd = static_cast<HWND>(std::stoi(hb));
-  RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
+  RawClient client(SocketOf(b));
   ASSERT_TRUE(client.connected());
 
   const std::string good = PostPacket(hwnd, 0x0500);
@@ -265,7 +245,7 @@ TEST_F(CrossProcessTest, AProcessOfAnotherUserIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
   PeerProcess& b = Start();
   std::string hb = b.Call("window");
-  const std::string socketPath = dir_ + "/peer-" + std::to_string(b.pid()) + ".sock";
+  const std::string socketPath = SocketOf(b);
   // Open the way past the folder and the socket's own mode, so that only the
   // check of the peer's credentials stands between the other user and b.
   ASSERT_EQ(chmod(dir_.c_str(), 0711), 0);
@@ -343,7 +323,7 @@ TEST_F(CrossProcessTest, AShrinkOfABlockLockedElsewhereFailsAndAGrowthIsSafe) {
 TEST_F(CrossProcessTest, AFloodOfSentMessagesIsBoundedPerSender) {
   PeerProcess& b = Start();
   const HWND hwnd = static_cast<HWND>(std::stoi(b.Call("window")));
-  RawClient client(dir_ + "/peer-" + std::to_string(b.pid()) + ".sock");
+  RawClient client(SocketOf(b));
   ASSERT_TRUE(client.connected());
   ASSERT_EQ(b.Call("busy 1500"), "busy");
   constexpr int kFlood = 100000;
@@ -415,7 +395,7 @@ TEST_F(CrossProcessTest, RunningOutOfDescriptorsNeitherSpinsNorStarvesTheProgram
   PeerProcess& b = Start();
   const std::string hb = b.Call("window");
   PeerProcess& c = Start();
-  const std::string socketPath = dir_ + "/peer-" + std::to_string(b.pid()) + ".sock";
+  const std::string socketPath = SocketOf(b);
   ASSERT_EQ(b.Call("limit-fds 64"), "ok");
   std::vector<std::unique_ptr<RawClient>> clients;
   for (int i = 0; i < 56; ++i) clients.push_back(std::make_unique<RawClient>(socketPath));

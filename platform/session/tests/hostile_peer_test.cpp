@@ -16,6 +16,7 @@
 #include "platform/session/messaging.h"
 #include "platform/session/packet.h"
 #include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/peer_processes_test.h"
 #include "platform/session/tests/raw_client.h"
 #include "platform/session/tests/session_fixture.h"
 
@@ -26,29 +27,7 @@ constexpr int kEcho = 0x0404;
 constexpr int kNest = 0x0405;
 constexpr int kSlow = 0x0406;
 
-class HostilePeerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char templ[] = "/tmp/session-hostile-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override {
-    for (auto& p : peers_) {
-      if (p->pid() > 0) p->Exit();
-    }
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
-    std::system(("rm -rf " + dir_).c_str());
-  }
-  PeerProcess& Start(const std::string& module = "peer") {
-    peers_.push_back(std::make_unique<PeerProcess>(dir_, module));
-    EXPECT_TRUE(peers_.back()->ready());
-    return *peers_.back();
-  }
-  std::string SocketOf(const PeerProcess& p) const { return dir_ + "/peer-" + std::to_string(p.pid()) + ".sock"; }
-  std::string dir_;
-  std::vector<std::unique_ptr<PeerProcess>> peers_;
-};
+using HostilePeerTest = PeerProcessesTest;
 
 std::string SendPacket(HWND hwnd, UINT message, LPARAM lParam, std::uint32_t serial) {
   session::MessageBody body{hwnd, static_cast<std::uint16_t>(message), 0, 0, lParam};

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/display/sdl/tests/x11_requests.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
@@ -25,23 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Waits (ten seconds at most: a safety net, not a speed check).
-bool WaitUntil(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 class HelpOnXvfb : public ::testing::Test {
  protected:
