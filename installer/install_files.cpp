@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "installer/progress_label.h"
-#include "installer/scoped_dos_file.h"
+#include "platform/kernel/scoped_dos_file.h"
 #include "installer/source_files.h"
 #include "platform/kernel/ansi_to_oem.h"
 #include "platform/kernel/dos_error.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/palette16.h"
-#include "resources/quillet_resources.h"
+#include "quillet/resources/quillet_resources.h"
 
 namespace {
 

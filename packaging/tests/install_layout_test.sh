@@ -25,7 +25,7 @@ for file in quillet.hlp todo.db; do
   [ -f "$root/$private/$file" ] || fail "$private/$file is missing"
 done
 [ -s "$root/$private/todo.db" ] && fail "$private/todo.db is not empty"
-cmp -s "$root/$private/quillet.hlp" "$build/resources/help/quillet.hlp" || fail "quillet.hlp differs from the build's"
+cmp -s "$root/$private/quillet.hlp" "$build/quillet/resources/help/quillet.hlp" || fail "quillet.hlp differs from the build's"
 
 # Stripped in the installation and in build/dist/, the debug information in
 # the build beside them, found through the debug link.

@@ -25,7 +25,7 @@ rounds=${ROUNDS:-10}
 idle=${IDLE:-10}
 bench=$build/platform/display/sdl/bench
 watch=$bench/frame_watch
-quillet=$build/mainwindow/quillet.exe
+quillet=$build/quillet/window/quillet.exe
 for tool in "$watch" "$bench/bare_sdl_window" "$bench/sdl_clock_program"; do
   [[ -x $tool ]] || { echo "measure_whole: $tool is not built" >&2; exit 1; }
 done

@@ -1,6 +1,0 @@
-#include "mainwindow/item_fields.h"
-
-ItemFields& Fields() {
-  static ItemFields fields;
-  return fields;
-}

@@ -1,6 +1,0 @@
-#include "mainwindow/main_window_parts.h"
-
-MainWindowParts& Parts() {
-  static MainWindowParts parts;
-  return parts;
-}

@@ -1,0 +1,114 @@
+// Speed of the store's hot paths at its full size of 1000 items.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "quillet/calendar/calendar_state.h"
+#include "platform/kernel/clock.h"
+#include "quillet/store/data_file.h"
+#include "quillet/store/day_queries.h"
+#include "quillet/store/todo_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 1000 items spread over three years, as "YY/MM/DD text".
+std::string ItemText(int i) {
+  const int year = 92 + i / 360;
+  const int month = 1 + (i / 30) % 12;
+  const int day = 1 + i % 28;
+  char key[16];
+  std::snprintf(key, sizeof key, "%02d/%02d/%02d", year, month, day);
+  return std::string(key) + " reminder number " + std::to_string(i) + " to do";
+}
+
+void FillThousand() {
+  ResetStore();
+  for (int i = 0; i < 1000; ++i) InsertItem(std::make_unique<TodoItem>(ItemText(i)));
+}
+
+// Runs the benchmark in its own scratch directory.
+class BenchDirectory {
+ public:
+  BenchDirectory() : previous_(fs::current_path()) {
+    path_ = fs::temp_directory_path() / "quillet-store-bench";
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::current_path(path_);
+  }
+  ~BenchDirectory() {
+    fs::current_path(previous_);
+    fs::remove_all(path_);
+  }
+
+ private:
+  fs::path previous_;
+  fs::path path_;
+};
+
+// The file as SaveStore writes it (sorted), and the same lines in reverse,
+// which makes every insertion move all the items before it.
+void LoadThousandLines(benchmark::State& state, bool reversed) {
+  BenchDirectory dir;
+  FillThousand();
+  {
+    std::ofstream out(kDataFileName, std::ios::binary);
+    for (int n = 0; n < 1000; ++n) out << ItemAt(reversed ? 999 - n : n).Text() << "\r\n";
+  }
+  for (auto _ : state) {
+    LoadStore();
+    benchmark::DoNotOptimize(ItemCount());
+  }
+}
+
+void BM_LoadStore1000Lines(benchmark::State& state) { LoadThousandLines(state, false); }
+BENCHMARK(BM_LoadStore1000Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadStore1000LinesReversed(benchmark::State& state) { LoadThousandLines(state, true); }
+BENCHMARK(BM_LoadStore1000LinesReversed)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveStore1000Items(benchmark::State& state) {
+  BenchDirectory dir;
+  FillThousand();
+  for (auto _ : state) SaveStore();
+}
+BENCHMARK(BM_SaveStore1000Items)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateDayCounts1000Items(benchmark::State& state) {
+  FillThousand();
+  SetVirtualClock(DosDate{1993, 6, 15, 2}, DosTime{});
+  ResetCalendar();
+  InitialiseCalendar();
+  for (auto _ : state) {
+    UpdateDayCounts();
+    benchmark::DoNotOptimize(DayCount());
+  }
+  UseRealClock();
+}
+BENCHMARK(BM_UpdateDayCounts1000Items)->Unit(benchmark::kNanosecond);
+
+// A month pane asks, for each of its 31 days, whether any item carries it;
+// here no item does, so each scan runs through all 1000.
+void BM_MonthOfFirstMatchScans(benchmark::State& state) {
+  FillThousand();
+  for (auto _ : state) {
+    for (int day = 1; day <= 31; ++day) {
+      const TodoItem* match = FirstMatch([day](const TodoItem& item) {
+        const FieldValue year = ReadField(item, DateField::Year);
+        const FieldValue month = ReadField(item, DateField::Month);
+        const FieldValue itemDay = ReadField(item, DateField::Day);
+        return year.value == 80 && month.value == 7 && itemDay.value == day;
+      });
+      benchmark::DoNotOptimize(match);
+    }
+  }
+}
+BENCHMARK(BM_MonthOfFirstMatchScans)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

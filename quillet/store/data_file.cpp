@@ -1,0 +1,177 @@
+#include "quillet/store/data_file.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/kernel/dos_file.h"
+#include "platform/kernel/runtime_error.h"
+#include "platform/kernel/scoped_dos_file.h"
+#include "quillet/store/text_lines.h"
+#include "quillet/store/todo_store.h"
+
+void LoadStore() {
+  ResetStore();
+  // Only read from, so closing it (when the scope ends) cannot lose data.
+  ScopedDosFile file;
+  if (DosOpenRead(kDataFileName, file.handle) != DOS_OK) return;
+
+  int linesRead = 0;
+  TextLineSplitter lines(kTodoItemRoom);
+  const auto onLine = [&](std::string_view line) {
+    InsertItem(std::make_unique<TodoItem>(line));
+    return ++linesRead < kStoreCapacity;
+  };
+
+  std::array<char, 8192> block;
+  for (;;) {
+    std::size_t got = 0;
+    const WORD error = DosRead(file.handle, block.data(), block.size(), got);
+    if (error != DOS_OK) {
+      file.Close();
+      RunTimeError(error);
+    }
+    if (got == 0) {
+      lines.Finish(onLine);
+      break;
+    }
+    if (!lines.Feed(std::string_view(block.data(), got), onLine)) break;
+  }
+}
+
+namespace {
+
+std::string FileContent() {
+  std::string content;
+  content.reserve(static_cast<std::size_t>(ItemCount()) * (kTodoItemRoom + 2));
+  for (int index = 0; index < ItemCount(); ++index) {
+    content += ItemAt(index).Text();
+    content += "\r\n";
+  }
+  return content;
+}
+
+// Where a save puts its files: beside the file todo.db stands for (the
+// file itself, or the target of a link), so that the link stays and the
+// final rename stays within one folder.
+struct SavePlace {
+  std::string data = kDataFileName;
+  std::string backup = kBackupFileName;
+  std::string temporary = kSaveFileName;
+  std::string newBackup = kNewBackupFileName;
+  std::string folder = ".";
+};
+
+SavePlace FindSavePlace() {
+  SavePlace place;
+  const WORD error = DosResolveLinks(kDataFileName, place.data);
+  if (error != DOS_OK) RunTimeError(error);
+  const std::size_t slash = place.data.rfind('/');
+  if (slash == std::string::npos) return place;
+  const std::string prefix = place.data.substr(0, slash + 1);
+  place.backup = prefix + kBackupFileName;
+  place.temporary = prefix + kSaveFileName;
+  place.newBackup = prefix + kNewBackupFileName;
+  place.folder = slash == 0 ? "/" : place.data.substr(0, slash);
+  return place;
+}
+
+// How long a save waits for another one into the same folder to finish.
+constexpr std::chrono::seconds kSaveLockPatience(10);
+
+// One save at a time per folder, across processes: the save holds a lock on
+// the folder from before it looks at its temporary file until its rename
+// has reached the disk. So a temporary file found there is never a running
+// save's, and nobody else can swap the file it is about to rename.
+void LockFolder(const SavePlace& place, ScopedDosFile& folder) {
+  WORD error = DosOpenDirectory(place.folder, folder.handle);
+  if (error == DOS_OK) error = DosLockExclusive(folder.handle, kSaveLockPatience);
+  if (error != DOS_OK) {
+    folder.Close();
+    RunTimeError(error);
+  }
+}
+
+// Gives up after removing what it made, so that the data file and its
+// backup stay as they were.
+[[noreturn]] void AbandonSave(const SavePlace& place, WORD error) {
+  DosDelete(place.temporary);
+  RunTimeError(error);
+}
+
+// Creates the temporary file with the owner and permissions of the present
+// data file. It starts readable by its owner only, so that content of a
+// private file is never open to others on the way.
+void CreateSaveFile(const SavePlace& place, ScopedDosFile& file) {
+  DosFileOwnership ownership;
+  const bool keepOwnership = DosGetOwnership(place.data, ownership) == DOS_OK;
+  WORD error = keepOwnership ? DosCreateNewPrivate(place.temporary, file.handle)
+                             : DosCreateNew(place.temporary, file.handle);
+  if (error == DOS_FILE_EXISTS) {
+    // Left by a save that did not finish (the folder lock rules out a
+    // running one); it holds nothing that is needed.
+    DosDelete(place.temporary);
+    error = keepOwnership ? DosCreateNewPrivate(place.temporary, file.handle)
+                          : DosCreateNew(place.temporary, file.handle);
+  }
+  if (error != DOS_OK) RunTimeError(error);
+  if (keepOwnership) {
+    error = DosSetOwnership(file.handle, ownership);
+    if (error != DOS_OK) {
+      file.Close();
+      AbandonSave(place, error);
+    }
+  }
+}
+
+// Writes the whole new content to the save file and flushes it to the disk.
+void WriteSaveFile(const SavePlace& place, const std::string& content) {
+  ScopedDosFile file;
+  CreateSaveFile(place, file);
+  WORD error = DosWrite(file.handle, content.data(), content.size());
+  if (error == DOS_OK) error = DosCommit(file.handle);
+  const WORD closeError = file.Close();
+  if (error == DOS_OK) error = closeError;
+  if (error != DOS_OK) AbandonSave(place, error);
+}
+
+// Makes the backup the present data file. A second name for the same file,
+// made under a name of its own and renamed over the old backup, keeps both
+// the data file and a backup in place the whole time; where the file system
+// has no second names, the file is moved instead (the old backup is then
+// replaced in one step too). Failures are ignored: the backup then keeps
+// older content. Without a data file, the backup is left alone: it may be
+// the only copy of the data.
+void KeepBackup(const SavePlace& place) {
+  WORD error = DosLink(place.data, place.newBackup);
+  if (error == DOS_FILE_EXISTS) {
+    // Left by a save that did not finish (the folder lock rules out a
+    // running one).
+    DosDelete(place.newBackup);
+    error = DosLink(place.data, place.newBackup);
+  }
+  if (error == DOS_OK) {
+    if (DosRename(place.newBackup, place.backup) != DOS_OK) DosDelete(place.newBackup);
+    return;
+  }
+  if (error == DOS_FILE_NOT_FOUND || error == DOS_FILE_EXISTS) return;
+  DosRename(place.data, place.backup);
+}
+
+}  // namespace
+
+void SaveStore() {
+  const SavePlace place = FindSavePlace();
+  ScopedDosFile folderLock;
+  LockFolder(place, folderLock);
+  WriteSaveFile(place, FileContent());
+  KeepBackup(place);
+  const WORD error = DosRename(place.temporary, place.data);
+  if (error != DOS_OK) AbandonSave(place, error);
+  // The renames are only lasting once the directory has reached the disk.
+  const WORD flushError = DosCommitDirectory(place.folder);
+  if (flushError != DOS_OK) RunTimeError(flushError);
+  // Only read from, so its close cannot lose anything; it ends the lock.
+  folderLock.Close();
+}

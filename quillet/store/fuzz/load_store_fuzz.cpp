@@ -1,0 +1,64 @@
+// LoadStore on any content of todo.db, served from memory through the
+// file-system seam: the store comes out sorted, without repeats, at most
+// 1000 items of at most 50 bytes each.
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/kernel/file_system.h"
+#include "quillet/store/data_file.h"
+#include "quillet/store/todo_store.h"
+
+namespace {
+
+// One readable file, todo.db, with the fuzzer's bytes; nothing else.
+class OneFileSystem final : public FileSystem {
+ public:
+  std::string_view content;
+  std::size_t offset = 0;
+
+  long Open(const std::string& path, OpenIntent intent) override {
+    if (path != kDataFileName || intent != OpenIntent::ReadOnly) return -ENOENT;
+    offset = 0;
+    return 3;
+  }
+  long Read(long, void* buffer, std::size_t count) override {
+    const std::size_t n = std::min(count, content.size() - offset);
+    std::memcpy(buffer, content.data() + offset, n);
+    offset += n;
+    return static_cast<long>(n);
+  }
+  long Write(long, const void*, std::size_t) override { return -EBADF; }
+  long Sync(long) override { return -EBADF; }
+  long Close(long) override { return 0; }
+  long Unlink(const std::string&) override { return -EROFS; }
+  long Rename(const std::string&, const std::string&) override { return -EROFS; }
+  long Link(const std::string&, const std::string&) override { return -EROFS; }
+  long MakeDirectory(const std::string&) override { return -EROFS; }
+  long TryLock(long) override { return -EBADF; }
+  long Status(const std::string&, FileStatus&) override { return -ENOENT; }
+  long ReadLink(const std::string&, std::string&) override { return -EINVAL; }
+  long SetMode(long, unsigned) override { return -EBADF; }
+  long SetOwner(long, unsigned, unsigned) override { return -EBADF; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static OneFileSystem fileSystem;
+  static const bool installed = (SetFileSystem(&fileSystem), true);
+  (void)installed;
+  fileSystem.content = std::string_view(reinterpret_cast<const char*>(data), size);
+  LoadStore();
+  if (ItemCount() > kStoreCapacity) std::abort();
+  for (int i = 0; i < ItemCount(); ++i) {
+    if (ItemAt(i).Text().size() > kTodoItemRoom) std::abort();
+    if (i > 0 && CompareTexts(ItemAt(i - 1).Text(), ItemAt(i).Text()) >= 0) std::abort();
+  }
+  ResetStore();
+  return 0;
+}

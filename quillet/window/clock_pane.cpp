@@ -1,0 +1,58 @@
+#include "quillet/window/clock_pane.h"
+
+#include <cstring>
+
+#include "quillet/window/main_window_parts.h"
+#include "quillet/window/reminder_ids.h"
+
+namespace {
+
+constexpr DWORD kClockStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;  // 0x50800000
+constexpr int kTextCentre = 50;
+
+// HH:MM:SS and a NUL; a lone NUL until the first tick.
+char clockText[9] = "";
+
+// Two digits, a leading blank turned into "0".
+void PutTwoDigits(char* at, int value) {
+  at[0] = value >= 10 ? static_cast<char>('0' + value / 10 % 10) : '0';
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+ClockPane::ClockPane(TWindow* parent, int x, int y, int w, int h) : TWindow(parent, "") {
+  Attr.Style = kClockStyle;
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+const char* ClockPane::GetClassName() { return kReminderClassName; }
+
+void ClockPane::Paint(HDC dc, PAINTSTRUCT&) {
+  // No font is selected: the paint context's System font.
+  SetTextColor(dc, kClockTextColor);
+  SetTextAlign(dc, TA_CENTER | TA_TOP);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, kTextCentre, 0, clockText, static_cast<int>(std::strlen(clockText)));
+}
+
+void UpdateClock() {
+  const DosTime now = DosGetTime();
+  PutTwoDigits(clockText, now.hour);
+  clockText[2] = ':';
+  PutTwoDigits(clockText + 3, now.minute);
+  clockText[5] = ':';
+  PutTwoDigits(clockText + 6, now.second);
+  clockText[8] = '\0';
+  const ClockPane* pane = Parts().Clock;
+  if (!pane || !pane->HWindow) return;
+  InvalidateRect(pane->HWindow, nullptr, TRUE);
+  UpdateWindow(pane->HWindow);
+}
+
+std::string_view ClockText() { return clockText; }
+
+void ClearClockText() { clockText[0] = '\0'; }

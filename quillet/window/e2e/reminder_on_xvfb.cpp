@@ -1,0 +1,124 @@
+#include "quillet/window/e2e/reminder_on_xvfb.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/sdl/tests/x11_requests.h"
+
+std::string UniqueTempFolder(const std::string& prefix) {
+  return ::testing::TempDir() + "/" + prefix + "_" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::string ReadAllBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void ReminderOnXvfb::SetUp() {
+  std::string error;
+  if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+  for (const char* tool : {"xdotool", "xwd", "xprop", "env"})
+    ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/packages.txt)";
+  // A short name: the session folder inside it holds the programs' socket
+  // files, and a socket path has room for only 107 bytes.
+  dir_ = UniqueTempFolder("quillet_e2e");
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+void ReminderOnXvfb::TearDown() {
+  if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_);
+}
+
+void ReminderOnXvfb::StartWindowManager() {
+  ASSERT_TRUE(HaveTool("openbox")) << "openbox is not installed (scripts/packages.txt)";
+  ASSERT_GT(xvfb_.Spawn({"openbox"}, {}, Path("openbox.log")), 0);
+  ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
+}
+
+pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName, const std::string& show) {
+  // env -C: the reminder's data files lie in its current folder.
+  return xvfb_.Spawn({"env", "-C", dir_, QUILLET_PATH},
+                     {{"PLATFORM_DISPLAY", ""},
+                      {"WAYLAND_DISPLAY", ""},
+                      {"PLATFORM_SCALE", "1"},
+                      {"PLATFORM_SHOW", show},
+                      {"PLATFORM_SESSION_DIR", Path("session")}},
+                     Path(stderrName));
+}
+
+std::string ReminderOnXvfb::WaitForWindow(const std::string& pattern) {
+  // Searched again and again rather than with --sync: xdotool gives up at
+  // once on an X error, which a window going away during its search causes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    const auto found = xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", pattern});
+    if (found.status == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return {};
+}
+
+std::string ReminderOnXvfb::FindMainWindow() { return WaitForWindow(kMainWindowPattern); }
+
+std::vector<std::string> ReminderOnXvfb::MainWindows() {
+  std::vector<std::string> ids;
+  std::istringstream lines(xvfb_.Run({"xdotool", "search", "--name", kMainWindowPattern}).out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) ids.push_back(line);
+  return ids;
+}
+
+std::string ReminderOnXvfb::ReadFile(const std::string& name) const { return ReadAllBytes(Path(name)); }
+
+void ReminderOnXvfb::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(Path(name), std::ios::binary);
+  out << bytes;
+}
+
+bool ReminderOnXvfb::FileExists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+
+std::string ReminderOnXvfb::WaitForFile(const std::string& name, const std::string& bytes) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string now = ReadFile(name);
+  while (now != bytes && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    now = ReadFile(name);
+  }
+  return now;
+}
+
+std::string DecimalWindowId(const std::string& hex) {
+  const std::size_t at = hex.find("0x");
+  if (at == std::string::npos) return {};
+  return std::to_string(std::stoul(hex.substr(at), nullptr, 16));
+}
+
+std::string ReminderOnXvfb::Prop(const std::string& id, const char* property) {
+  return xvfb_.Run({"xprop", "-id", id, property}).out;
+}
+
+std::string ReminderOnXvfb::TopWindow() {
+  const std::string list = xvfb_.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}).out;
+  const std::size_t last = list.rfind("0x");
+  return last == std::string::npos ? std::string() : DecimalWindowId(list.substr(last));
+}
+
+std::string ReminderOnXvfb::ActiveWindow() {
+  return DecimalWindowId(xvfb_.Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}).out);
+}
+
+bool ReminderOnXvfb::WaitUntil(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}

@@ -1,0 +1,16 @@
+// ItemFields: what the item dialog shows and reads back, kept from one
+// dialog to the next (a dialog opened again after an invalid date shows
+// the user's entries), with the item that edit and delete act on.
+#pragma once
+
+#include <string>
+
+#include "quillet/calendar/fixed_text.h"
+
+struct ItemFields {
+  FixedText<8> DateField;   // MM/DD/YY
+  FixedText<41> TextField;  // the item's text after the date and the blank
+  std::string Target;       // edit and delete: the item taken when the flow began
+};
+
+ItemFields& Fields();

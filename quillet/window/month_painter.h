@@ -1,0 +1,42 @@
+// The two month calendars: the selected month (selected day in blue) and
+// the month after it. A day that carries an item is black, any other day
+// light grey. What each paint drew is kept as its MonthGridLayout, which
+// the click on a month pane maps its point with.
+//
+//   title            at 40, 0    month name, a blank, the year
+//   weekday header   at 0, 15    "  S  M  T  W  T  F  S"
+//   day d            at 12 + 24 * column, 30 + 15 * row (row 0 holds day 1)
+#pragma once
+
+#include "platform/platform.h"
+#include "quillet/store/todo_item.h"
+
+struct MonthGridLayout {
+  WORD FirstColumn = 0;  // column of day 1, 0 = Sunday
+  WORD DaysShown = 0;
+  WORD ShownMonth = 0;   // next-month pane only
+  WORD ShownYear = 0;    // next-month pane only
+};
+
+// Zero until the first paint of their pane.
+MonthGridLayout& SelectedGrid();
+MonthGridLayout& NextGrid();
+void ResetMonthGrids();
+
+inline constexpr COLORREF kSelectedDayColor = RGB(0, 0, 255);
+inline constexpr COLORREF kDayWithItemsColor = RGB(0, 0, 0);
+inline constexpr COLORREF kDayWithoutItemsColor = RGB(192, 192, 192);
+inline constexpr COLORREF kTitleColor = RGB(0, 0, 0);
+
+inline constexpr int kGridLeft = 12;
+inline constexpr int kGridTop = 30;
+inline constexpr int kColumnWidth = 24;
+inline constexpr int kRowHeight = 15;
+
+void PaintSelectedMonth(HDC dc);
+void PaintNextMonth(HDC dc);
+
+// The item tests, for the day being painted (both read the year, month and
+// day fields of the item as numbers).
+bool IsItemOnSelectedMonthDay(const TodoItem& item);
+bool IsItemOnNextMonthDay(const TodoItem& item);

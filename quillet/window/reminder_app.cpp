@@ -1,0 +1,34 @@
+#include "quillet/window/reminder_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "quillet/window/main_window.h"
+#include "quillet/window/reminder_ids.h"
+#include "quillet/window/reminder_texts.h"
+#include "quillet/resources/quillet_resources.h"
+
+ReminderApp::ReminderApp(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand)
+    : TApplication(texts::kApplicationName, instance, previousInstance, commandLine, showCommand) {}
+
+void ReminderApp::InitApplication() { FirstInstance = true; }
+
+void ReminderApp::InitInstance() {
+  TApplication::InitInstance();
+  HAccTable = LoadAccelerators(hInstance, kQuickKeysName);
+}
+
+void ReminderApp::InitMainWindow() {
+  if (!FirstInstance) {
+    // Another copy runs: it brings its window back, and this one ends
+    // before making any window. Its store is dropped unwritten.
+    PostMessage(HWND_BROADCAST, RestoreMessage, 0, 0);
+    std::fflush(nullptr);
+    std::exit(0);
+  }
+  MainWindow = new ::MainWindow();
+}
+
+// The library's loop when the status is 0; otherwise its error report
+// ("Error code = -5. Continue?"), whose No ends the program with the status.
+int ReminderApp::Run() { return TApplication::Run(); }
