@@ -1,14 +1,15 @@
 #include "platform/programs/winhelp/viewer_window.h"
 
 #include <algorithm>
-#include <map>
 
+#include "platform/framework/button.h"
+#include "platform/framework/edit.h"
+#include "platform/framework/list_box.h"
+#include "platform/framework/static.h"
 #include "platform/gdi/gdi.h"
 #include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/scroll_bar.h"
-#include "platform/user/resources/icons.h"
-#include "platform/user/resources/resources.h"
 
 namespace {
 
@@ -17,55 +18,9 @@ constexpr int kBarHeight = 30;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kMargin = 10;
-constexpr ViewerChild kSearchLabel = static_cast<ViewerChild>(13);
 constexpr COLORREF kLinkColor = RGB(0, 128, 0);
 constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr char kBulletMark[] = "\x95";
-
-// The objects behind our windows (frame and topic view), and the one being
-// created, whose first messages arrive before CreateWindow returns.
-std::map<HWND, ViewerWindow*>& Objects() {
-  static std::map<HWND, ViewerWindow*> objects;
-  return objects;
-}
-ViewerWindow* creating = nullptr;
-
-// The standard procedures of the subclassed search controls.
-std::map<HWND, LONG>& DefaultProcs() {
-  static std::map<HWND, LONG> procs;
-  return procs;
-}
-
-ViewerWindow* ObjectFor(HWND hwnd) {
-  auto it = Objects().find(hwnd);
-  if (it != Objects().end()) return it->second;
-  if (creating) Objects()[hwnd] = creating;
-  return creating;
-}
-
-bool RegisterViewerClasses() {
-  RegisterStandardControls();
-  WNDCLASS existing;
-  if (!GetClassInfo(0, kViewerClassName, &existing)) {
-    WNDCLASS wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &ViewerWindow::FrameProc;
-    wc.hCursor = IDC_ARROW;
-    wc.hIcon = LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION));
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kViewerClassName;
-    if (!RegisterClass(&wc)) return false;
-  }
-  if (!GetClassInfo(0, kTopicClassName, &existing)) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = &ViewerWindow::TopicProc;
-    wc.hCursor = IDC_ARROW;
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kTopicClassName;
-    if (!RegisterClass(&wc)) return false;
-  }
-  return true;
-}
 
 POINT MousePoint(LPARAM lParam) {
   return POINT{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
@@ -84,31 +39,248 @@ controls::ScrollRange Range(int content, int view, int top) { return controls::S
 
 }  // namespace
 
+// ------------------------------------------------------------ children
+
+// The topic shown, its links and its scroll bar; the frame holds what it shows.
+class TopicView : public TWindow {
+ public:
+  explicit TopicView(ViewerWindow& viewer) : TWindow(&viewer, ""), viewer_(viewer) {
+    Attr.Id = kTopicView;
+    Attr.X = 0;
+    Attr.Y = kBarHeight;
+    Attr.W = Attr.H = 10;
+  }
+
+ protected:
+  const char* GetClassName() override { return kTopicClassName; }
+  void GetWindowClass(WNDCLASS& wc) override {
+    TWindow::GetWindowClass(wc);
+    wc.style = 0;
+    wc.hIcon = 0;
+  }
+  void Paint(HDC dc, PAINTSTRUCT& ps) override { viewer_.PaintTopic(dc, ps); }
+
+ private:
+  DECLARE_MESSAGE_TABLE(TopicView)
+  void WMEraseBackground(TMessage& msg) { msg.Result = 1; }
+  void WMFocusChanged(TMessage&) { InvalidateRect(HWindow, nullptr, FALSE); }
+  void WMGetDlgCode(TMessage& msg) { msg.Result = DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void WMLButtonDown(TMessage& msg);
+  void WMMouseMove(TMessage& msg);
+  void WMLButtonUp(TMessage& msg);
+  void WMMouseWheel(TMessage& msg) { viewer_.WheelScroll(msg.WParam); }
+  void WMKeyDown(TMessage& msg);
+  void WMSysKeyDown(TMessage& msg) {
+    if (!viewer_.HandleCommandKey(static_cast<UINT>(msg.WParam))) DefWndProc(msg);
+  }
+  void WMSysChar(TMessage& msg) {
+    // Alt+C, Alt+B and Alt+S were taken by WM_SYSKEYDOWN.
+    if (!IsCommandCharacter(static_cast<UINT>(msg.WParam))) DefWndProc(msg);
+  }
+
+  ViewerWindow& viewer_;
+};
+
+BEGIN_MESSAGE_TABLE(TopicView, TWindow)
+  ON_MESSAGE(WM_ERASEBKGND, WMEraseBackground)
+  ON_MESSAGE(WM_SETFOCUS, WMFocusChanged)
+  ON_MESSAGE(WM_KILLFOCUS, WMFocusChanged)
+  ON_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
+  ON_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
+  ON_MESSAGE(WM_MOUSEMOVE, WMMouseMove)
+  ON_MESSAGE(WM_LBUTTONUP, WMLButtonUp)
+  ON_MESSAGE(WM_CANCELMODE, WMLButtonUp)
+  ON_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
+  ON_MESSAGE(WM_KEYDOWN, WMKeyDown)
+  ON_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown)
+  ON_MESSAGE(WM_SYSCHAR, WMSysChar)
+END_MESSAGE_TABLE
+
+void TopicView::WMLButtonDown(TMessage& msg) {
+  ViewerWindow& v = viewer_;
+  const POINT p = MousePoint(msg.LParam);
+  SetFocus(HWindow);
+  if (v.HasScrollBar()) {
+    const auto range = Range(v.headingHeight_ + v.layout_.height, v.ViewHeight(), v.scrollTop_);
+    const auto bar = controls::LayoutVScroll(v.ScrollBarRect(), range);
+    switch (controls::HitVScroll(bar, p)) {
+      case controls::ScrollPart::LineUp: v.ScrollBy(-v.lineHeight_); return;
+      case controls::ScrollPart::LineDown: v.ScrollBy(v.lineHeight_); return;
+      case controls::ScrollPart::PageUp: v.ScrollBy(-(v.ViewHeight() - v.lineHeight_)); return;
+      case controls::ScrollPart::PageDown: v.ScrollBy(v.ViewHeight() - v.lineHeight_); return;
+      case controls::ScrollPart::Thumb:
+        v.draggingThumb_ = true;
+        v.thumbGrab_ = p.y - bar.thumb.top;
+        SetCapture(HWindow);
+        return;
+      case controls::ScrollPart::None:
+        if (PtInRect(&bar.bar, p)) return;
+        break;
+    }
+  }
+  const int link = v.layout_.LinkAt(POINT{p.x - kMargin, p.y + v.scrollTop_ - v.headingHeight_});
+  if (link >= 0) {
+    v.focusedLink_ = link;
+    v.FollowLink(link);
+  }
+}
+
+void TopicView::WMMouseMove(TMessage& msg) {
+  ViewerWindow& v = viewer_;
+  if (!v.draggingThumb_) return;
+  const auto range = Range(v.headingHeight_ + v.layout_.height, v.ViewHeight(), v.scrollTop_);
+  const auto bar = controls::LayoutVScroll(v.ScrollBarRect(), range);
+  v.ScrollTo(controls::PositionForThumb(bar, range, MousePoint(msg.LParam).y - v.thumbGrab_));
+}
+
+void TopicView::WMLButtonUp(TMessage&) {
+  if (!viewer_.draggingThumb_) return;
+  viewer_.draggingThumb_ = false;
+  if (GetCapture() == HWindow) ReleaseCapture();
+}
+
+void TopicView::WMKeyDown(TMessage& msg) {
+  ViewerWindow& v = viewer_;
+  const int page = v.ViewHeight() - v.lineHeight_;
+  switch (msg.WParam) {
+    case VK_TAB: v.MoveLinkFocus(ShiftDown() ? -1 : 1); return;
+    case VK_RETURN: v.FollowLink(v.focusedLink_); return;
+    case VK_BACK: v.GoBack(); return;
+    case VK_UP: v.ScrollBy(-v.lineHeight_); return;
+    case VK_DOWN: v.ScrollBy(v.lineHeight_); return;
+    case VK_PRIOR: v.ScrollBy(-page); return;
+    case VK_NEXT: v.ScrollBy(page); return;
+    case VK_HOME: v.ScrollTo(0); return;
+    case VK_END: v.ScrollTo(v.MaxScroll()); return;
+    default:
+      if (GetKeyState(VK_CONTROL) >= 0) v.HandleCommandKey(static_cast<UINT>(msg.WParam));
+      return;
+  }
+}
+
+// The search's edit and list take Enter, Escape, Up and Down and the Alt
+// commands before their standard procedures see them.
+class SearchField : public TEdit {
+ public:
+  explicit SearchField(ViewerWindow& viewer) : TEdit(&viewer, kSearchEdit, "", 0, 0, 10, 10), viewer_(viewer) {
+    Attr.Style = WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  }
+
+ private:
+  DECLARE_MESSAGE_TABLE(SearchField)
+  void WMKey(TMessage& msg) {
+    if (!viewer_.SearchKey(msg.Message, msg.WParam)) DefWndProc(msg);
+  }
+  ViewerWindow& viewer_;
+};
+
+BEGIN_MESSAGE_TABLE(SearchField, TEdit)
+  ON_MESSAGE(WM_KEYDOWN, WMKey)
+  ON_MESSAGE(WM_CHAR, WMKey)
+  ON_MESSAGE(WM_SYSKEYDOWN, WMKey)
+  ON_MESSAGE(WM_SYSCHAR, WMKey)
+END_MESSAGE_TABLE
+
+class SearchList : public TListBox {
+ public:
+  explicit SearchList(ViewerWindow& viewer) : TListBox(&viewer, kSearchList, 0, 0, 10, 10), viewer_(viewer) {
+    Attr.Style = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
+  }
+
+ private:
+  DECLARE_MESSAGE_TABLE(SearchList)
+  void WMKey(TMessage& msg) {
+    if (!viewer_.SearchKey(msg.Message, msg.WParam)) DefWndProc(msg);
+  }
+  ViewerWindow& viewer_;
+};
+
+BEGIN_MESSAGE_TABLE(SearchList, TListBox)
+  ON_MESSAGE(WM_KEYDOWN, WMKey)
+  ON_MESSAGE(WM_CHAR, WMKey)
+  ON_MESSAGE(WM_SYSKEYDOWN, WMKey)
+  ON_MESSAGE(WM_SYSCHAR, WMKey)
+END_MESSAGE_TABLE
+
+// ------------------------------------------------------------ the frame
+
+BEGIN_MESSAGE_TABLE(ViewerWindow, TWindow)
+  ON_MESSAGE(WM_SIZE, WMSize)
+  ON_MESSAGE(WM_SETFOCUS, WMSetFocus)
+  ON_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
+  ON_MESSAGE(kBringForwardMessage, WMBringForward)
+  ON_MESSAGE(WM_DESTROY, WMDestroy)
+  ON_MESSAGE(WM_COMMAND, WMOtherCommand)
+  ON_CHILD(kContentsButton, IdContents)
+  ON_CHILD(kBackButton, IdBack)
+  ON_CHILD(kSearchButton, IdSearch)
+  ON_CHILD(kSearchEdit, IdSearchEdit)
+  ON_CHILD(kSearchList, IdSearchList)
+END_MESSAGE_TABLE
+
 ViewerWindow::ViewerWindow(HelpFile file, std::string caption, bool quitOnClose)
-    : file_(std::move(file)), caption_(std::move(caption)), quitOnClose_(quitOnClose), navigator_(file_) {}
+    : TWindow(nullptr, nullptr),
+      file_(std::move(file)),
+      caption_(std::move(caption)),
+      quitOnClose_(quitOnClose),
+      navigator_(file_) {
+  Attr.Title = caption_;
+  // Made in this order, which is also the tab order.
+  struct ButtonSpec {
+    int id;
+    const char* text;
+  };
+  static constexpr ButtonSpec kButtons[] = {
+      {kContentsButton, "&Contents"}, {kBackButton, "&Back"}, {kSearchButton, "&Search"}};
+  int x = 6;
+  for (const ButtonSpec& b : kButtons) {
+    auto* button = new TButton(this, b.id, b.text, x, (kBarHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
+    button->Attr.Style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+    if (b.id == kBackButton) backButton_ = button;
+    x += kButtonWidth + 6;
+  }
+  topic_ = new TopicView(*this);
+  searchLabel_ = new TStatic(this, kSearchLabel, "Topics whose title holds:", 0, 0, 10, 10);
+  searchLabel_->Attr.Style = WS_CHILD | SS_LEFT;
+  searchEdit_ = new SearchField(*this);
+  searchList_ = new SearchList(*this);
+}
 
 ViewerWindow::~ViewerWindow() {
-  if (frame_ && IsWindow(frame_)) DestroyWindow(frame_);
-  for (auto it = Objects().begin(); it != Objects().end();)
-    it = it->second == this ? Objects().erase(it) : std::next(it);
+  // The window goes before the fonts its children still hold.
+  if (HWindow && IsWindow(HWindow)) DestroyWindow(HWindow);
   if (textFont_) DeleteObject(textFont_);
   if (headingFont_) DeleteObject(headingFont_);
 }
 
+void ViewerWindow::GetWindowClass(WNDCLASS& wc) {
+  TWindow::GetWindowClass(wc);
+  wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
+}
+
 bool ViewerWindow::Create(int x, int y, int width, int height) {
-  if (!RegisterViewerClasses()) return false;
-  textFont_ = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
-  headingFont_ = CreateFont(-17, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
-  creating = this;
-  frame_ = CreateWindow(kViewerClassName, caption_.c_str(), WS_OVERLAPPEDWINDOW, x, y, width, height, 0, 0, 0, nullptr);
-  creating = nullptr;
-  if (!frame_) return false;
-  Objects()[frame_] = this;
-  CreateChildren();
-  if (!topic_) return false;
+  RegisterStandardControls();
+  if (!textFont_)
+    textFont_ = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
+  if (!headingFont_)
+    headingFont_ = CreateFont(-17, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = width;
+  Attr.H = height;
+  return TWindow::Create();
+}
+
+void ViewerWindow::SetupWindow() {
+  TWindow::SetupWindow();
+  for (TWindow* child : ChildList)
+    if (!child->HWindow) return;  // Create gives up
+  for (TWindow* child : ChildList)
+    if (child != topic_) SendMessage(child->HWindow, WM_SETFONT, textFont_, FALSE);
 
   // Character advances and line heights of the two fonts.
-  const HDC dc = GetDC(topic_);
+  const HWND topic = topic_->HWindow;
+  const HDC dc = GetDC(topic);
   SelectObject(dc, textFont_);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
@@ -118,63 +290,29 @@ bool ViewerWindow::Create(int x, int y, int width, int height) {
   GetTextMetrics(dc, &tm);
   headingHeight_ = 8 + tm.tmHeight + 10;
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  ReleaseDC(topic_, dc);
+  ReleaseDC(topic, dc);
 
   PlaceChildren();
   TopicChanged();
-  return true;
 }
 
-void ViewerWindow::CreateChildren() {
-  struct ButtonSpec {
-    int id;
-    const char* text;
-  };
-  static constexpr ButtonSpec kButtons[] = {
-      {kContentsButton, "&Contents"}, {kBackButton, "&Back"}, {kSearchButton, "&Search"}};
-  int x = 6;
-  for (const ButtonSpec& b : kButtons) {
-    CreateWindow("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, (kBarHeight - kButtonHeight) / 2,
-                 kButtonWidth, kButtonHeight, frame_, static_cast<HMENU>(b.id), 0, nullptr);
-    x += kButtonWidth + 6;
-  }
-  creating = this;
-  topic_ = CreateWindow(kTopicClassName, "", WS_CHILD | WS_VISIBLE, 0, kBarHeight, 10, 10, frame_,
-                        static_cast<HMENU>(kTopicView), 0, nullptr);
-  creating = nullptr;
-  if (topic_) Objects()[topic_] = this;
-  CreateWindow("STATIC", "Topics whose title holds:", WS_CHILD | SS_LEFT, 0, 0, 10, 10, frame_,
-               static_cast<HMENU>(kSearchLabel), 0, nullptr);
-  searchEdit_ = CreateWindow("EDIT", "", WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 10, 10, frame_,
-                             static_cast<HMENU>(kSearchEdit), 0, nullptr);
-  searchList_ = CreateWindow("LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 0, 10, 10,
-                             frame_, static_cast<HMENU>(kSearchList), 0, nullptr);
-  for (HWND control : {searchEdit_, searchList_}) {
-    if (!control) continue;
-    Objects()[control] = this;
-    DefaultProcs()[control] = GetWindowLong(control, GWL_WNDPROC);
-    SubclassWindow(control, &ViewerWindow::SearchEditProc);
-  }
-  for (HWND child : {GetDlgItem(frame_, kContentsButton), GetDlgItem(frame_, kBackButton),
-                     GetDlgItem(frame_, kSearchButton), GetDlgItem(frame_, kSearchLabel), searchEdit_, searchList_})
-    if (child) SendMessage(child, WM_SETFONT, textFont_, FALSE);
-}
+HWND ViewerWindow::TopicHandle() const { return topic_ ? topic_->HWindow : 0; }
 
 void ViewerWindow::PlaceChildren() {
   RECT client;
-  GetClientRect(frame_, &client);
+  GetClientRect(HWindow, &client);
   const int width = client.right;
   const int height = std::max<int>(client.bottom - kBarHeight, 0);
-  MoveWindow(topic_, 0, kBarHeight, width, height, TRUE);
+  MoveWindow(TopicHandle(), 0, kBarHeight, width, height, TRUE);
   const int inner = std::max(width - 2 * kMargin, 40);
-  MoveWindow(GetDlgItem(frame_, kSearchLabel), kMargin, kBarHeight + 10, inner, 18, TRUE);
-  MoveWindow(searchEdit_, kMargin, kBarHeight + 30, inner, 24, TRUE);
-  MoveWindow(searchList_, kMargin, kBarHeight + 62, inner, std::max(height - 72, 20), TRUE);
+  MoveWindow(searchLabel_->HWindow, kMargin, kBarHeight + 10, inner, 18, TRUE);
+  MoveWindow(searchEdit_->HWindow, kMargin, kBarHeight + 30, inner, 24, TRUE);
+  MoveWindow(searchList_->HWindow, kMargin, kBarHeight + 62, inner, std::max(height - 72, 20), TRUE);
 }
 
 int ViewerWindow::ViewHeight() const {
   RECT r;
-  GetClientRect(topic_, &r);
+  GetClientRect(TopicHandle(), &r);
   return r.bottom;
 }
 
@@ -184,14 +322,14 @@ bool ViewerWindow::HasScrollBar() const { return MaxScroll() > 0; }
 
 RECT ViewerWindow::ScrollBarRect() const {
   RECT r;
-  GetClientRect(topic_, &r);
+  GetClientRect(TopicHandle(), &r);
   r.left = r.right - GetSystemMetrics(SM_CXVSCROLL);
   return r;
 }
 
 int ViewerWindow::TextColumnWidth() const {
   RECT r;
-  GetClientRect(topic_, &r);
+  GetClientRect(TopicHandle(), &r);
   // The column always leaves room for the bar, so that a topic does not
   // wrap differently once it needs one.
   return std::max<int>(r.right - 2 * kMargin - GetSystemMetrics(SM_CXVSCROLL), 20);
@@ -213,19 +351,19 @@ void ViewerWindow::TopicChanged() {
   focusedLink_ = -1;
   Relayout();
   UpdateBackButton();
-  InvalidateRect(topic_, nullptr, TRUE);
+  InvalidateRect(TopicHandle(), nullptr, TRUE);
 }
 
-void ViewerWindow::UpdateBackButton() { EnableWindow(GetDlgItem(frame_, kBackButton), navigator_.CanGoBack()); }
+void ViewerWindow::UpdateBackButton() { EnableWindow(backButton_->HWindow, navigator_.CanGoBack()); }
 
 void ViewerWindow::ScrollTo(int top) {
   top = std::clamp(top, 0, MaxScroll());
   if (top == scrollTop_) return;
   scrollTop_ = top;
-  InvalidateRect(topic_, nullptr, TRUE);
+  InvalidateRect(TopicHandle(), nullptr, TRUE);
 }
 
-void ViewerWindow::ReturnFocus() { SetFocus(searching_ ? searchEdit_ : topic_); }
+void ViewerWindow::ReturnFocus() { SetFocus(searching_ ? searchEdit_->HWindow : TopicHandle()); }
 
 void ViewerWindow::ShowContents() {
   if (searching_) EndSearch();
@@ -243,30 +381,27 @@ void ViewerWindow::GoBack() {
 void ViewerWindow::StartSearch() {
   if (!searching_) {
     searching_ = true;
-    ShowWindow(topic_, SW_HIDE);
-    for (int id : {int{kSearchLabel}, int{kSearchEdit}, int{kSearchList}}) ShowWindow(GetDlgItem(frame_, id), SW_SHOW);
-    SetWindowText(searchEdit_, "");
+    ShowWindow(TopicHandle(), SW_HIDE);
+    for (int id : {int{kSearchLabel}, int{kSearchEdit}, int{kSearchList}}) ShowWindow(GetDlgItem(HWindow, id), SW_SHOW);
+    searchEdit_->SetText("");
     FillSearchList();
   }
-  SetFocus(searchEdit_);
+  SetFocus(searchEdit_->HWindow);
 }
 
 void ViewerWindow::EndSearch() {
   if (!searching_) return;
   searching_ = false;
-  for (int id : {int{kSearchLabel}, int{kSearchEdit}, int{kSearchList}}) ShowWindow(GetDlgItem(frame_, id), SW_HIDE);
-  ShowWindow(topic_, SW_SHOW);
-  SetFocus(topic_);
+  for (int id : {int{kSearchLabel}, int{kSearchEdit}, int{kSearchList}}) ShowWindow(GetDlgItem(HWindow, id), SW_HIDE);
+  ShowWindow(TopicHandle(), SW_SHOW);
+  SetFocus(TopicHandle());
 }
 
 void ViewerWindow::FillSearchList() {
-  char query[256] = {};
-  GetWindowText(searchEdit_, query, sizeof query);
-  searchResults_ = navigator_.SearchTitles(query);
-  SendMessage(searchList_, LB_RESETCONTENT, 0, 0);
-  for (int topic : searchResults_)
-    SendMessage(searchList_, LB_ADDSTRING, 0, PtrToLParam(file_.topics[static_cast<std::size_t>(topic)].title.c_str()));
-  if (!searchResults_.empty()) SendMessage(searchList_, LB_SETCURSEL, 0, 0);
+  searchResults_ = navigator_.SearchTitles(searchEdit_->GetText());
+  searchList_->ClearList();
+  for (int topic : searchResults_) searchList_->AddString(file_.topics[static_cast<std::size_t>(topic)].title);
+  if (!searchResults_.empty()) searchList_->SetSelIndex(0);
 }
 
 void ViewerWindow::ChooseSearchResult() {
@@ -274,7 +409,7 @@ void ViewerWindow::ChooseSearchResult() {
     MessageBeep(0);
     return;
   }
-  int row = static_cast<int>(static_cast<std::int16_t>(SendMessage(searchList_, LB_GETCURSEL, 0, 0)));
+  int row = searchList_->GetSelIndex();
   if (row < 0 || row >= static_cast<int>(searchResults_.size())) row = 0;
   const int topic = searchResults_[static_cast<std::size_t>(row)];
   EndSearch();
@@ -287,7 +422,7 @@ void ViewerWindow::FollowLink(int link) {
   const std::string target = layout_.links[static_cast<std::size_t>(link)].target;
   if (file_.FindTopic(target) < 0) {
     const std::string text = viewer_texts::kLinkLeadsTo + target + viewer_texts::kLinkNotInFile;
-    MessageBox(frame_, text.c_str(), caption_.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(HWindow, text.c_str(), caption_.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   const bool sameTopic = file_.FindTopic(target) == navigator_.CurrentIndex();
@@ -300,12 +435,12 @@ void ViewerWindow::FollowLink(int link) {
 }
 
 void ViewerWindow::BringForward() {
-  if (IsIconic(frame_))
-    ShowWindow(frame_, SW_RESTORE);
+  if (IsIconic(HWindow))
+    ShowWindow(HWindow, SW_RESTORE);
   else
-    ShowWindow(frame_, SW_SHOW);
-  BringWindowToTop(frame_);
-  SetActiveWindow(frame_);
+    ShowWindow(HWindow, SW_SHOW);
+  BringWindowToTop(HWindow);
+  SetActiveWindow(HWindow);
   ShowContents();
 }
 
@@ -335,7 +470,7 @@ void ViewerWindow::MoveLinkFocus(int step) {
   else
     focusedLink_ = (focusedLink_ + step + n) % n;
   RevealLink(focusedLink_);
-  InvalidateRect(topic_, nullptr, TRUE);
+  InvalidateRect(TopicHandle(), nullptr, TRUE);
 }
 
 bool ViewerWindow::HandleCommandKey(UINT key) {
@@ -347,13 +482,24 @@ bool ViewerWindow::HandleCommandKey(UINT key) {
   }
 }
 
+void ViewerWindow::WheelScroll(WPARAM wParam) { ScrollBy(-3 * lineHeight_ * (static_cast<std::int16_t>(wParam) / 120)); }
+
 // ------------------------------------------------------------ painting
 
-void ViewerWindow::PaintTopic() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(topic_, &ps);
+void ViewerWindow::Paint(HDC dc, PAINTSTRUCT&) {
   RECT client;
-  GetClientRect(topic_, &client);
+  GetClientRect(HWindow, &client);
+  const RECT line{0, kBarHeight - 1, client.right, kBarHeight};
+  FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+  // The search's controls stand on the page's white, as the topic does.
+  const RECT page{0, kBarHeight, client.right, client.bottom};
+  FillRect(dc, &page, GetSysColorBrush(COLOR_WINDOW));
+}
+
+void ViewerWindow::PaintTopic(HDC dc, const PAINTSTRUCT& ps) {
+  const HWND topicWindow = TopicHandle();
+  RECT client;
+  GetClientRect(topicWindow, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
 
@@ -366,7 +512,7 @@ void ViewerWindow::PaintTopic() {
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   const HBRUSH linkBrush = CreateSolidBrush(kLinkColor);
-  const bool focused = GetFocus() == topic_;
+  const bool focused = GetFocus() == topicWindow;
   for (const LayoutLine& line : layout_.lines) {
     const int y = ViewY(line.y);
     if (y + lineHeight_ <= ps.rcPaint.top || y >= ps.rcPaint.bottom) continue;
@@ -394,199 +540,67 @@ void ViewerWindow::PaintTopic() {
     controls::PaintVScroll(dc, controls::LayoutVScroll(ScrollBarRect(), Range(headingHeight_ + layout_.height, ViewHeight(), scrollTop_)),
                            controls::ScrollPart::None);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  EndPaint(topic_, &ps);
 }
 
 // ------------------------------------------------------------ messages
 
-LRESULT ViewerWindow::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ViewerWindow* self = ObjectFor(hwnd);
-  if (!self || (self->frame_ != hwnd && self->frame_ != 0)) return DefWindowProc(hwnd, message, wParam, lParam);
-  if (!self->frame_) self->frame_ = hwnd;
-  return self->OnFrame(message, wParam, lParam);
+void ViewerWindow::WMSize(TMessage&) {
+  if (!TopicHandle()) return;  // still being made
+  PlaceChildren();
+  Relayout();
+  InvalidateRect(TopicHandle(), nullptr, TRUE);
 }
 
-LRESULT ViewerWindow::TopicProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ViewerWindow* self = ObjectFor(hwnd);
-  if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
-  if (!self->topic_) self->topic_ = hwnd;
-  return self->OnTopic(message, wParam, lParam);
+void ViewerWindow::WMSetFocus(TMessage&) {
+  if (TopicHandle()) ReturnFocus();
 }
 
-LRESULT ViewerWindow::SearchEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LONG standard = DefaultProcs().count(hwnd) ? DefaultProcs()[hwnd] : 0;
-  auto it = Objects().find(hwnd);
-  if (message == WM_NCDESTROY) {
-    DefaultProcs().erase(hwnd);
-    Objects().erase(hwnd);
-    return standard ? CallWindowProc(standard, hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (it != Objects().end()) {
-    const LRESULT handled = it->second->OnSearchEdit(message, wParam, lParam);
-    if (handled) return 0;
-  }
-  return standard ? CallWindowProc(standard, hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+void ViewerWindow::WMMouseWheel(TMessage& msg) {
+  if (!searching_) WheelScroll(msg.WParam);
 }
 
-// Keys of the search edit and list; non-zero when handled here.
-LRESULT ViewerWindow::OnSearchEdit(UINT message, WPARAM wParam, LPARAM) {
+void ViewerWindow::WMBringForward(TMessage& msg) {
+  BringForward();
+  msg.Result = kBringForwardAnswer;
+}
+
+void ViewerWindow::WMDestroy(TMessage&) {
+  if (quitOnClose_) PostQuitMessage(0);
+}
+
+void ViewerWindow::IdContents(TMessage&) { ShowContents(); }
+void ViewerWindow::IdBack(TMessage&) { GoBack(); }
+void ViewerWindow::IdSearch(TMessage&) { StartSearch(); }
+
+void ViewerWindow::IdSearchEdit(TMessage& msg) {
+  if (msg.LParamHi() == EN_CHANGE) FillSearchList();
+}
+
+void ViewerWindow::IdSearchList(TMessage& msg) {
+  if (msg.LParamHi() == LBN_DBLCLK) ChooseSearchResult();
+}
+
+// Commands of no child of ours are taken and dropped.
+void ViewerWindow::WMOtherCommand(TMessage&) {}
+
+bool ViewerWindow::SearchKey(UINT message, WPARAM key) {
   if (message == WM_KEYDOWN) {
-    switch (wParam) {
-      case VK_RETURN: ChooseSearchResult(); return 1;
-      case VK_ESCAPE: EndSearch(); return 1;
+    switch (key) {
+      case VK_RETURN: ChooseSearchResult(); return true;
+      case VK_ESCAPE: EndSearch(); return true;
       case VK_UP:
       case VK_DOWN: {
-        if (GetFocus() == searchList_) return 0;  // the list moves itself
+        if (GetFocus() == searchList_->HWindow) return false;  // the list moves itself
         const int n = static_cast<int>(searchResults_.size());
-        if (n == 0) return 1;
-        int row = static_cast<std::int16_t>(SendMessage(searchList_, LB_GETCURSEL, 0, 0));
-        row = std::clamp(row + (wParam == VK_DOWN ? 1 : -1), 0, n - 1);
-        SendMessage(searchList_, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        return 1;
+        if (n == 0) return true;
+        searchList_->SetSelIndex(std::clamp(searchList_->GetSelIndex() + (key == VK_DOWN ? 1 : -1), 0, n - 1));
+        return true;
       }
-      default: return 0;
+      default: return false;
     }
   }
-  if (message == WM_CHAR && (wParam == '\r' || wParam == 0x1B)) return 1;
-  if (message == WM_SYSKEYDOWN) return HandleCommandKey(static_cast<UINT>(wParam)) ? 1 : 0;
-  if (message == WM_SYSCHAR) return IsCommandCharacter(static_cast<UINT>(wParam)) ? 1 : 0;
-  return 0;
-}
-
-LRESULT ViewerWindow::OnFrame(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SIZE:
-      if (topic_) {
-        PlaceChildren();
-        Relayout();
-        InvalidateRect(topic_, nullptr, TRUE);
-      }
-      return 0;
-    case WM_SETFOCUS:
-      if (topic_) ReturnFocus();
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(frame_, &ps);
-      RECT client;
-      GetClientRect(frame_, &client);
-      const RECT line{0, kBarHeight - 1, client.right, kBarHeight};
-      FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
-      // The search's controls stand on the page's white, as the topic does.
-      const RECT page{0, kBarHeight, client.right, client.bottom};
-      FillRect(dc, &page, GetSysColorBrush(COLOR_WINDOW));
-      EndPaint(frame_, &ps);
-      return 0;
-    }
-    case WM_COMMAND: {
-      const WORD code = HIWORD(static_cast<DWORD>(lParam));
-      switch (wParam) {
-        case kContentsButton: ShowContents(); return 0;
-        case kBackButton: GoBack(); return 0;
-        case kSearchButton: StartSearch(); return 0;
-        case kSearchEdit:
-          if (code == EN_CHANGE) FillSearchList();
-          return 0;
-        case kSearchList:
-          if (code == LBN_DBLCLK) ChooseSearchResult();
-          return 0;
-        default: return 0;
-      }
-    }
-    case WM_MOUSEWHEEL:
-      if (!searching_) OnTopic(message, wParam, lParam);
-      return 0;
-    case kBringForwardMessage:
-      BringForward();
-      return kBringForwardAnswer;
-    case WM_DESTROY:
-      if (quitOnClose_) PostQuitMessage(0);
-      return 0;
-    case WM_NCDESTROY: {
-      const HWND hwnd = frame_;
-      Objects().erase(hwnd);
-      frame_ = 0;
-      topic_ = 0;
-      return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    default: return DefWindowProc(frame_, message, wParam, lParam);
-  }
-}
-
-LRESULT ViewerWindow::OnTopic(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: PaintTopic(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(topic_, nullptr, FALSE); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN: {
-      const POINT p = MousePoint(lParam);
-      SetFocus(topic_);
-      if (HasScrollBar()) {
-        const auto range = Range(headingHeight_ + layout_.height, ViewHeight(), scrollTop_);
-        const auto bar = controls::LayoutVScroll(ScrollBarRect(), range);
-        switch (controls::HitVScroll(bar, p)) {
-          case controls::ScrollPart::LineUp: ScrollBy(-lineHeight_); return 0;
-          case controls::ScrollPart::LineDown: ScrollBy(lineHeight_); return 0;
-          case controls::ScrollPart::PageUp: ScrollBy(-(ViewHeight() - lineHeight_)); return 0;
-          case controls::ScrollPart::PageDown: ScrollBy(ViewHeight() - lineHeight_); return 0;
-          case controls::ScrollPart::Thumb:
-            draggingThumb_ = true;
-            thumbGrab_ = p.y - bar.thumb.top;
-            SetCapture(topic_);
-            return 0;
-          case controls::ScrollPart::None:
-            if (PtInRect(&bar.bar, p)) return 0;
-            break;
-        }
-      }
-      const int link = layout_.LinkAt(POINT{p.x - kMargin, p.y + scrollTop_ - headingHeight_});
-      if (link >= 0) {
-        focusedLink_ = link;
-        FollowLink(link);
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (draggingThumb_) {
-        const auto range = Range(headingHeight_ + layout_.height, ViewHeight(), scrollTop_);
-        const auto bar = controls::LayoutVScroll(ScrollBarRect(), range);
-        ScrollTo(controls::PositionForThumb(bar, range, MousePoint(lParam).y - thumbGrab_));
-      }
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE:
-      if (draggingThumb_) {
-        draggingThumb_ = false;
-        if (GetCapture() == topic_) ReleaseCapture();
-      }
-      return 0;
-    case WM_MOUSEWHEEL: ScrollBy(-3 * lineHeight_ * (static_cast<std::int16_t>(wParam) / 120)); return 0;
-    case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_TAB: MoveLinkFocus(ShiftDown() ? -1 : 1); return 0;
-        case VK_RETURN: FollowLink(focusedLink_); return 0;
-        case VK_BACK: GoBack(); return 0;
-        case VK_UP: ScrollBy(-lineHeight_); return 0;
-        case VK_DOWN: ScrollBy(lineHeight_); return 0;
-        case VK_PRIOR: ScrollBy(-(ViewHeight() - lineHeight_)); return 0;
-        case VK_NEXT: ScrollBy(ViewHeight() - lineHeight_); return 0;
-        case VK_HOME: ScrollTo(0); return 0;
-        case VK_END: ScrollTo(MaxScroll()); return 0;
-        default:
-          if (GetKeyState(VK_CONTROL) >= 0) HandleCommandKey(static_cast<UINT>(wParam));
-          return 0;
-      }
-    case WM_SYSKEYDOWN:
-      if (HandleCommandKey(static_cast<UINT>(wParam))) return 0;
-      return DefWindowProc(topic_, message, wParam, lParam);
-    case WM_SYSCHAR:
-      if (IsCommandCharacter(static_cast<UINT>(wParam))) return 0;  // taken by WM_SYSKEYDOWN
-      return DefWindowProc(topic_, message, wParam, lParam);
-    case WM_NCDESTROY:
-      Objects().erase(topic_);
-      return DefWindowProc(topic_, message, wParam, lParam);
-    default: return DefWindowProc(topic_, message, wParam, lParam);
-  }
+  if (message == WM_CHAR) return key == '\r' || key == 0x1B;
+  if (message == WM_SYSKEYDOWN) return HandleCommandKey(static_cast<UINT>(key));
+  if (message == WM_SYSCHAR) return IsCommandCharacter(static_cast<UINT>(key));
+  return false;
 }

@@ -14,11 +14,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/framework/window.h"
 #include "platform/programs/winhelp/help_file.h"
 #include "platform/programs/winhelp/help_navigator.h"
 #include "platform/programs/winhelp/topic_layout.h"
 #include "platform/user/user.h"
+
+class TButton;
+class TStatic;
+class TopicView;
+class SearchField;
+class SearchList;
 
 inline constexpr const char* kViewerClassName = "WinHelpViewer";
 inline constexpr UINT kBringForwardMessage = WM_USER + 0x0100;
@@ -32,21 +40,24 @@ enum ViewerChild : int {
   kTopicView = 10,
   kSearchEdit = 11,
   kSearchList = 12,
+  kSearchLabel = 13,
 };
 
-class ViewerWindow {
+// The frame: owns the child objects (deleted with it), the help file, the
+// navigator and what the topic view shows. The topic view and the search
+// controls answer their own messages and act on the frame that owns them.
+class ViewerWindow : public TWindow {
  public:
   // `quitOnClose`: closing the window ends the message loop (the program's
   // one viewer); tests leave it off.
   ViewerWindow(HelpFile file, std::string caption, bool quitOnClose);
-  ~ViewerWindow();
-  ViewerWindow(const ViewerWindow&) = delete;
-  ViewerWindow& operator=(const ViewerWindow&) = delete;
+  ~ViewerWindow() override;
 
   // Creates the window (not yet shown) at the index topic; false on failure.
+  using TWindow::Create;
   bool Create(int x, int y, int width, int height);
-  HWND Handle() const { return frame_; }
-  HWND Child(ViewerChild id) const { return GetDlgItem(frame_, id); }
+  HWND Handle() const { return HWindow; }
+  HWND Child(ViewerChild id) const { return GetDlgItem(HWindow, id); }
 
   // The commands of the buttons.
   void ShowContents();
@@ -73,23 +84,40 @@ class ViewerWindow {
   // The y inside the topic view where layout line y appears.
   int ViewY(int layoutY) const { return layoutY - scrollTop_ + headingHeight_; }
 
-  // Window procedures (registered once per process).
-  static LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT TopicProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT SearchEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+ protected:
+  const char* GetClassName() override { return kViewerClassName; }
+  void GetWindowClass(WNDCLASS& wc) override;
+  void SetupWindow() override;
+  void Paint(HDC dc, PAINTSTRUCT& ps) override;
 
  private:
-  LRESULT OnFrame(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnTopic(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnSearchEdit(UINT message, WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_TABLE(ViewerWindow)
+  friend class TopicView;
+  friend class SearchField;
+  friend class SearchList;
 
-  void CreateChildren();
+  void WMSize(TMessage& msg);
+  void WMSetFocus(TMessage& msg);
+  void WMMouseWheel(TMessage& msg);
+  void WMBringForward(TMessage& msg);
+  void WMDestroy(TMessage& msg);
+  void IdContents(TMessage& msg);
+  void IdBack(TMessage& msg);
+  void IdSearch(TMessage& msg);
+  void IdSearchEdit(TMessage& msg);
+  void IdSearchList(TMessage& msg);
+  void WMOtherCommand(TMessage& msg);
+
+  // Keys of the search edit and list; true when handled here.
+  bool SearchKey(UINT message, WPARAM key);
+
   void PlaceChildren();
   void TopicChanged();  // new topic: lay out, scroll to the top, repaint
   void Relayout();
-  void PaintTopic();
+  void PaintTopic(HDC dc, const PAINTSTRUCT& ps);
   void ScrollTo(int top);
   void ScrollBy(int pixels) { ScrollTo(scrollTop_ + pixels); }
+  void WheelScroll(WPARAM wParam);
   int ViewHeight() const;
   int MaxScroll() const;
   bool HasScrollBar() const;
@@ -101,16 +129,18 @@ class ViewerWindow {
   bool HandleCommandKey(UINT key);  // C, B, S
   void UpdateBackButton();
   void ReturnFocus();
+  HWND TopicHandle() const;
 
   HelpFile file_;
   std::string caption_;
   bool quitOnClose_;
   HelpNavigator navigator_;
-  HWND frame_ = 0;
-  HWND topic_ = 0;
-  HWND searchEdit_ = 0;
-  HWND searchList_ = 0;
-  LONG editDefaultProc_ = 0;
+  // The children, owned by this window's ChildList.
+  TButton* backButton_ = nullptr;
+  TopicView* topic_ = nullptr;
+  TStatic* searchLabel_ = nullptr;
+  SearchField* searchEdit_ = nullptr;
+  SearchList* searchList_ = nullptr;
   HFONT textFont_ = 0;
   HFONT headingFont_ = 0;
   CharWidths charWidths_{};
