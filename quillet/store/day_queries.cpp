@@ -7,7 +7,9 @@
 
 namespace {
 
-std::int16_t PositionOf(const TodoStore& store, const FixedText<8>& key) { return store.SearchKey(key.View()).position; }
+std::int16_t PositionOf(const TodoStore& store, const FixedText<8>& key) {
+  return store.SearchKey(key.View()).position;
+}
 
 // The calendar with its selected date one day on, repaired.
 CalendarState DayAfter(CalendarState calendar) {
