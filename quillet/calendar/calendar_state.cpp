@@ -5,8 +5,6 @@
 
 namespace {
 
-CalendarState state;
-
 DateCaption CaptionOf(const DateTexts& texts) {
   std::string caption = texts.YearText.Str();
   caption += ' ';
@@ -27,15 +25,11 @@ WORD LastDayOf(WORD month, WORD year) {
 
 }  // namespace
 
-CalendarState& Calendar() { return state; }
-
-void ResetCalendar() { state = CalendarState{}; }
-
 bool IsLeapYear(WORD year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-WORD DaysInMonth(WORD month) { return LastDayOf(month, state.SelectedDate.Year); }
+WORD DaysInMonth(const CalendarState& calendar, WORD month) { return LastDayOf(month, calendar.SelectedDate.Year); }
 
-void BuildDateTexts() {
+void BuildDateTexts(CalendarState& state) {
   const CalendarDate& date = state.SelectedDate;
   DateTexts& texts = state.SelectedTexts;
   texts.DayNameText = DayName(date.Weekday);
@@ -60,7 +54,7 @@ void BuildDateTexts() {
   state.SelectedCaption = CaptionOf(texts);
 }
 
-void NormaliseDate() {
+void NormaliseDate(CalendarState& state) {
   CalendarDate& date = state.SelectedDate;
   if (date.Weekday > 7) date.Weekday = 1;
   if (date.Weekday == 0) date.Weekday = 7;
@@ -93,14 +87,14 @@ void NormaliseDate() {
     date.Year = static_cast<WORD>(date.Year - 1);
     date.Month = 12;
   }
-  BuildDateTexts();
+  BuildDateTexts(state);
 }
 
-void InitialiseCalendar() {
+void InitialiseCalendar(CalendarState& state) {
   const DosDate now = DosGetDate();
   state.SelectedDate = CalendarDate{now.year, now.month, now.day, now.weekday};
   state.Today = state.SelectedDate;
-  BuildDateTexts();
+  BuildDateTexts(state);
   state.TodayTexts = state.SelectedTexts;
   state.TodayCaption = CaptionOf(state.TodayTexts);
 }

@@ -1,6 +1,8 @@
-// The calendar model: the one process-wide CalendarState with the selected
-// date and the start-up date, their texts, and the routines that repair a
-// date after a single step and rebuild the texts. The weekday is read from
+// The calendar model: CalendarState with the selected date and the
+// start-up date, their texts, and the routines that repair a date after a
+// single step and rebuild the texts. The program keeps one CalendarState for
+// its whole run (in the reminder's run state); the routines work on the one
+// they are given. The weekday is read from
 // the system clock once and then carried along by every step, never
 // computed from a date.
 #pragma once
@@ -36,27 +38,21 @@ struct CalendarState {
   DateCaption TodayCaption;
 };
 
-// The one calendar state of the program.
-CalendarState& Calendar();
-
-// Empties the calendar state, as before start-up (for tests).
-void ResetCalendar();
-
 // The key of the selected date and of the start-up date.
-inline const FixedText<8>& SelectedKey() { return Calendar().SelectedTexts.Key; }
-inline const FixedText<8>& TodayKey() { return Calendar().TodayTexts.Key; }
+inline const FixedText<8>& SelectedKey(const CalendarState& calendar) { return calendar.SelectedTexts.Key; }
+inline const FixedText<8>& TodayKey(const CalendarState& calendar) { return calendar.TodayTexts.Key; }
 
 // Reads the system date into SelectedDate and Today and builds the texts and
 // captions of both. Weekday keeps the clock's 0..6 numbering.
-void InitialiseCalendar();
+void InitialiseCalendar(CalendarState& calendar);
 
 // Rebuilds SelectedTexts and SelectedCaption from SelectedDate.
-void BuildDateTexts();
+void BuildDateTexts(CalendarState& calendar);
 
 // Repairs SelectedDate after one step out of range, then BuildDateTexts.
-void NormaliseDate();
+void NormaliseDate(CalendarState& calendar);
 
 // The length of `month` in the selected year; 31 for 0 and 13.
-WORD DaysInMonth(WORD month);
+WORD DaysInMonth(const CalendarState& calendar, WORD month);
 
 bool IsLeapYear(WORD year);

@@ -27,34 +27,34 @@ void ClampDay(CalendarDate& date, WORD length) {
 
 }  // namespace
 
-void PreviousMonth() {
-  CalendarDate& date = Calendar().SelectedDate;
-  const WORD previousLength = DaysInMonth(static_cast<WORD>(date.Month - 1));
+void PreviousMonth(CalendarState& calendar) {
+  CalendarDate& date = calendar.SelectedDate;
+  const WORD previousLength = DaysInMonth(calendar, static_cast<WORD>(date.Month - 1));
   date.Weekday = ShiftedWeekday(date.Weekday, previousLength, false);
   ClampDay(date, previousLength);
   date.Month = static_cast<WORD>(date.Month - 1);
 }
 
-void NextMonth() {
-  CalendarDate& date = Calendar().SelectedDate;
-  const WORD currentLength = DaysInMonth(date.Month);
-  const WORD nextLength = DaysInMonth(static_cast<WORD>((date.Month + 1) % 13));
+void NextMonth(CalendarState& calendar) {
+  CalendarDate& date = calendar.SelectedDate;
+  const WORD currentLength = DaysInMonth(calendar, date.Month);
+  const WORD nextLength = DaysInMonth(calendar, static_cast<WORD>((date.Month + 1) % 13));
   date.Weekday = ShiftedWeekday(date.Weekday, currentLength, true);
   ClampDay(date, nextLength);
   date.Month = static_cast<WORD>(date.Month + 1);
 }
 
-void NextDay() {
-  CalendarDate& date = Calendar().SelectedDate;
+void NextDay(CalendarState& calendar) {
+  CalendarDate& date = calendar.SelectedDate;
   date.Day = static_cast<WORD>(date.Day + 1);
   date.Weekday = static_cast<WORD>(date.Weekday + 1);
 }
 
-void PreviousDay() {
-  CalendarDate& date = Calendar().SelectedDate;
+void PreviousDay(CalendarState& calendar) {
+  CalendarDate& date = calendar.SelectedDate;
   date.Day = static_cast<WORD>(date.Day - 1);
   // Sunday as 0 (the clock's numbering) steps back to Saturday.
   date.Weekday = date.Weekday == 0 ? 6 : static_cast<WORD>(date.Weekday - 1);
 }
 
-void ReturnToToday() { Calendar().SelectedDate = Calendar().Today; }
+void ReturnToToday(CalendarState& calendar) { calendar.SelectedDate = calendar.Today; }

@@ -3,8 +3,10 @@
 // one step out of range; the caller's refresh repairs it with NormaliseDate.
 #pragma once
 
-void PreviousMonth();
-void NextMonth();
-void PreviousDay();
-void NextDay();
-void ReturnToToday();
+#include "quillet/calendar/calendar_state.h"
+
+void PreviousMonth(CalendarState& calendar);
+void NextMonth(CalendarState& calendar);
+void PreviousDay(CalendarState& calendar);
+void NextDay(CalendarState& calendar);
+void ReturnToToday(CalendarState& calendar);

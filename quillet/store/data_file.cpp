@@ -11,8 +11,8 @@
 #include "quillet/store/text_lines.h"
 #include "quillet/store/todo_store.h"
 
-void LoadStore() {
-  ResetStore();
+void LoadStore(TodoStore& store) {
+  store.ResetStore();
   // Only read from, so closing it (when the scope ends) cannot lose data.
   ScopedDosFile file;
   if (DosOpenRead(kDataFileName, file.handle) != DOS_OK) return;
@@ -20,7 +20,7 @@ void LoadStore() {
   int linesRead = 0;
   TextLineSplitter lines(kTodoItemRoom);
   const auto onLine = [&](std::string_view line) {
-    InsertItem(std::make_unique<TodoItem>(line));
+    store.InsertItem(std::make_unique<TodoItem>(line));
     return ++linesRead < kStoreCapacity;
   };
 
@@ -42,11 +42,11 @@ void LoadStore() {
 
 namespace {
 
-std::string FileContent() {
+std::string FileContent(const TodoStore& store) {
   std::string content;
-  content.reserve(static_cast<std::size_t>(ItemCount()) * (kTodoItemRoom + 2));
-  for (int index = 0; index < ItemCount(); ++index) {
-    content += ItemAt(index).Text();
+  content.reserve(static_cast<std::size_t>(store.ItemCount()) * (kTodoItemRoom + 2));
+  for (int index = 0; index < store.ItemCount(); ++index) {
+    content += store.ItemAt(index).Text();
     content += "\r\n";
   }
   return content;
@@ -161,11 +161,11 @@ void KeepBackup(const SavePlace& place) {
 
 }  // namespace
 
-void SaveStore() {
+void SaveStore(const TodoStore& store) {
   const SavePlace place = FindSavePlace();
   ScopedDosFile folderLock;
   LockFolder(place, folderLock);
-  WriteSaveFile(place, FileContent());
+  WriteSaveFile(place, FileContent(store));
   KeepBackup(place);
   const WORD error = DosRename(place.temporary, place.data);
   if (error != DOS_OK) AbandonSave(place, error);

@@ -3,6 +3,8 @@
 // in store order.
 #pragma once
 
+class TodoStore;
+
 inline constexpr const char* kDataFileName = "todo.db";
 inline constexpr const char* kBackupFileName = "todo.bk";
 // The new content is written here first and moved into place when whole.
@@ -15,7 +17,7 @@ inline constexpr const char* kNewBackupFileName = "todo.nbk";
 // characters, sorted, repeats dropped. A file that cannot be opened, and
 // anything that is not a regular file (a pipe, a device), gives an empty
 // store; a read error ends the program with the run-time error report.
-void LoadStore();
+void LoadStore(TodoStore& store);
 
 // Writes the store to todo.db and keeps the previous todo.db as todo.bk.
 // At every moment todo.db (or, where the file system has no second names for
@@ -27,4 +29,4 @@ void LoadStore();
 // take turns (a lock on the folder), so concurrent saves of several
 // programs each write a whole file; one that waits more than ten seconds
 // ends with run-time error 33.
-void SaveStore();
+void SaveStore(const TodoStore& store);

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-namespace {
-HFONT calendarFont = 0;
-}  // namespace
+#include "quillet/window/reminder_state.h"
 
-void CreateCalendarFont() {
+void CreateCalendarFont(ReminderState& state) {
   LOGFONT lf{};
   lf.lfHeight = 10;
   lf.lfWidth = 6;
@@ -22,12 +20,10 @@ void CreateCalendarFont() {
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = FIXED_PITCH | FF_DONTCARE;
   std::strncpy(lf.lfFaceName, "System", sizeof lf.lfFaceName - 1);
-  calendarFont = CreateFontIndirect(&lf);
+  state.CalendarFont = CreateFontIndirect(&lf);
 }
 
-HFONT CalendarFont() { return calendarFont; }
-
-void DeleteCalendarFont() {
-  if (calendarFont) DeleteObject(calendarFont);
-  calendarFont = 0;
+void DeleteCalendarFont(ReminderState& state) {
+  if (state.CalendarFont) DeleteObject(state.CalendarFont);
+  state.CalendarFont = 0;
 }

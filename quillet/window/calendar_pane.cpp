@@ -1,10 +1,10 @@
 #include "quillet/window/calendar_pane.h"
 
 #include "quillet/window/item_list_box.h"
-#include "quillet/window/main_window_parts.h"
 #include "quillet/window/month_painter.h"
 #include "quillet/window/month_pane_click.h"
 #include "quillet/window/reminder_ids.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
 constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;  // 0x50C40000
@@ -14,8 +14,8 @@ BEGIN_MESSAGE_TABLE(CalendarPane, TWindow)
   ON_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
 END_MESSAGE_TABLE
 
-CalendarPane::CalendarPane(TWindow* parent, const char* title, int x, int y, int w, int h)
-    : TWindow(parent, title) {
+CalendarPane::CalendarPane(ReminderState& state, TWindow* parent, const char* title, int x, int y, int w, int h)
+    : TWindow(parent, title), State(state) {
   Attr.Style = kPaneStyle;
   Attr.X = x;
   Attr.Y = y;
@@ -27,27 +27,27 @@ const char* CalendarPane::GetClassName() { return kReminderClassName; }
 
 void CalendarPane::SetupWindow() {
   TWindow::SetupWindow();
-  MainWindowParts& parts = Parts();
+  MainWindowParts& parts = State.Parts;
   // The list is made and its window created now, not with the platform's
   // creation of child windows, so that it is filled before anything paints.
   if (this == parts.TodayPane) {
-    parts.DueList = new ItemListBox(this, ids::kDueList);
+    parts.DueList = new ItemListBox(State, this, ids::kDueList);
     parts.DueList->Create();
   } else if (this == parts.SelectedDayPane) {
-    parts.DayList = new ItemListBox(this, ids::kDayList);
+    parts.DayList = new ItemListBox(State, this, ids::kDayList);
     parts.DayList->Create();
   }
 }
 
 void CalendarPane::Paint(HDC dc, PAINTSTRUCT&) {
-  if (this == Parts().SelectedMonthPane) PaintSelectedMonth(dc);
-  else if (this == Parts().NextMonthPane) PaintNextMonth(dc);
+  if (this == State.Parts.SelectedMonthPane) PaintSelectedMonth(State, dc);
+  else if (this == State.Parts.NextMonthPane) PaintNextMonth(State, dc);
 }
 
 void CalendarPane::WMLButtonDown(TMessage& msg) {
-  const MainWindowParts& parts = Parts();
+  const MainWindowParts& parts = State.Parts;
   if (this == parts.SelectedMonthPane || this == parts.NextMonthPane)
-    MonthPaneClick(this == parts.NextMonthPane, msg.LParamLo(), msg.LParamHi());
+    MonthPaneClick(State, this == parts.NextMonthPane, msg.LParamLo(), msg.LParamHi());
   else
     DefWndProc(msg);
 }

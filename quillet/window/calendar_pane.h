@@ -1,6 +1,7 @@
 // CalendarPane: the class of the four captioned panes (selected month,
 // next month, selected day, today). Each operation first finds out which
-// pane it runs for by comparing itself with the stored references:
+// pane it runs for by comparing itself with the stored references (the
+// Parts of the run state):
 //   set-up     the day panes create their item list at once
 //   paint      the month panes draw their calendar
 //   left click the month panes select the day under the pointer
@@ -8,10 +9,12 @@
 
 #include "platform/platform.h"
 
+struct ReminderState;
+
 class CalendarPane : public TWindow {
  public:
   // Captioned, sizable, visible child at x, y, width by height pixels.
-  CalendarPane(TWindow* parent, const char* title, int x, int y, int w, int h);
+  CalendarPane(ReminderState& state, TWindow* parent, const char* title, int x, int y, int w, int h);
 
   void SetupWindow() override;
   void Paint(HDC dc, PAINTSTRUCT& ps) override;
@@ -21,4 +24,7 @@ class CalendarPane : public TWindow {
   void WMLButtonDown(TMessage& msg);
 
   DECLARE_MESSAGE_TABLE(CalendarPane)
+
+ private:
+  ReminderState& State;
 };

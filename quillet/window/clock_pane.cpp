@@ -1,17 +1,12 @@
 #include "quillet/window/clock_pane.h"
 
-#include <cstring>
-
-#include "quillet/window/main_window_parts.h"
 #include "quillet/window/reminder_ids.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
 
 constexpr DWORD kClockStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;  // 0x50800000
 constexpr int kTextCentre = 50;
-
-// HH:MM:SS and a NUL; a lone NUL until the first tick.
-char clockText[9] = "";
 
 // Two digits, a leading blank turned into "0".
 void PutTwoDigits(char* at, int value) {
@@ -21,7 +16,8 @@ void PutTwoDigits(char* at, int value) {
 
 }  // namespace
 
-ClockPane::ClockPane(TWindow* parent, int x, int y, int w, int h) : TWindow(parent, "") {
+ClockPane::ClockPane(ReminderState& state, TWindow* parent, int x, int y, int w, int h)
+    : TWindow(parent, ""), State(state) {
   Attr.Style = kClockStyle;
   Attr.X = x;
   Attr.Y = y;
@@ -36,10 +32,12 @@ void ClockPane::Paint(HDC dc, PAINTSTRUCT&) {
   SetTextColor(dc, kClockTextColor);
   SetTextAlign(dc, TA_CENTER | TA_TOP);
   SetBkMode(dc, TRANSPARENT);
-  TextOut(dc, kTextCentre, 0, clockText, static_cast<int>(std::strlen(clockText)));
+  const std::string_view text = ClockText(State);
+  TextOut(dc, kTextCentre, 0, text.data(), static_cast<int>(text.size()));
 }
 
-void UpdateClock() {
+void UpdateClock(ReminderState& state) {
+  char* clockText = state.ClockChars;
   const DosTime now = DosGetTime();
   PutTwoDigits(clockText, now.hour);
   clockText[2] = ':';
@@ -47,12 +45,10 @@ void UpdateClock() {
   clockText[5] = ':';
   PutTwoDigits(clockText + 6, now.second);
   clockText[8] = '\0';
-  const ClockPane* pane = Parts().Clock;
+  const ClockPane* pane = state.Parts.Clock;
   if (!pane || !pane->HWindow) return;
   InvalidateRect(pane->HWindow, nullptr, TRUE);
   UpdateWindow(pane->HWindow);
 }
 
-std::string_view ClockText() { return clockText; }
-
-void ClearClockText() { clockText[0] = '\0'; }
+std::string_view ClockText(const ReminderState& state) { return state.ClockChars; }

@@ -8,17 +8,21 @@
 
 #include "platform/platform.h"
 
+struct ReminderState;
+
 class ClockPane : public TWindow {
  public:
-  ClockPane(TWindow* parent, int x, int y, int w, int h);
+  ClockPane(ReminderState& state, TWindow* parent, int x, int y, int w, int h);
 
   void Paint(HDC dc, PAINTSTRUCT& ps) override;
   const char* GetClassName() override;
+
+ private:
+  ReminderState& State;
 };
 
 inline constexpr COLORREF kClockTextColor = RGB(0, 0, 136);
 
-void UpdateClock();
+void UpdateClock(ReminderState& state);
 // The text shown: 8 characters, or empty before the first tick.
-std::string_view ClockText();
-void ClearClockText();
+std::string_view ClockText(const ReminderState& state);

@@ -4,10 +4,10 @@
 #include "quillet/window/item_selection.h"
 #include "quillet/window/main_window.h"
 #include "quillet/window/reminder_texts.h"
-#include "quillet/store/todo_store.h"
+#include "quillet/window/reminder_state.h"
 
 void MainWindow::AddCommand(TMessage&) {
-  if (ItemCount() >= kStoreCapacity) {
+  if (State.Store.ItemCount() >= kStoreCapacity) {
     MessageBox(HWindow, texts::kStoreFullText, texts::kStoreFullCaption, MB_OK | MB_ICONHAND);
     return;
   }
@@ -15,7 +15,7 @@ void MainWindow::AddCommand(TMessage&) {
 }
 
 void MainWindow::EditCommand(TMessage&) {
-  if (!IsItemSelected()) {
+  if (!IsItemSelected(State.Selection, State.Store)) {
     MessageBox(HWindow, texts::kNoItemToEditText, texts::kNoItemToEditCaption, MB_OK | MB_ICONHAND);
     return;
   }
@@ -23,7 +23,7 @@ void MainWindow::EditCommand(TMessage&) {
 }
 
 void MainWindow::DeleteCommand(TMessage&) {
-  if (!IsItemSelected()) {
+  if (!IsItemSelected(State.Selection, State.Store)) {
     MessageBox(HWindow, texts::kNoItemToDeleteText, texts::kNoItemToDeleteCaption, MB_OK | MB_ICONHAND);
     return;
   }

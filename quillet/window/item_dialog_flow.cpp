@@ -7,20 +7,15 @@
 // nothing, so todo.bk keeps the file from before the last real change.
 #include <memory>
 
-#include "quillet/calendar/calendar_state.h"
 #include "quillet/window/date_forms.h"
 #include "quillet/window/item_dialog.h"
-#include "quillet/window/item_fields.h"
 #include "quillet/window/item_list_box.h"
 #include "quillet/window/item_lists.h"
-#include "quillet/window/item_selection.h"
 #include "quillet/window/main_window.h"
-#include "quillet/window/main_window_parts.h"
 #include "quillet/window/refresh.h"
+#include "quillet/window/reminder_state.h"
 #include "quillet/window/reminder_texts.h"
 #include "quillet/store/data_file.h"
-#include "quillet/store/day_queries.h"
-#include "quillet/store/todo_store.h"
 
 namespace {
 
@@ -45,66 +40,67 @@ KindTexts TextsOf(std::int16_t kind) {
 // Add shows the selected date and an empty text. Edit and delete show the
 // selected item: its date (an item shorter than a date shows its characters
 // as they are) and its text after the blank.
-void FillFields(std::int16_t kind) {
-  ItemFields& fields = Fields();
+void FillFields(ReminderState& state, std::int16_t kind) {
+  ItemFields& fields = state.Fields;
   if (kind == kAddKind) {
-    fields.DateField = StoredToShown(SelectedKey().View());
+    fields.DateField = StoredToShown(SelectedKey(state.Calendar).View());
     fields.TextField = "";
     return;
   }
-  const std::string_view item = ItemAt(Selection().SelectedItemIndex).Text();
+  const std::string_view item = state.Store.ItemAt(state.Selection.SelectedItemIndex).Text();
   fields.Target = std::string(item);
   fields.DateField = StoredToShown(item.substr(0, kDateLength));
   fields.TextField = item.size() > 9 ? item.substr(9) : std::string_view{};
 }
 
-ItemListBox* FocusedListBox() {
-  return Selection().FocusedList == kDueListFocused ? Parts().DueList : Parts().DayList;
+ItemListBox* FocusedListBox(const ReminderState& state) {
+  return state.Selection.FocusedList == kDueListFocused ? state.Parts.DueList : state.Parts.DayList;
 }
 
 // Highlights, in the list the selection was made through, the row showing
 // the selected position (nothing when the list has no such row).
-void HighlightSelectedPosition() {
-  ItemListBox* list = FocusedListBox();
+void HighlightSelectedPosition(const ReminderState& state) {
+  ItemListBox* list = FocusedListBox(state);
   if (!list || !list->HWindow) return;
-  const int dayOffset = Selection().FocusedList == kDueListFocused ? 0 : DayFirstIndex();
-  const int row = Selection().SelectedItemIndex - dayOffset;
-  list->SetSelIndex(Selection().SelectedItemIndex >= 0 && row >= 0 && row < list->GetCount() ? row : -1);
+  const ItemSelection& selection = state.Selection;
+  const int dayOffset = selection.FocusedList == kDueListFocused ? 0 : state.Counts.DayFirstIndex;
+  const int row = selection.SelectedItemIndex - dayOffset;
+  list->SetSelIndex(selection.SelectedItemIndex >= 0 && row >= 0 && row < list->GetCount() ? row : -1);
 }
 
-void RefillLists() {
-  UpdateDayCounts();
-  FillDayList();
-  FillDueList();
+void RefillLists(ReminderState& state) {
+  UpdateDayCounts(state.Counts, state.Store, state.Calendar);
+  FillDayList(state);
+  FillDueList(state);
 }
 
-void ApplyChange(std::int16_t kind, const std::string& candidate) {
+void ApplyChange(ReminderState& state, std::int16_t kind, const std::string& candidate) {
   if (kind == kAddKind) {
-    InsertItem(std::make_unique<TodoItem>(candidate));
-    RefillLists();
+    state.Store.InsertItem(std::make_unique<TodoItem>(candidate));
+    RefillLists(state);
     return;
   }
   // The item taken when the flow began. An edit whose new text another
   // item already has leaves only that one.
-  std::unique_ptr<TodoItem> target = RemoveItem(TodoItem(Fields().Target));
+  std::unique_ptr<TodoItem> target = state.Store.RemoveItem(TodoItem(state.Fields.Target));
   if (kind == kEditKind && target) {
     target->SetText(candidate);
-    InsertItem(std::move(target));
+    state.Store.InsertItem(std::move(target));
   }
-  RefillLists();
-  HighlightSelectedPosition();
+  RefillLists(state);
+  HighlightSelectedPosition(state);
   if (kind == kDeleteKind) {
-    ItemListBox* list = FocusedListBox();
+    ItemListBox* list = FocusedListBox(state);
     const int row = list ? list->GetSelIndex() : -1;
-    Selection().SelectedItemIndex = static_cast<std::int16_t>(row < 0 ? -1 : list->PositionOfRow(row));
+    state.Selection.SelectedItemIndex = static_cast<std::int16_t>(row < 0 ? -1 : list->PositionOfRow(row));
   }
 }
 
 }  // namespace
 
 void MainWindow::ItemDialogFlow(bool prefill, std::int16_t kind) {
-  if (prefill) FillFields(kind);
-  ItemFields& fields = Fields();
+  if (prefill) FillFields(State, kind);
+  ItemFields& fields = State.Fields;
   const KindTexts kindTexts = TextsOf(kind);
   std::string candidate;
   for (;;) {
@@ -119,8 +115,8 @@ void MainWindow::ItemDialogFlow(bool prefill, std::int16_t kind) {
   // A blank in the first place of a group is a leading zero.
   for (std::size_t at : {0u, 3u, 6u})
     if (candidate[at] == ' ') candidate[at] = '0';
-  ApplyChange(kind, candidate);
-  UpdateDayCounts();
-  SaveStore();
-  Refresh();
+  ApplyChange(State, kind, candidate);
+  UpdateDayCounts(State.Counts, State.Store, State.Calendar);
+  SaveStore(State.Store);
+  Refresh(State);
 }

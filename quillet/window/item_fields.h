@@ -12,5 +12,3 @@ struct ItemFields {
   FixedText<41> TextField;  // the item's text after the date and the blank
   std::string Target;       // edit and delete: the item taken when the flow began
 };
-
-ItemFields& Fields();

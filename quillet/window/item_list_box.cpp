@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "quillet/window/item_lists.h"
-#include "quillet/window/item_selection.h"
-#include "quillet/window/main_window_parts.h"
-#include "quillet/store/day_queries.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
 
@@ -24,24 +22,25 @@ BEGIN_MESSAGE_TABLE(ItemListBox, TListBox)
   ON_MESSAGE(WM_CHAR, WMChar)
 END_MESSAGE_TABLE
 
-ItemListBox::ItemListBox(TWindow* parent, int id) : TListBox(parent, id, 0, 0, kListWidth, kListHeight) {
+ItemListBox::ItemListBox(ReminderState& state, TWindow* parent, int id)
+    : TListBox(parent, id, 0, 0, kListWidth, kListHeight), State(state) {
   Attr.Style = kListStyle;
 }
 
 void ItemListBox::SetupWindow() {
   TListBox::SetupWindow();
-  if (this == Parts().DayList) FillDayList();
-  if (this == Parts().DueList) FillDueList();
+  if (this == State.Parts.DayList) FillDayList(State);
+  if (this == State.Parts.DueList) FillDueList(State);
 }
 
-bool ItemListBox::IsDueList() const { return this == Parts().DueList; }
+bool ItemListBox::IsDueList() const { return this == State.Parts.DueList; }
 
-ItemListBox* ItemListBox::OtherList() const { return IsDueList() ? Parts().DayList : Parts().DueList; }
+ItemListBox* ItemListBox::OtherList() const { return IsDueList() ? State.Parts.DayList : State.Parts.DueList; }
 
-int ItemListBox::PositionOfRow(int row) const { return IsDueList() ? row : row + DayFirstIndex(); }
+int ItemListBox::PositionOfRow(int row) const { return IsDueList() ? row : row + State.Counts.DayFirstIndex; }
 
 void ItemListBox::SelectRow(int row) {
-  ItemSelection& selection = Selection();
+  ItemSelection& selection = State.Selection;
   selection.SelectedItemIndex = static_cast<std::int16_t>(row < 0 ? -1 : PositionOfRow(row));
   selection.FocusedList = IsDueList() ? kDueListFocused : kDayListFocused;
 }

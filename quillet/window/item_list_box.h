@@ -11,9 +11,11 @@
 
 #include "platform/platform.h"
 
+struct ReminderState;
+
 class ItemListBox : public TListBox {
  public:
-  ItemListBox(TWindow* parent, int id);
+  ItemListBox(ReminderState& state, TWindow* parent, int id);
 
   // Fills the list for its role once its window exists.
   void SetupWindow() override;
@@ -34,4 +36,6 @@ class ItemListBox : public TListBox {
   ItemListBox* OtherList() const;
   // The highlighted row becomes the selection (-1: none).
   void SelectRow(int row);
+
+  ReminderState& State;
 };

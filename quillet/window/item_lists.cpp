@@ -2,22 +2,22 @@
 
 #include "quillet/window/item_list_box.h"
 #include "quillet/window/list_line.h"
-#include "quillet/window/main_window_parts.h"
-#include "quillet/store/day_queries.h"
-#include "quillet/store/todo_store.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
 
-void Fill(ItemListBox* list, int first, int count) {
+void Fill(const TodoStore& store, ItemListBox* list, int first, int count) {
   if (!list || !list->HWindow) return;
   list->ClearList();
   const int end = first + count;
   for (int position = first; position < end; ++position)
-    if (position >= 0 && position < ItemCount()) list->InsertString(ListLine(ItemAt(position).Text()), -1);
+    if (position >= 0 && position < store.ItemCount()) list->InsertString(ListLine(store.ItemAt(position).Text()), -1);
 }
 
 }  // namespace
 
-void FillDueList() { Fill(Parts().DueList, 0, DueCount()); }
+void FillDueList(ReminderState& state) { Fill(state.Store, state.Parts.DueList, 0, state.Counts.DueCount); }
 
-void FillDayList() { Fill(Parts().DayList, DayFirstIndex(), DayCount()); }
+void FillDayList(ReminderState& state) {
+  Fill(state.Store, state.Parts.DayList, state.Counts.DayFirstIndex, state.Counts.DayCount);
+}

@@ -5,5 +5,7 @@
 // item selection alone.
 #pragma once
 
-void FillDueList();
-void FillDayList();
+struct ReminderState;
+
+void FillDueList(ReminderState& state);
+void FillDayList(ReminderState& state);

@@ -2,12 +2,7 @@
 
 #include "quillet/store/todo_store.h"
 
-ItemSelection& Selection() {
-  static ItemSelection selection;
-  return selection;
-}
-
-bool IsItemSelected() {
-  const std::int16_t index = Selection().SelectedItemIndex;
-  return index >= 0 && index < ItemCount();
+bool IsItemSelected(const ItemSelection& selection, const TodoStore& store) {
+  const std::int16_t index = selection.SelectedItemIndex;
+  return index >= 0 && index < store.ItemCount();
 }

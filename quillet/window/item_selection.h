@@ -17,7 +17,7 @@ struct ItemSelection {
   WORD FocusedList = kNoListFocused;
 };
 
-ItemSelection& Selection();
+class TodoStore;
 
 // True when SelectedItemIndex names an item of the store.
-bool IsItemSelected();
+bool IsItemSelected(const ItemSelection& selection, const TodoStore& store);

@@ -8,8 +8,8 @@
 #include "quillet/window/calendar_pane.h"
 #include "quillet/window/clock_pane.h"
 #include "quillet/window/main_window_layout.h"
-#include "quillet/window/main_window_parts.h"
 #include "quillet/window/reminder_ids.h"
+#include "quillet/window/reminder_state.h"
 #include "quillet/window/reminder_texts.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/resources/icons.h"
@@ -19,8 +19,8 @@ namespace {
 
 HINSTANCE ProgramInstance() { return Application ? Application->hInstance : 0; }
 
-CalendarPane* MakePane(TWindow* parent, const char* title, const PanePlace& place) {
-  return new CalendarPane(parent, title, place.X, place.Y, place.W, place.H);
+CalendarPane* MakePane(ReminderState& state, TWindow* parent, const char* title, const PanePlace& place) {
+  return new CalendarPane(state, parent, title, place.X, place.Y, place.W, place.H);
 }
 
 // A dialog or message box that this window owns runs the loop the program
@@ -61,7 +61,7 @@ BEGIN_MESSAGE_TABLE(MainWindow, TWindow)
   ON_CHILD(ids::kReturn, ButtonCommand)
 END_MESSAGE_TABLE
 
-MainWindow::MainWindow() : TWindow(nullptr, texts::kMainWindowTitle) {
+MainWindow::MainWindow(ReminderState& state) : TWindow(nullptr, texts::kMainWindowTitle), State(state) {
   Attr.Style = WS_OVERLAPPEDWINDOW;
   Attr.ExStyle = 0;
   Attr.X = kMainWindowX;
@@ -71,19 +71,19 @@ MainWindow::MainWindow() : TWindow(nullptr, texts::kMainWindowTitle) {
   Attr.Menu = LoadMenu(ProgramInstance(), kMainMenuName);
 
   // Children are created in construction order: the buttons, then the panes.
-  MainWindowParts& parts = Parts();
+  MainWindowParts& parts = State.Parts;
   for (std::size_t i = 0; i < std::size(kButtonPlaces); ++i) {
     const ButtonPlace& place = kButtonPlaces[i];
     auto* button = new TButton(this, place.Id, place.Caption, place.X, place.Y, kButtonWidth, kButtonHeight, true);
     button->Attr.Style = kButtonStyle;
     parts.Buttons[i] = button;
   }
-  const CalendarState& cal = Calendar();
-  parts.SelectedMonthPane = MakePane(this, texts::kSelectedMonthTitle, kSelectedMonthPlace);
-  parts.NextMonthPane = MakePane(this, texts::kNextMonthTitle, kNextMonthPlace);
-  parts.SelectedDayPane = MakePane(this, cal.SelectedCaption.Str().c_str(), kSelectedDayPlace);
-  parts.TodayPane = MakePane(this, cal.TodayCaption.Str().c_str(), kTodayPlace);
-  parts.Clock = new ClockPane(this, kClockPlace.X, kClockPlace.Y, kClockPlace.W, kClockPlace.H);
+  const CalendarState& cal = State.Calendar;
+  parts.SelectedMonthPane = MakePane(State, this, texts::kSelectedMonthTitle, kSelectedMonthPlace);
+  parts.NextMonthPane = MakePane(State, this, texts::kNextMonthTitle, kNextMonthPlace);
+  parts.SelectedDayPane = MakePane(State, this, cal.SelectedCaption.Str().c_str(), kSelectedDayPlace);
+  parts.TodayPane = MakePane(State, this, cal.TodayCaption.Str().c_str(), kTodayPlace);
+  parts.Clock = new ClockPane(State, this, kClockPlace.X, kClockPlace.Y, kClockPlace.W, kClockPlace.H);
 }
 
 const char* MainWindow::GetClassName() { return kReminderClassName; }
@@ -109,7 +109,7 @@ void MainWindow::WMSetFocus(TMessage&) {
   }
 }
 
-void MainWindow::WMTimer(TMessage&) { UpdateClock(); }
+void MainWindow::WMTimer(TMessage&) { UpdateClock(State); }
 
 void MainWindow::WMRestore(TMessage&) {
   ShowWindow(HWindow, SW_SHOWNORMAL);

@@ -13,6 +13,8 @@
 
 #include "platform/platform.h"
 
+struct ReminderState;
+
 // Kinds of the item dialog flow.
 inline constexpr std::int16_t kAddKind = 1;
 inline constexpr std::int16_t kEditKind = 2;
@@ -20,7 +22,9 @@ inline constexpr std::int16_t kDeleteKind = 3;
 
 class MainWindow : public TWindow {
  public:
-  MainWindow();
+  // The window and its children work on `state`, the run state of the
+  // application object that makes the window.
+  explicit MainWindow(ReminderState& state);
 
   void GetWindowClass(WNDCLASS& wc) override;
   const char* GetClassName() override;
@@ -46,4 +50,6 @@ class MainWindow : public TWindow {
   void DeleteCommand(TMessage& msg);
 
   DECLARE_MESSAGE_TABLE(MainWindow)
+
+  ReminderState& State;
 };

@@ -22,5 +22,3 @@ struct MainWindowParts {
   ItemListBox* DueList = nullptr;
   ItemListBox* DayList = nullptr;
 };
-
-MainWindowParts& Parts();

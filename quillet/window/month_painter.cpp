@@ -4,15 +4,10 @@
 
 #include "quillet/calendar/calendar_state.h"
 #include "quillet/calendar/date_tables.h"
-#include "quillet/window/calendar_font.h"
 #include "quillet/store/todo_store.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
-
-MonthGridLayout selectedGrid;
-MonthGridLayout nextGrid;
-// The day number being drawn; the item tests read it.
-WORD paintedDay = 0;
 
 constexpr char kWeekdayHeader[] = "  S  M  T  W  T  F  S";
 
@@ -20,8 +15,8 @@ void DrawText(HDC dc, int x, int y, const std::string& text) {
   TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-void BeginMonth(HDC dc, const std::string& title) {
-  SelectObject(dc, CalendarFont());
+void BeginMonth(const ReminderState& state, HDC dc, const std::string& title) {
+  SelectObject(dc, state.CalendarFont);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTitleColor);
   DrawText(dc, 40, 0, title);
@@ -29,12 +24,12 @@ void BeginMonth(HDC dc, const std::string& title) {
 }
 
 // Draws days 1 to `days` from column `column` of row 0 on; `colorOf` picks
-// each day's colour while paintedDay names it.
+// each day's colour while PaintedDay names it.
 template <typename ColorOf>
-void DrawDays(HDC dc, WORD column, WORD days, ColorOf colorOf) {
+void DrawDays(ReminderState& state, HDC dc, WORD column, WORD days, ColorOf colorOf) {
   int row = 0;
   for (WORD day = 1; day <= days; ++day) {
-    paintedDay = day;
+    state.PaintedDay = day;
     SetTextColor(dc, colorOf(day));
     DrawText(dc, kGridLeft + kColumnWidth * column, kGridTop + kRowHeight * row, RightAligned(day, 2));
     if (++column > 6) {
@@ -44,51 +39,48 @@ void DrawDays(HDC dc, WORD column, WORD days, ColorOf colorOf) {
   }
 }
 
-bool IsOnDay(const TodoItem& item, int month, int year) {
+bool IsOnDay(const TodoItem& item, int month, int year, WORD paintedDay) {
   return ReadField(item, DateField::Month).value == month && ReadField(item, DateField::Day).value == paintedDay &&
          ReadField(item, DateField::Year).value == year % 100;
 }
 
 }  // namespace
 
-MonthGridLayout& SelectedGrid() { return selectedGrid; }
-MonthGridLayout& NextGrid() { return nextGrid; }
-void ResetMonthGrids() { selectedGrid = nextGrid = MonthGridLayout{}; }
-
-bool IsItemOnSelectedMonthDay(const TodoItem& item) {
-  const CalendarDate& date = Calendar().SelectedDate;
-  return IsOnDay(item, date.Month, date.Year);
+bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item) {
+  const CalendarDate& date = state.Calendar.SelectedDate;
+  return IsOnDay(item, date.Month, date.Year, state.PaintedDay);
 }
 
-bool IsItemOnNextMonthDay(const TodoItem& item) {
-  return IsOnDay(item, Calendar().SelectedDate.Month % 12 + 1, nextGrid.ShownYear);
+bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item) {
+  return IsOnDay(item, state.Calendar.SelectedDate.Month % 12 + 1, state.NextGrid.ShownYear, state.PaintedDay);
 }
 
-void PaintSelectedMonth(HDC dc) {
-  const CalendarState& cal = Calendar();
+void PaintSelectedMonth(ReminderState& state, HDC dc) {
+  const CalendarState& cal = state.Calendar;
   const CalendarDate& date = cal.SelectedDate;
-  const WORD days = DaysInMonth(date.Month);
+  const WORD days = DaysInMonth(cal, date.Month);
   // The column of day 1, from the weekday carried by the selected day.
   const WORD column = static_cast<WORD>((8 - date.Day % 7 + date.Weekday) % 7);
-  BeginMonth(dc, std::string(MonthName(date.Month)) + " " + cal.SelectedTexts.YearText.Str());
-  selectedGrid.FirstColumn = column;
-  selectedGrid.DaysShown = days;
-  DrawDays(dc, column, days, [&](WORD day) {
+  BeginMonth(state, dc, std::string(MonthName(date.Month)) + " " + cal.SelectedTexts.YearText.Str());
+  state.SelectedGrid.FirstColumn = column;
+  state.SelectedGrid.DaysShown = days;
+  const auto onDay = [&state](const TodoItem& item) { return IsItemOnSelectedMonthDay(state, item); };
+  DrawDays(state, dc, column, days, [&](WORD day) {
     if (day == date.Day) return kSelectedDayColor;
-    return FirstMatch(IsItemOnSelectedMonthDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
+    return state.Store.FirstMatch(onDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
   });
 }
 
-void PaintNextMonth(HDC dc) {
-  const CalendarState& cal = Calendar();
+void PaintNextMonth(ReminderState& state, HDC dc) {
+  const CalendarState& cal = state.Calendar;
   const CalendarDate& date = cal.SelectedDate;
   const WORD month = static_cast<WORD>(date.Month % 12 + 1);
-  const WORD length = DaysInMonth(date.Month);
+  const WORD length = DaysInMonth(cal, date.Month);
   // Day 1 of the next month lies length - Day + 1 days after the selected day.
   const WORD column = static_cast<WORD>(((length - date.Day + 1) % 7 + date.Weekday) % 7);
   // February is measured in the selected year, which is its year: only
   // December rolls the year over.
-  const WORD days = DaysInMonth(month);
+  const WORD days = DaysInMonth(cal, month);
   WORD year = date.Year;
   std::string title;
   if (month == 1) {
@@ -97,10 +89,11 @@ void PaintNextMonth(HDC dc) {
   } else {
     title = std::string(MonthName(month)) + " " + cal.SelectedTexts.YearText.Str();
   }
-  BeginMonth(dc, title);
+  BeginMonth(state, dc, title);
   // Recorded before the first day: the item test reads the year shown.
-  nextGrid = MonthGridLayout{column, days, month, year};
-  DrawDays(dc, column, days, [](WORD) {
-    return FirstMatch(IsItemOnNextMonthDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
+  state.NextGrid = MonthGridLayout{column, days, month, year};
+  const auto onDay = [&state](const TodoItem& item) { return IsItemOnNextMonthDay(state, item); };
+  DrawDays(state, dc, column, days, [&](WORD) {
+    return state.Store.FirstMatch(onDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
   });
 }

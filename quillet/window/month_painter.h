@@ -1,7 +1,8 @@
 // The two month calendars: the selected month (selected day in blue) and
 // the month after it. A day that carries an item is black, any other day
-// light grey. What each paint drew is kept as its MonthGridLayout, which
-// the click on a month pane maps its point with.
+// light grey. What each paint drew is kept in the run state as its
+// MonthGridLayout (SelectedGrid, NextGrid), which the click on a month pane
+// maps its point with.
 //
 //   title            at 40, 0    month name, a blank, the year
 //   weekday header   at 0, 15    "  S  M  T  W  T  F  S"
@@ -10,18 +11,9 @@
 
 #include "platform/platform.h"
 #include "quillet/store/todo_item.h"
+#include "quillet/window/month_grid_layout.h"
 
-struct MonthGridLayout {
-  WORD FirstColumn = 0;  // column of day 1, 0 = Sunday
-  WORD DaysShown = 0;
-  WORD ShownMonth = 0;   // next-month pane only
-  WORD ShownYear = 0;    // next-month pane only
-};
-
-// Zero until the first paint of their pane.
-MonthGridLayout& SelectedGrid();
-MonthGridLayout& NextGrid();
-void ResetMonthGrids();
+struct ReminderState;
 
 inline constexpr COLORREF kSelectedDayColor = RGB(0, 0, 255);
 inline constexpr COLORREF kDayWithItemsColor = RGB(0, 0, 0);
@@ -33,10 +25,10 @@ inline constexpr int kGridTop = 30;
 inline constexpr int kColumnWidth = 24;
 inline constexpr int kRowHeight = 15;
 
-void PaintSelectedMonth(HDC dc);
-void PaintNextMonth(HDC dc);
+void PaintSelectedMonth(ReminderState& state, HDC dc);
+void PaintNextMonth(ReminderState& state, HDC dc);
 
-// The item tests, for the day being painted (both read the year, month and
-// day fields of the item as numbers).
-bool IsItemOnSelectedMonthDay(const TodoItem& item);
-bool IsItemOnNextMonthDay(const TodoItem& item);
+// The item tests, for the day being painted (PaintedDay); both read the
+// year, month and day fields of the item as numbers.
+bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item);
+bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item);

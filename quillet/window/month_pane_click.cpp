@@ -2,6 +2,7 @@
 
 #include "quillet/calendar/calendar_state.h"
 #include "quillet/window/refresh.h"
+#include "quillet/window/reminder_state.h"
 
 GridHit DayAtPoint(const MonthGridLayout& grid, WORD x, WORD y) {
   if (y < kGridTop || x < kGridLeft) return {};
@@ -13,11 +14,11 @@ GridHit DayAtPoint(const MonthGridLayout& grid, WORD x, WORD y) {
   return GridHit{static_cast<WORD>(cell), static_cast<WORD>(column)};
 }
 
-bool MonthPaneClick(bool inNextMonth, WORD x, WORD y) {
-  const MonthGridLayout& grid = inNextMonth ? NextGrid() : SelectedGrid();
+bool MonthPaneClick(ReminderState& state, bool inNextMonth, WORD x, WORD y) {
+  const MonthGridLayout& grid = inNextMonth ? state.NextGrid : state.SelectedGrid;
   const GridHit hit = DayAtPoint(grid, x, y);
   if (hit.Day == 0) return false;
-  CalendarDate& date = Calendar().SelectedDate;
+  CalendarDate& date = state.Calendar.SelectedDate;
   date.Day = hit.Day;
   if (inNextMonth) {
     date.Month = grid.ShownMonth;
@@ -25,6 +26,6 @@ bool MonthPaneClick(bool inNextMonth, WORD x, WORD y) {
   }
   // The column is the weekday; 0 (Sunday) becomes 7 in the refresh.
   date.Weekday = hit.Column;
-  Refresh();
+  Refresh(state);
   return true;
 }

@@ -7,6 +7,8 @@
 
 #include "quillet/window/month_painter.h"
 
+struct ReminderState;
+
 struct GridHit {
   WORD Day = 0;     // 0: no day there
   WORD Column = 0;  // 0 = Sunday .. 6 = Saturday
@@ -17,4 +19,4 @@ GridHit DayAtPoint(const MonthGridLayout& grid, WORD x, WORD y);
 // Selects the day under (x, y) in the selected-month pane (`inNextMonth`
 // false) or the next-month pane, then refreshes. Returns false (and does
 // nothing) when no day is there.
-bool MonthPaneClick(bool inNextMonth, WORD x, WORD y);
+bool MonthPaneClick(ReminderState& state, bool inNextMonth, WORD x, WORD y);

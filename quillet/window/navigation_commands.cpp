@@ -3,28 +3,29 @@
 #include "quillet/calendar/navigation.h"
 #include "quillet/window/main_window.h"
 #include "quillet/window/refresh.h"
+#include "quillet/window/reminder_state.h"
 
 void MainWindow::PreviousMonthCommand(TMessage&) {
-  PreviousMonth();
-  Refresh();
+  PreviousMonth(State.Calendar);
+  Refresh(State);
 }
 
 void MainWindow::NextMonthCommand(TMessage&) {
-  NextMonth();
-  Refresh();
+  NextMonth(State.Calendar);
+  Refresh(State);
 }
 
 void MainWindow::PreviousDayCommand(TMessage&) {
-  PreviousDay();
-  Refresh();
+  PreviousDay(State.Calendar);
+  Refresh(State);
 }
 
 void MainWindow::NextDayCommand(TMessage&) {
-  NextDay();
-  Refresh();
+  NextDay(State.Calendar);
+  Refresh(State);
 }
 
 void MainWindow::ReturnCommand(TMessage&) {
-  ReturnToToday();
-  Refresh();
+  ReturnToToday(State.Calendar);
+  Refresh(State);
 }

@@ -5,8 +5,7 @@
 #include "quillet/calendar/calendar_state.h"
 #include "quillet/window/calendar_pane.h"
 #include "quillet/window/item_lists.h"
-#include "quillet/window/main_window_parts.h"
-#include "quillet/store/day_queries.h"
+#include "quillet/window/reminder_state.h"
 
 namespace {
 
@@ -23,16 +22,16 @@ void Invalidate(TWindow* pane) {
 
 }  // namespace
 
-void Refresh() {
-  NormaliseDate();
-  UpdateDayCounts();
-  FillDayList();
-  MainWindowParts& parts = Parts();
+void Refresh(ReminderState& state) {
+  NormaliseDate(state.Calendar);
+  UpdateDayCounts(state.Counts, state.Store, state.Calendar);
+  FillDayList(state);
+  MainWindowParts& parts = state.Parts;
   Invalidate(parts.SelectedMonthPane);
   Invalidate(parts.NextMonthPane);
   RepaintNow(parts.SelectedMonthPane);
   RepaintNow(parts.NextMonthPane);
-  const std::string_view caption = Calendar().SelectedCaption.View();
+  const std::string_view caption = state.Calendar.SelectedCaption.View();
   const std::size_t length = caption.size() < sizeof paneTitleBuffer - 1 ? caption.size() : sizeof paneTitleBuffer - 1;
   std::memcpy(paneTitleBuffer, caption.data(), length);
   paneTitleBuffer[length] = '\0';

@@ -5,4 +5,6 @@
 // due list and never touches the item selection.
 #pragma once
 
-void Refresh();
+struct ReminderState;
+
+void Refresh(ReminderState& state);

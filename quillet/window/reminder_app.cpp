@@ -5,11 +5,20 @@
 
 #include "quillet/window/main_window.h"
 #include "quillet/window/reminder_ids.h"
+#include "quillet/window/reminder_state.h"
 #include "quillet/window/reminder_texts.h"
 #include "quillet/resources/quillet_resources.h"
 
 ReminderApp::ReminderApp(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand)
-    : TApplication(texts::kApplicationName, instance, previousInstance, commandLine, showCommand) {}
+    : TApplication(texts::kApplicationName, instance, previousInstance, commandLine, showCommand),
+      state_(std::make_unique<ReminderState>()) {}
+
+// The windows work on the state until they are gone, so the main window
+// goes first (the library's destructor would release it after the state).
+ReminderApp::~ReminderApp() {
+  delete MainWindow;
+  MainWindow = nullptr;
+}
 
 void ReminderApp::InitApplication() { FirstInstance = true; }
 
@@ -26,7 +35,7 @@ void ReminderApp::InitMainWindow() {
     std::fflush(nullptr);
     std::exit(0);
   }
-  MainWindow = new ::MainWindow();
+  MainWindow = new ::MainWindow(*state_);
 }
 
 // The library's loop when the status is 0; otherwise its error report

@@ -16,9 +16,11 @@ inline bool operator==(const CalendarDate& a, const CalendarDate& b) {
   return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Weekday == b.Weekday;
 }
 
-inline void SelectDate(CalendarDate date) {
-  ResetCalendar();
-  Calendar().SelectedDate = date;
+// A fresh calendar state with `date` selected.
+inline CalendarState SelectDate(CalendarDate date) {
+  CalendarState calendar;
+  calendar.SelectedDate = date;
+  return calendar;
 }
 
 // 0 = Sunday .. 6 = Saturday, from the real calendar.

@@ -48,44 +48,44 @@ TEST(BuildDateTexts, BuildsKeysAndCaptionsByteForByte) {
       {{12345, 10, 31, 2}, "Tue", "31", "Oct.", "1234", "34/10/31", "1234 Tue. Oct. 31"},
   };
   for (const TextsCase& c : cases) {
-    SelectDate(c.date);
-    BuildDateTexts();
-    const DateTexts& t = Calendar().SelectedTexts;
+    CalendarState calendar = SelectDate(c.date);
+    BuildDateTexts(calendar);
+    const DateTexts& t = calendar.SelectedTexts;
     SCOPED_TRACE(testing::Message() << c.date);
     EXPECT_EQ(t.DayNameText.View(), c.dayName);
     EXPECT_EQ(t.DayText.View(), c.dayText);
     EXPECT_EQ(t.MonthAbbrevText.View(), c.monthAbbrev);
     EXPECT_EQ(t.YearText.View(), c.yearText);
     EXPECT_EQ(t.Key.View(), c.key);
-    EXPECT_EQ(SelectedKey().View(), c.key);
-    EXPECT_EQ(Calendar().SelectedCaption.View(), c.caption);
+    EXPECT_EQ(SelectedKey(calendar).View(), c.key);
+    EXPECT_EQ(calendar.SelectedCaption.View(), c.caption);
   }
 }
 
 TEST(BuildDateTexts, CutsTheCaptionTo18Characters) {
-  SelectDate({1992, 1, 100, 1});  // a day of three digits, outside every month
-  BuildDateTexts();
-  EXPECT_EQ(Calendar().SelectedTexts.DayText.View(), "100");
-  EXPECT_EQ(Calendar().SelectedCaption.View(), "1992 Mon. Jan. 100");
-  EXPECT_EQ(Calendar().SelectedCaption.Length(), 18u);
+  CalendarState calendar = SelectDate({1992, 1, 100, 1});  // a day of three digits, outside every month
+  BuildDateTexts(calendar);
+  EXPECT_EQ(calendar.SelectedTexts.DayText.View(), "100");
+  EXPECT_EQ(calendar.SelectedCaption.View(), "1992 Mon. Jan. 100");
+  EXPECT_EQ(calendar.SelectedCaption.Length(), 18u);
 }
 
 TEST(BuildDateTexts, SurvivesIndicesOutsideTheTables) {
-  SelectDate({1992, 14, 3, 9});
-  BuildDateTexts();
-  EXPECT_EQ(Calendar().SelectedTexts.DayNameText.View(), "");
-  EXPECT_EQ(Calendar().SelectedTexts.MonthAbbrevText.View(), "");
-  EXPECT_EQ(SelectedKey().View(), "92/14/03");
+  CalendarState calendar = SelectDate({1992, 14, 3, 9});
+  BuildDateTexts(calendar);
+  EXPECT_EQ(calendar.SelectedTexts.DayNameText.View(), "");
+  EXPECT_EQ(calendar.SelectedTexts.MonthAbbrevText.View(), "");
+  EXPECT_EQ(SelectedKey(calendar).View(), "92/14/03");
 }
 
 TEST(InitialiseCalendar, ReadsTheSystemDateIntoBothDates) {
   SetVirtualClock(DosDate{1992, 1, 5, 0}, DosTime{23, 59, 0, 0});
-  ResetCalendar();
-  InitialiseCalendar();
-  const CalendarState& s = Calendar();
+  CalendarState calendar;
+  InitialiseCalendar(calendar);
+  const CalendarState& s = calendar;
   EXPECT_EQ(s.SelectedDate, (CalendarDate{1992, 1, 5, 0}));
   EXPECT_EQ(s.Today, (CalendarDate{1992, 1, 5, 0}));
-  EXPECT_EQ(TodayKey().View(), "92/01/05");
+  EXPECT_EQ(TodayKey(calendar).View(), "92/01/05");
   EXPECT_EQ(s.TodayCaption.View(), "1992 Sun. Jan.  5");
   EXPECT_EQ(s.SelectedCaption.View(), "1992 Sun. Jan.  5");
   EXPECT_TRUE(s.TodayTexts == s.SelectedTexts);
@@ -93,8 +93,8 @@ TEST(InitialiseCalendar, ReadsTheSystemDateIntoBothDates) {
   // Today stays the start-up date after midnight has passed.
   AdvanceVirtualClock(2 * 60 * 1000);
   EXPECT_EQ(DosGetDate().day, 6);
-  EXPECT_EQ(Calendar().Today, (CalendarDate{1992, 1, 5, 0}));
-  EXPECT_EQ(TodayKey().View(), "92/01/05");
+  EXPECT_EQ(calendar.Today, (CalendarDate{1992, 1, 5, 0}));
+  EXPECT_EQ(TodayKey(calendar).View(), "92/01/05");
   UseRealClock();
 }
 

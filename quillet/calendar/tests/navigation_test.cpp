@@ -10,12 +10,12 @@
 
 namespace {
 
-using Step = void (*)();
+using Step = void (*)(CalendarState&);
 
 // A command's step followed by the repair that its refresh begins with.
-void StepAndRepair(Step step) {
-  step();
-  NormaliseDate();
+void StepAndRepair(CalendarState& calendar, Step step) {
+  step(calendar);
+  NormaliseDate(calendar);
 }
 
 struct StepCase {
@@ -46,33 +46,33 @@ TEST(Navigation, StepsAcrossMonthEndsAndYears) {
       {"previous day, Mon", PreviousDay, {1992, 1, 6, 1}, {1992, 1, 5, 7}},
   };
   for (const StepCase& c : cases) {
-    SelectDate(c.from);
-    StepAndRepair(c.step);
-    EXPECT_EQ(Calendar().SelectedDate, c.to) << c.what;
+    CalendarState calendar = SelectDate(c.from);
+    StepAndRepair(calendar, c.step);
+    EXPECT_EQ(calendar.SelectedDate, c.to) << c.what;
   }
 }
 
 TEST(Navigation, PreviousDayFromAStartOnSundayShowsSaturday) {
   SetVirtualClock(DosDate{1992, 1, 5, 0}, DosTime{9, 0, 0, 0});
-  ResetCalendar();
-  InitialiseCalendar();
+  CalendarState calendar;
+  InitialiseCalendar(calendar);
   UseRealClock();
-  StepAndRepair(PreviousDay);
-  EXPECT_EQ(Calendar().SelectedCaption.View(), "1992 Sat. Jan.  4");
+  StepAndRepair(calendar, PreviousDay);
+  EXPECT_EQ(calendar.SelectedCaption.View(), "1992 Sat. Jan.  4");
 }
 
 TEST(Navigation, ReturnToTodayGoesBackToTheStartUpDate) {
   SetVirtualClock(DosDate{1993, 12, 31, 0}, DosTime{23, 59, 59, 0});
-  ResetCalendar();
-  InitialiseCalendar();
-  StepAndRepair(NextMonth);
-  StepAndRepair(NextDay);
+  CalendarState calendar;
+  InitialiseCalendar(calendar);
+  StepAndRepair(calendar, NextMonth);
+  StepAndRepair(calendar, NextDay);
   AdvanceVirtualClock(5000);  // midnight passes while the program runs
-  ReturnToToday();
-  NormaliseDate();
+  ReturnToToday(calendar);
+  NormaliseDate(calendar);
   UseRealClock();
-  EXPECT_EQ(Calendar().SelectedDate, (CalendarDate{1993, 12, 31, 5}));
-  EXPECT_EQ(SelectedKey().View(), "93/12/31");
+  EXPECT_EQ(calendar.SelectedDate, (CalendarDate{1993, 12, 31, 5}));
+  EXPECT_EQ(SelectedKey(calendar).View(), "93/12/31");
 }
 
 // The carried weekday and the repaired date agree with the true calendar
@@ -112,9 +112,9 @@ TEST(Navigation, AgreesWithTheTrueCalendarEverywhere) {
           {PreviousMonth, clampInto(prevMonthFirst)},
       };
       for (const Expectation& e : expectations) {
-        SelectDate(start);
-        StepAndRepair(e.step);
-        const CalendarDate& got = Calendar().SelectedDate;
+        CalendarState calendar = SelectDate(start);
+        StepAndRepair(calendar, e.step);
+        const CalendarDate& got = calendar.SelectedDate;
         const int ey = static_cast<int>(e.to.year());
         const unsigned em = static_cast<unsigned>(e.to.month());
         const unsigned ed = static_cast<unsigned>(e.to.day());
@@ -132,9 +132,9 @@ TEST(Navigation, AgreesWithTheTrueCalendarEverywhere) {
 TEST(Navigation, MonthStepsKeepDaysUpTo28) {
   for (WORD day = 1; day <= 28; ++day) {
     for (Step step : {NextMonth, PreviousMonth}) {
-      SelectDate({1993, 3, day, 1});
-      StepAndRepair(step);
-      EXPECT_EQ(Calendar().SelectedDate.Day, day);
+      CalendarState calendar = SelectDate({1993, 3, day, 1});
+      StepAndRepair(calendar, step);
+      EXPECT_EQ(calendar.SelectedDate.Day, day);
     }
   }
 }

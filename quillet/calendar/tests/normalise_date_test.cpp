@@ -35,18 +35,18 @@ TEST(NormaliseDate, RepairsADateOneStepOutOfRange) {
       {{1992, 6, 45, 3}, {1992, 7, 1, 3}, "92/07/01"},
   };
   for (const NormaliseCase& c : cases) {
-    SelectDate(c.before);
-    NormaliseDate();
-    EXPECT_EQ(Calendar().SelectedDate, c.after) << "from " << c.before;
-    EXPECT_EQ(SelectedKey().View(), c.key) << "from " << c.before;
+    CalendarState calendar = SelectDate(c.before);
+    NormaliseDate(calendar);
+    EXPECT_EQ(calendar.SelectedDate, c.after) << "from " << c.before;
+    EXPECT_EQ(SelectedKey(calendar).View(), c.key) << "from " << c.before;
   }
 }
 
 TEST(NormaliseDate, RebuildsTheCaptionWithSundayAsSeven) {
-  SelectDate({1992, 1, 5, 0});
-  NormaliseDate();
-  EXPECT_EQ(Calendar().SelectedDate.Weekday, 7);
-  EXPECT_EQ(Calendar().SelectedCaption.View(), "1992 Sun. Jan.  5");
+  CalendarState calendar = SelectDate({1992, 1, 5, 0});
+  NormaliseDate(calendar);
+  EXPECT_EQ(calendar.SelectedDate.Weekday, 7);
+  EXPECT_EQ(calendar.SelectedCaption.View(), "1992 Sun. Jan.  5");
 }
 
 struct LeapCase {
@@ -73,8 +73,8 @@ TEST(DaysInMonth, UsesTheSelectedYear) {
       {1992, 12, 31}, {1992, 13, 31}, {1992, 7, 31}, {1992, 8, 31},
   };
   for (const LengthCase& c : cases) {
-    SelectDate({c.year, 6, 1, 1});
-    EXPECT_EQ(DaysInMonth(c.month), c.days) << c.year << " month " << c.month;
+    CalendarState calendar = SelectDate({c.year, 6, 1, 1});
+    EXPECT_EQ(DaysInMonth(calendar, c.month), c.days) << c.year << " month " << c.month;
   }
 }
 

@@ -26,9 +26,9 @@ std::string ItemText(int i) {
   return std::string(key) + " reminder number " + std::to_string(i) + " to do";
 }
 
-void FillThousand() {
-  ResetStore();
-  for (int i = 0; i < 1000; ++i) InsertItem(std::make_unique<TodoItem>(ItemText(i)));
+void FillThousand(TodoStore& store) {
+  store.ResetStore();
+  for (int i = 0; i < 1000; ++i) store.InsertItem(std::make_unique<TodoItem>(ItemText(i)));
 }
 
 // Runs the benchmark in its own scratch directory.
@@ -54,14 +54,15 @@ class BenchDirectory {
 // which makes every insertion move all the items before it.
 void LoadThousandLines(benchmark::State& state, bool reversed) {
   BenchDirectory dir;
-  FillThousand();
+  TodoStore store;
+  FillThousand(store);
   {
     std::ofstream out(kDataFileName, std::ios::binary);
-    for (int n = 0; n < 1000; ++n) out << ItemAt(reversed ? 999 - n : n).Text() << "\r\n";
+    for (int n = 0; n < 1000; ++n) out << store.ItemAt(reversed ? 999 - n : n).Text() << "\r\n";
   }
   for (auto _ : state) {
-    LoadStore();
-    benchmark::DoNotOptimize(ItemCount());
+    LoadStore(store);
+    benchmark::DoNotOptimize(store.ItemCount());
   }
 }
 
@@ -73,19 +74,22 @@ BENCHMARK(BM_LoadStore1000LinesReversed)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveStore1000Items(benchmark::State& state) {
   BenchDirectory dir;
-  FillThousand();
-  for (auto _ : state) SaveStore();
+  TodoStore store;
+  FillThousand(store);
+  for (auto _ : state) SaveStore(store);
 }
 BENCHMARK(BM_SaveStore1000Items)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateDayCounts1000Items(benchmark::State& state) {
-  FillThousand();
+  TodoStore store;
+  FillThousand(store);
   SetVirtualClock(DosDate{1993, 6, 15, 2}, DosTime{});
-  ResetCalendar();
-  InitialiseCalendar();
+  CalendarState calendar;
+  InitialiseCalendar(calendar);
+  DayCounts counts;
   for (auto _ : state) {
-    UpdateDayCounts();
-    benchmark::DoNotOptimize(DayCount());
+    UpdateDayCounts(counts, store, calendar);
+    benchmark::DoNotOptimize(counts.DayCount);
   }
   UseRealClock();
 }
@@ -94,10 +98,11 @@ BENCHMARK(BM_UpdateDayCounts1000Items)->Unit(benchmark::kNanosecond);
 // A month pane asks, for each of its 31 days, whether any item carries it;
 // here no item does, so each scan runs through all 1000.
 void BM_MonthOfFirstMatchScans(benchmark::State& state) {
-  FillThousand();
+  TodoStore store;
+  FillThousand(store);
   for (auto _ : state) {
     for (int day = 1; day <= 31; ++day) {
-      const TodoItem* match = FirstMatch([day](const TodoItem& item) {
+      const TodoItem* match = store.FirstMatch([day](const TodoItem& item) {
         const FieldValue year = ReadField(item, DateField::Year);
         const FieldValue month = ReadField(item, DateField::Month);
         const FieldValue itemDay = ReadField(item, DateField::Day);

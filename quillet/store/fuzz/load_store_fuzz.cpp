@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool installed = (SetFileSystem(&fileSystem), true);
   (void)installed;
   fileSystem.content = std::string_view(reinterpret_cast<const char*>(data), size);
-  LoadStore();
-  if (ItemCount() > kStoreCapacity) std::abort();
-  for (int i = 0; i < ItemCount(); ++i) {
-    if (ItemAt(i).Text().size() > kTodoItemRoom) std::abort();
-    if (i > 0 && CompareTexts(ItemAt(i - 1).Text(), ItemAt(i).Text()) >= 0) std::abort();
+  TodoStore store;
+  LoadStore(store);
+  if (store.ItemCount() > kStoreCapacity) std::abort();
+  for (int i = 0; i < store.ItemCount(); ++i) {
+    if (store.ItemAt(i).Text().size() > kTodoItemRoom) std::abort();
+    if (i > 0 && CompareTexts(store.ItemAt(i - 1).Text(), store.ItemAt(i).Text()) >= 0) std::abort();
   }
-  ResetStore();
   return 0;
 }

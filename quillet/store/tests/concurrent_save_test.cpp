@@ -119,10 +119,11 @@ Saver StartSave(const std::string& item, int pauseAt) {
   if (saver.pid == 0) {
     ::close(status[0]);
     ::close(go[1]);
-    FillStore({item, "93/12/24 shared line"});
+    TodoStore store;
+    FillStore(store, {item, "93/12/24 shared line"});
     SteppedFileSystem stepped(pauseAt, status[1], go[0]);
     SetFileSystem(&stepped);
-    SaveStore();
+    SaveStore(store);
     Signal(status[1], kSaved);
     ::_exit(0);
   }
@@ -171,12 +172,13 @@ void Release(Saver& saver) {
 
 // How many file-system calls one save makes when nothing is in its way.
 int CallsOfOneSave() {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kDataFileName, ContentOf("93/12/24 old"));
   FaultyFileSystem counting;
   ScopedFileSystem use(counting);
-  FillStore({"93/12/24 count"});
-  SaveStore();
+  FillStore(store, {"93/12/24 count"});
+  SaveStore(store);
   return static_cast<int>(counting.Log().size());
 }
 
@@ -240,10 +242,10 @@ TEST(ConcurrentSave, TwoProcessesSavingInALoopWhileAThirdReads) {
   for (const auto* texts : {&textsA, &textsB}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      ResetStore();
-      for (const std::string& t : *texts) InsertItem(std::make_unique<TodoItem>(t));
+      TodoStore store;
+      for (const std::string& t : *texts) store.InsertItem(std::make_unique<TodoItem>(t));
       for (int i = 0; i < kSaves; ++i) {
-        SaveStore();
+        SaveStore(store);
         const std::string data = ReadBytes(kDataFileName);
         if (data != contentA && data != contentB) ::_exit(99);
       }

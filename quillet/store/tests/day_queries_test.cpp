@@ -10,13 +10,15 @@
 
 namespace {
 
-void SelectAndCount(CalendarDate selected, DosDate now) {
-  ResetCalendar();
-  Calendar().SelectedDate = selected;
-  BuildDateTexts();
+DayCounts SelectAndCount(const TodoStore& store, CalendarDate selected, DosDate now) {
+  CalendarState calendar;
+  calendar.SelectedDate = selected;
+  BuildDateTexts(calendar);
   SetVirtualClock(now, DosTime{12, 0, 0, 0});
-  UpdateDayCounts();
+  DayCounts counts;
+  UpdateDayCounts(counts, store, calendar);
   UseRealClock();
+  return counts;
 }
 
 struct CountCase {
@@ -53,40 +55,44 @@ TEST(UpdateDayCounts, FindsTheRunsOfTheSelectedDayAndTheDueItems) {
       {"Sunday as 7 is no different", {1993, 2, 28, 7}, {1993, 2, 28, 0}, 2, 1, 3},
   };
   for (const CountCase& c : cases) {
-    FillStore(kItems);
-    SelectAndCount(c.selected, c.now);
-    EXPECT_EQ(DayFirstIndex(), c.dayFirstIndex) << c.what;
-    EXPECT_EQ(DayCount(), c.dayCount) << c.what;
-    EXPECT_EQ(DueCount(), c.dueCount) << c.what;
+    TodoStore store;
+    FillStore(store, kItems);
+    const DayCounts counts = SelectAndCount(store, c.selected, c.now);
+    EXPECT_EQ(counts.DayFirstIndex, c.dayFirstIndex) << c.what;
+    EXPECT_EQ(counts.DayCount, c.dayCount) << c.what;
+    EXPECT_EQ(counts.DueCount, c.dueCount) << c.what;
   }
 }
 
 TEST(UpdateDayCounts, AnEmptyStoreGivesZeros) {
-  ResetStore();
-  SelectAndCount({1993, 12, 24, 5}, {1993, 12, 24, 5});
-  EXPECT_EQ(DayFirstIndex(), 0);
-  EXPECT_EQ(DayCount(), 0);
-  EXPECT_EQ(DueCount(), 0);
+  TodoStore store;
+  const DayCounts counts = SelectAndCount(store, {1993, 12, 24, 5}, {1993, 12, 24, 5});
+  EXPECT_EQ(counts.DayFirstIndex, 0);
+  EXPECT_EQ(counts.DayCount, 0);
+  EXPECT_EQ(counts.DueCount, 0);
 }
 
 TEST(UpdateDayCounts, OnTheCurrentDayTheDayRunEndsWhereTheDueRunEnds) {
-  FillStore(kItems);
+  TodoStore store;
+  FillStore(store, kItems);
   for (WORD day : {23, 24, 25, 31}) {
-    SelectAndCount({1993, 12, day, 1}, {1993, 12, day, 1});
-    EXPECT_EQ(DayFirstIndex() + DayCount(), DueCount()) << day;
+    const DayCounts counts = SelectAndCount(store, {1993, 12, day, 1}, {1993, 12, day, 1});
+    EXPECT_EQ(counts.DayFirstIndex + counts.DayCount, counts.DueCount) << day;
   }
 }
 
 TEST(UpdateDayCounts, LeavesTheSelectedDateAndItsTextsAsTheyWere) {
-  FillStore(kItems);
-  ResetCalendar();
-  Calendar().SelectedDate = {1993, 12, 31, 0};  // Sunday still as 0
-  BuildDateTexts();
-  const CalendarState before = Calendar();
+  TodoStore store;
+  FillStore(store, kItems);
+  CalendarState calendar;
+  calendar.SelectedDate = {1993, 12, 31, 0};  // Sunday still as 0
+  BuildDateTexts(calendar);
+  const CalendarState before = calendar;
   SetVirtualClock(DosDate{1994, 2, 28, 1}, DosTime{});
-  UpdateDayCounts();
+  DayCounts counts;
+  UpdateDayCounts(counts, store, calendar);
   UseRealClock();
-  const CalendarState& after = Calendar();
+  const CalendarState& after = calendar;
   EXPECT_EQ(after.SelectedDate.Year, before.SelectedDate.Year);
   EXPECT_EQ(after.SelectedDate.Month, before.SelectedDate.Month);
   EXPECT_EQ(after.SelectedDate.Day, before.SelectedDate.Day);
@@ -97,24 +103,27 @@ TEST(UpdateDayCounts, LeavesTheSelectedDateAndItsTextsAsTheyWere) {
 }
 
 TEST(UpdateDayCounts, ReadsTheSystemDateEachTime) {
-  FillStore({"93/12/24 a", "93/12/25 b"});
-  ResetCalendar();
-  Calendar().SelectedDate = {1993, 12, 24, 5};
-  BuildDateTexts();
+  TodoStore store;
+  FillStore(store, {"93/12/24 a", "93/12/25 b"});
+  CalendarState calendar;
+  calendar.SelectedDate = {1993, 12, 24, 5};
+  BuildDateTexts(calendar);
   SetVirtualClock(DosDate{1993, 12, 24, 5}, DosTime{23, 59, 59, 0});
-  UpdateDayCounts();
-  EXPECT_EQ(DueCount(), 1);
+  DayCounts counts;
+  UpdateDayCounts(counts, store, calendar);
+  EXPECT_EQ(counts.DueCount, 1);
   AdvanceVirtualClock(2000);  // past midnight
-  UpdateDayCounts();
+  UpdateDayCounts(counts, store, calendar);
   UseRealClock();
-  EXPECT_EQ(DueCount(), 2);
+  EXPECT_EQ(counts.DueCount, 2);
 }
 
 // 31 December of a year ending in 99: the following day's key 00/01/01
 // sorts before every item of that year, so the day's run ends with the
 // store instead.
 TEST(UpdateDayCounts, The31DecemberOfA99YearListsItsItems) {
-  FillStore({"00/01/01 new year", "99/12/30 x", "99/12/31 a", "99/12/31 b"});
+  TodoStore store;
+  FillStore(store, {"00/01/01 new year", "99/12/30 x", "99/12/31 a", "99/12/31 b"});
   const CountCase cases[] = {
       {"31 Dec 1999", {1999, 12, 31, 5}, {1999, 12, 30, 4}, 2, 2, 2},
       {"31 Dec 2099", {2099, 12, 31, 4}, {1999, 12, 30, 4}, 2, 2, 2},
@@ -125,10 +134,10 @@ TEST(UpdateDayCounts, The31DecemberOfA99YearListsItsItems) {
       {"due on 1 Jan 2000", {2000, 1, 1, 6}, {2000, 1, 1, 6}, 0, 1, 1},
   };
   for (const CountCase& c : cases) {
-    SelectAndCount(c.selected, c.now);
-    EXPECT_EQ(DayFirstIndex(), c.dayFirstIndex) << c.what;
-    EXPECT_EQ(DayCount(), c.dayCount) << c.what;
-    EXPECT_EQ(DueCount(), c.dueCount) << c.what;
+    const DayCounts counts = SelectAndCount(store, c.selected, c.now);
+    EXPECT_EQ(counts.DayFirstIndex, c.dayFirstIndex) << c.what;
+    EXPECT_EQ(counts.DayCount, c.dayCount) << c.what;
+    EXPECT_EQ(counts.DueCount, c.dueCount) << c.what;
   }
 }
 

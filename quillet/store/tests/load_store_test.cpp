@@ -26,6 +26,7 @@ struct LoadCase {
 };
 
 TEST(LoadStore, FollowsTheTextReadingRules) {
+  TodoStore store;
   const std::string fifty(50, 'a');
   const LoadCase cases[] = {
       {"empty file", "", {}},
@@ -46,38 +47,42 @@ TEST(LoadStore, FollowsTheTextReadingRules) {
   for (const LoadCase& c : cases) {
     ScratchDirectory dir;
     WriteBytes(kDataFileName, c.bytes);
-    LoadStore();
-    EXPECT_EQ(StoreTexts(), c.items) << c.what;
+    LoadStore(store);
+    EXPECT_EQ(StoreTexts(store), c.items) << c.what;
   }
 }
 
 TEST(LoadStore, LineEndsSplitAcrossReadBlocksStillCount) {
+  TodoStore store;
   // A CR at the end of one read block and its LF at the start of the next.
   ScratchDirectory dir;
   std::string bytes(8191, 'x');
   bytes += "\r\nsecond\r\n";
   WriteBytes(kDataFileName, bytes);
-  LoadStore();
-  EXPECT_EQ(StoreTexts(), (Texts{"second", std::string(50, 'x')}));
+  LoadStore(store);
+  EXPECT_EQ(StoreTexts(store), (Texts{"second", std::string(50, 'x')}));
 }
 
 TEST(LoadStore, WithoutADataFileTheStoreIsEmpty) {
+  TodoStore store;
   ScratchDirectory dir;
-  FillStore({"left over"});
-  LoadStore();
-  EXPECT_EQ(ItemCount(), 0);
+  FillStore(store, {"left over"});
+  LoadStore(store);
+  EXPECT_EQ(store.ItemCount(), 0);
 }
 
 TEST(LoadStore, ADirectoryNamedLikeTheDataFileGivesAnEmptyStore) {
+  TodoStore store;
   ScratchDirectory dir;
   std::filesystem::create_directory(kDataFileName);
-  LoadStore();
-  EXPECT_EQ(ItemCount(), 0);
+  LoadStore(store);
+  EXPECT_EQ(store.ItemCount(), 0);
 }
 
 // A pipe would wait for a writer, /dev/zero would never end: neither is a
 // data file, and loading must come back at once with an empty store.
 TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
+  TodoStore store;
   for (const char* kind : {"pipe", "link to /dev/zero", "link to /dev/urandom"}) {
     ScratchDirectory dir;
     if (std::string(kind) == "pipe") {
@@ -88,9 +93,9 @@ TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
     EXPECT_EXIT(
         {
           ::alarm(5);
-          FillStore({"left over"});
-          LoadStore();
-          std::exit(ItemCount() == 0 ? 0 : 1);
+          FillStore(store, {"left over"});
+          LoadStore(store);
+          std::exit(store.ItemCount() == 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "")
         << kind;
@@ -98,22 +103,24 @@ TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
 }
 
 TEST(LoadStore, AFileThatCannotBeOpenedGivesAnEmptyStore) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kDataFileName, "a\r\n");
   FaultyFileSystem fs;
   fs.FailOccurrence(FsOp::Open, 1, EACCES);
   ScopedFileSystem use(fs);
-  LoadStore();
-  EXPECT_EQ(ItemCount(), 0);
+  LoadStore(store);
+  EXPECT_EQ(store.ItemCount(), 0);
 }
 
 TEST(LoadStoreDeathTest, AReadErrorEndsTheProgramWithTheErrorNumber) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kDataFileName, "a\r\n");
   FaultyFileSystem fs;
   fs.FailOccurrence(FsOp::Read, 1, EIO);
   ScopedFileSystem use(fs);
-  EXPECT_EXIT(LoadStore(), testing::ExitedWithCode(100), "Run-time error 100");
+  EXPECT_EXIT(LoadStore(store), testing::ExitedWithCode(100), "Run-time error 100");
 }
 
 std::string NumberedLines(int count) {
@@ -123,26 +130,29 @@ std::string NumberedLines(int count) {
 }
 
 TEST(LoadStore, ReadsTheFirst1000LinesOnly) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kDataFileName, NumberedLines(1200));
-  LoadStore();
-  ASSERT_EQ(ItemCount(), 1000);
+  LoadStore(store);
+  ASSERT_EQ(store.ItemCount(), 1000);
   // The lines were written in descending order: 1200 down to 201 are read.
-  EXPECT_EQ(ItemAt(0).Text(), "93/12/24 line 100201");
-  EXPECT_EQ(ItemAt(999).Text(), "93/12/24 line 101200");
+  EXPECT_EQ(store.ItemAt(0).Text(), "93/12/24 line 100201");
+  EXPECT_EQ(store.ItemAt(999).Text(), "93/12/24 line 101200");
 }
 
 TEST(LoadStore, RepeatedLinesCountTowardsTheThousand) {
+  TodoStore store;
   ScratchDirectory dir;
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += "same\r\n";
   bytes += "late\r\n";
   WriteBytes(kDataFileName, bytes);
-  LoadStore();
-  EXPECT_EQ(StoreTexts(), (Texts{"same"}));
+  LoadStore(store);
+  EXPECT_EQ(StoreTexts(store), (Texts{"same"}));
 }
 
 TEST(LoadStore, SurvivesBadInput) {
+  TodoStore store;
   std::mt19937 random(12345);
   std::string noise(200000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
@@ -159,15 +169,15 @@ TEST(LoadStore, SurvivesBadInput) {
   for (const auto& c : cases) {
     ScratchDirectory dir;
     WriteBytes(kDataFileName, c.bytes);
-    LoadStore();
+    LoadStore(store);
     if (c.items >= 0) {
-      EXPECT_EQ(ItemCount(), c.items) << c.what;
+      EXPECT_EQ(store.ItemCount(), c.items) << c.what;
     }
-    EXPECT_LE(ItemCount(), 1000) << c.what;
-    for (int i = 0; i < ItemCount(); ++i) {
-      EXPECT_LE(ItemAt(i).Text().size(), 50u) << c.what;
+    EXPECT_LE(store.ItemCount(), 1000) << c.what;
+    for (int i = 0; i < store.ItemCount(); ++i) {
+      EXPECT_LE(store.ItemAt(i).Text().size(), 50u) << c.what;
       if (i > 0) {
-        EXPECT_LT(CompareTexts(ItemAt(i - 1).Text(), ItemAt(i).Text()), 0) << c.what;
+        EXPECT_LT(CompareTexts(store.ItemAt(i - 1).Text(), store.ItemAt(i).Text()), 0) << c.what;
       }
     }
   }

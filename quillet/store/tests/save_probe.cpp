@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: save_probe ITEM\n");
     return 2;
   }
-  LoadStore();
-  InsertItem(std::make_unique<TodoItem>(argv[1]));
-  SaveStore();
+  TodoStore store;
+  LoadStore(store);
+  store.InsertItem(std::make_unique<TodoItem>(argv[1]));
+  SaveStore(store);
   std::printf("saved\n");
   return 0;
 }

@@ -20,119 +20,129 @@ using Texts = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 TEST(SaveStore, WritesItemsInOrderWithCrLf) {
+  TodoStore store;
   ScratchDirectory dir;
-  FillStore({"93/12/25 b", "", "93/12/24 a"});
-  SaveStore();
+  FillStore(store, {"93/12/25 b", "", "93/12/24 a"});
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "\r\n93/12/24 a\r\n93/12/25 b\r\n");
 }
 
 TEST(SaveStore, AnEmptyStoreGivesAnEmptyFile) {
+  TodoStore store;
   ScratchDirectory dir;
-  ResetStore();
-  SaveStore();
+  store.ResetStore();
+  SaveStore(store);
   EXPECT_TRUE(fs::exists(kDataFileName));
   EXPECT_EQ(fs::file_size(kDataFileName), 0u);
 }
 
 TEST(SaveStore, KeepsThePreviousFileAsBackup) {
+  TodoStore store;
   ScratchDirectory dir;
-  LoadStore();  // no todo.db yet
-  InsertItem(std::make_unique<TodoItem>("93/12/24 first"));
-  SaveStore();
+  LoadStore(store);  // no todo.db yet
+  store.InsertItem(std::make_unique<TodoItem>("93/12/24 first"));
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "93/12/24 first\r\n");
   EXPECT_FALSE(fs::exists(kBackupFileName)) << "the first save makes no backup";
 
-  InsertItem(std::make_unique<TodoItem>("93/12/25 second"));
-  SaveStore();
+  store.InsertItem(std::make_unique<TodoItem>("93/12/25 second"));
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "93/12/24 first\r\n93/12/25 second\r\n");
   EXPECT_EQ(ReadBytes(kBackupFileName), "93/12/24 first\r\n");
 
-  SaveStore();
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kBackupFileName), "93/12/24 first\r\n93/12/25 second\r\n");
   EXPECT_FALSE(fs::exists(kSaveFileName));
   EXPECT_FALSE(fs::equivalent(kDataFileName, kBackupFileName));
 }
 
 TEST(SaveStore, RewritesALoadedFileSortedCutAndWithoutRepeats) {
+  TodoStore store;
   ScratchDirectory dir;
   const std::string original = "b\r\n" + std::string(60, 'c') + "\r\na\r\nb\r\n";
   WriteBytes(kDataFileName, original);
-  LoadStore();
-  SaveStore();
+  LoadStore(store);
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "a\r\nb\r\n" + std::string(50, 'c') + "\r\n");
   EXPECT_EQ(ReadBytes(kBackupFileName), original);
 }
 
 TEST(SaveStore, Of1200LinesWritesTheThousandReadAndKeepsTheWholeFileAsBackup) {
+  TodoStore store;
   ScratchDirectory dir;
   std::string original;
   for (int i = 0; i < 1200; ++i) original += "93/12/24 " + std::to_string(5000 - i) + "\r\n";
   WriteBytes(kDataFileName, original);
-  LoadStore();
-  SaveStore();
-  LoadStore();
-  EXPECT_EQ(ItemCount(), 1000);
-  EXPECT_EQ(ItemAt(0).Text(), "93/12/24 4001");  // lines 5000 down to 4001
+  LoadStore(store);
+  SaveStore(store);
+  LoadStore(store);
+  EXPECT_EQ(store.ItemCount(), 1000);
+  EXPECT_EQ(store.ItemAt(0).Text(), "93/12/24 4001");  // lines 5000 down to 4001
   EXPECT_EQ(ReadBytes(kBackupFileName), original);
-  SaveStore();
+  SaveStore(store);
   EXPECT_NE(ReadBytes(kBackupFileName), original);
 }
 
 TEST(SaveStore, LeavesABackupAloneWhenThereIsNoDataFile) {
+  TodoStore store;
   // todo.bk may then be the only copy of the data (a data file deleted or
   // lost); the save must not throw it away.
   ScratchDirectory dir;
   WriteBytes(kBackupFileName, "93/12/24 only copy\r\n");
-  LoadStore();
-  InsertItem(std::make_unique<TodoItem>("93/12/25 new"));
-  SaveStore();
+  LoadStore(store);
+  store.InsertItem(std::make_unique<TodoItem>("93/12/25 new"));
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "93/12/25 new\r\n");
   EXPECT_EQ(ReadBytes(kBackupFileName), "93/12/24 only copy\r\n");
 }
 
 TEST(SaveStore, ReplacesASaveFileLeftByAnUnfinishedSave) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kSaveFileName, "half a fi");
-  FillStore({"a"});
-  SaveStore();
+  FillStore(store, {"a"});
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "a\r\n");
   EXPECT_FALSE(fs::exists(kSaveFileName));
 }
 
 TEST(SaveStore, ReplacesANewBackupLeftByAnUnfinishedSave) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes(kDataFileName, "93/12/24 old\r\n");
   WriteBytes(kBackupFileName, "90/01/01 older\r\n");
   WriteBytes(kNewBackupFileName, "half a fi");
-  LoadStore();
-  InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
-  SaveStore();
+  LoadStore(store);
+  store.InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+  SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "93/12/24 new\r\n93/12/24 old\r\n");
   EXPECT_EQ(ReadBytes(kBackupFileName), "93/12/24 old\r\n");
   EXPECT_FALSE(fs::exists(kNewBackupFileName));
 }
 
 TEST(SaveStore, DoesNotWriteThroughALinkPlantedAsTheSaveFile) {
+  TodoStore store;
   ScratchDirectory dir;
   WriteBytes("victim", "untouched");
   fs::create_symlink("victim", kSaveFileName);
-  FillStore({"a"});
-  SaveStore();
+  FillStore(store, {"a"});
+  SaveStore(store);
   EXPECT_EQ(ReadBytes("victim"), "untouched");
   EXPECT_EQ(ReadBytes(kDataFileName), "a\r\n");
 }
 
 // The user's file keeps who may read it: a private todo.db stays private.
 TEST(SaveStore, KeepsTheModeAndOwnerOfTheDataFile) {
+  TodoStore store;
   for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664)}) {
     ScratchDirectory dir;
     WriteBytes(kDataFileName, "93/12/24 old\r\n");
     fs::permissions(kDataFileName, mode);
     const bool root = ::geteuid() == 0;
     if (root) ASSERT_EQ(::chown(kDataFileName, 4321, 4322), 0);
-    LoadStore();
-    InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
-    SaveStore();
+    LoadStore(store);
+    store.InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+    SaveStore(store);
     struct stat info {};
     ASSERT_EQ(::stat(kDataFileName, &info), 0);
     EXPECT_EQ(info.st_mode & 07777, static_cast<unsigned>(mode));
@@ -147,6 +157,7 @@ TEST(SaveStore, KeepsTheModeAndOwnerOfTheDataFile) {
 // todo.db may be a link to a file kept elsewhere; the save goes to that
 // file (its backup and its temporary file beside it) and the link stays.
 TEST(SaveStore, SavesThroughALinkIntoItsTarget) {
+  TodoStore store;
   struct LinkCase {
     const char* what;
     std::string linkTarget;  // "@" stands for the scratch folder
@@ -169,9 +180,9 @@ TEST(SaveStore, SavesThroughALinkIntoItsTarget) {
     if (target[0] == '@') target = dir.Path().string() + target.substr(1);
     fs::create_symlink(target, kDataFileName);
 
-    LoadStore();
-    InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
-    SaveStore();
+    LoadStore(store);
+    store.InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+    SaveStore(store);
     EXPECT_TRUE(fs::is_symlink(kDataFileName));
     EXPECT_EQ(fs::read_symlink(kDataFileName), target);
     EXPECT_EQ(ReadBytes(c.targetFile), "93/12/24 new\r\n93/12/24 old\r\n");
@@ -191,11 +202,11 @@ const std::string kOld = "93/12/24 old\r\n";
 const std::string kNew = "93/12/24 new\r\n93/12/24 old\r\n";
 
 // todo.db holds kOld, todo.bk kOlder, and the store the new content.
-void PrepareSave() {
+void PrepareSave(TodoStore& store) {
   WriteBytes(kBackupFileName, kOlder);
   WriteBytes(kDataFileName, kOld);
-  LoadStore();
-  InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
+  LoadStore(store);
+  store.InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
 }
 
 struct StepFailure {
@@ -209,6 +220,7 @@ struct StepFailure {
 };
 
 TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
+  TodoStore store;
   const StepFailure failures[] = {
       {"open the folder to lock it", FsOp::Open, 1, EACCES, 5, kOld, kOlder},
       {"lock the folder", FsOp::TryLock, 1, ENOLCK, 101, kOld, kOlder},
@@ -233,14 +245,14 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
   for (const StepFailure& f : failures) {
     SCOPED_TRACE(f.step);
     ScratchDirectory dir;
-    PrepareSave();
+    PrepareSave(store);
     FaultyFileSystem faulty;
     faulty.FailOccurrence(f.op, f.occurrence, f.errnoValue);
     {
       ScopedFileSystem use(faulty);
       EXPECT_EXIT(
           {
-            SaveStore();
+            SaveStore(store);
             std::exit(0);
           },
           testing::ExitedWithCode(f.exitCode), f.exitCode ? "Run-time error" : "");
@@ -255,14 +267,15 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
 // Every call of the save in turn fails; whatever happens, todo.db holds the
 // old or the new content whole, and a save that ends normally wrote the new.
 TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
+  TodoStore store;
   for (bool withDataFile : {true, false}) {
     int calls = 0;
     {
       ScratchDirectory dir;
-      if (withDataFile) PrepareSave(); else FillStore({"93/12/24 new", "93/12/24 old"});
+      if (withDataFile) PrepareSave(store); else FillStore(store, {"93/12/24 new", "93/12/24 old"});
       FaultyFileSystem counting;
       ScopedFileSystem use(counting);
-      SaveStore();
+      SaveStore(store);
       calls = static_cast<int>(counting.Log().size());
     }
     ASSERT_GE(calls, 6);
@@ -271,13 +284,13 @@ TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
         SCOPED_TRACE(testing::Message() << "call " << call << " errno " << errnoValue
                                         << (withDataFile ? "" : " (first save)"));
         ScratchDirectory dir;
-        if (withDataFile) PrepareSave(); else FillStore({"93/12/24 new", "93/12/24 old"});
+        if (withDataFile) PrepareSave(store); else FillStore(store, {"93/12/24 new", "93/12/24 old"});
         FaultyFileSystem faulty;
         faulty.FailCall(call, errnoValue);
         ScopedFileSystem use(faulty);
         EXPECT_EXIT(
             {
-              SaveStore();
+              SaveStore(store);
               std::exit(ReadBytes(kDataFileName) == kNew ? 0 : 99);
             },
             [](int status) { return !testing::ExitedWithCode(99)(status); }, "");
@@ -301,27 +314,28 @@ TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
 // old or the new content whole, and the backup that existed before the save
 // exists at every moment, with the older or the old content.
 TEST(SaveStoreDeathTest, AKillBeforeAnyCallKeepsTheBackup) {
+  TodoStore store;
   int calls = 0;
   {
     ScratchDirectory dir;
-    PrepareSave();
+    PrepareSave(store);
     FaultyFileSystem counting;
     ScopedFileSystem use(counting);
-    SaveStore();
+    SaveStore(store);
     calls = static_cast<int>(counting.Log().size());
   }
   ASSERT_GE(calls, 6);
   for (int call = 1; call <= calls + 1; ++call) {
     SCOPED_TRACE(testing::Message() << "killed before call " << call);
     ScratchDirectory dir;
-    PrepareSave();
+    PrepareSave(store);
     FaultyFileSystem faulty;
     faulty.KillBeforeCall(call);
     {
       ScopedFileSystem use(faulty);
       EXPECT_EXIT(
           {
-            SaveStore();
+            SaveStore(store);
             std::exit(0);
           },
           testing::ExitedWithCode(call <= calls ? FaultyFileSystem::kKilledExitCode : 0), "");

@@ -8,13 +8,13 @@
 
 #include "quillet/store/todo_store.h"
 
-inline void FillStore(std::initializer_list<std::string> texts) {
-  ResetStore();
-  for (const std::string& text : texts) InsertItem(std::make_unique<TodoItem>(text));
+inline void FillStore(TodoStore& store, std::initializer_list<std::string> texts) {
+  store.ResetStore();
+  for (const std::string& text : texts) store.InsertItem(std::make_unique<TodoItem>(text));
 }
 
-inline std::vector<std::string> StoreTexts() {
+inline std::vector<std::string> StoreTexts(const TodoStore& store) {
   std::vector<std::string> texts;
-  for (int i = 0; i < ItemCount(); ++i) texts.emplace_back(ItemAt(i).Text());
+  for (int i = 0; i < store.ItemCount(); ++i) texts.emplace_back(store.ItemAt(i).Text());
   return texts;
 }

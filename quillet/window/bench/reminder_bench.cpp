@@ -23,8 +23,10 @@
 #include "quillet/window/item_lists.h"
 #include "quillet/window/quillet_start.h"
 #include "quillet/window/refresh.h"
+#include "quillet/window/reminder_app.h"
 #include "quillet/window/reminder_ids.h"
 #include "quillet/window/reminder_texts.h"
+#include "quillet/window/reminder_state.h"
 #include "platform/user/program_start.h"
 #include "platform/testing/testing.h"
 #include "quillet/store/day_queries.h"
@@ -33,6 +35,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The run state of the running reminder, through its application object.
+ReminderState& Reminder() { return dynamic_cast<ReminderApp&>(*Application).State(); }
 
 HWND MainWindowHandle() {
   for (const WindowInfo& w : WindowTree())
@@ -67,7 +72,7 @@ void RunInsideReminder(benchmark::State& state, int items, const std::function<v
     if (worked) return answer();
     worked = true;
     const HWND main = MainWindowHandle();
-    if (!main || ItemCount() != items) {
+    if (!main || Reminder().Store.ItemCount() != items) {
       state.SkipWithError(main ? "the reminder did not load every item" : "the reminder showed no main window");
       if (main) PostMessage(main, WM_COMMAND, ids::kExit, 0);
       else PostQuitMessage(1);
@@ -89,7 +94,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     Headless()->SetIdleHook([&] {
       if (firstFrame != Clock::time_point{}) return false;
       firstFrame = Clock::now();
-      state.counters["items"] = ItemCount();
+      state.counters["items"] = Reminder().Store.ItemCount();
       PostMessage(MainWindowHandle(), WM_COMMAND, ids::kExit, 0);
       return true;
     });
@@ -138,15 +143,16 @@ void BM_AddThroughSaveStore(benchmark::State& state) {
         for (auto _ : state) {
           SendMessage(main, WM_COMMAND, ids::kAdd, 0);
           state.PauseTiming();
-          if (ItemCount() != 1000) {
+          if (Reminder().Store.ItemCount() != 1000) {
             state.SkipWithError("the add did not store the item");
             break;
           }
           // Back to 999 items, with the window consistent with the store.
-          RemoveItem(added);
-          UpdateDayCounts();
-          FillDueList();
-          Refresh();
+          ReminderState& reminder = Reminder();
+          reminder.Store.RemoveItem(added);
+          UpdateDayCounts(reminder.Counts, reminder.Store, reminder.Calendar);
+          FillDueList(reminder);
+          Refresh(reminder);
           state.ResumeTiming();
         }
       },

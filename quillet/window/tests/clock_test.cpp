@@ -57,9 +57,10 @@ TEST(ClockText, IsHoursMinutesSecondsWithLeadingZeros) {
       {{9, 5, 3, 50}, "09:05:03"}, {{0, 0, 0, 0}, "00:00:00"}, {{23, 59, 59, 99}, "23:59:59"}, {{12, 34, 56, 0}, "12:34:56"},
   };
   for (const auto& c : cases) {
+    ReminderState state;  // no pane: only the text
     SetVirtualClock(DosDate{1993, 12, 24, 0}, c.time);
-    UpdateClock();  // no pane: only the text
-    EXPECT_EQ(ClockText(), c.text);
+    UpdateClock(state);
+    EXPECT_EQ(ClockText(state), c.text);
   }
   UseRealClock();
 }
@@ -70,18 +71,18 @@ TEST_F(Clock, BlankUntilTheFirstTickThenDarkBlueAndCentred) {
   COLORREF color = 0;
   RECT bounds{};
   Step([&] {
-    before = std::string(ClockText());
+    before = std::string(ClockText(Reminder()));
     RECT client;
     GetClientRect(P().Clock->HWindow, &client);
     inkBefore = InkIn(P().Clock->HWindow, client);
     AdvanceVirtualClock(200);
   })
       .Step([&] {
-        EXPECT_EQ(ClockText(), "09:05:03");
+        EXPECT_EQ(ClockText(Reminder()), "09:05:03");
         bounds = InkBounds(P().Clock->HWindow, &color);
         AdvanceVirtualClock(1000);
       })
-      .Step([] { EXPECT_EQ(ClockText(), "09:05:04"); })
+      .Step([] { EXPECT_EQ(ClockText(Reminder()), "09:05:04"); })
       .Exit();
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(before, "");
@@ -96,15 +97,15 @@ TEST_F(Clock, KeepsTickingWhileTheDialogIsOpen) {
   std::vector<std::string> texts;
   Step([] { Key(VK_F5); })
       .Step([&] {
-        texts.emplace_back(ClockText());
+        texts.emplace_back(ClockText(Reminder()));
         AdvanceVirtualClock(1000);
       })
       .Step([&] {
-        texts.emplace_back(ClockText());
+        texts.emplace_back(ClockText(Reminder()));
         AdvanceVirtualClock(1000);
       })
       .Step([&] {
-        texts.emplace_back(ClockText());
+        texts.emplace_back(ClockText(Reminder()));
         EXPECT_NE(ModalWindow(), 0);
         Key(VK_ESCAPE);
       })

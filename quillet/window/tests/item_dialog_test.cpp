@@ -27,7 +27,8 @@ void Retype(int id, const std::string& text) {
 
 std::vector<std::string> StoreTexts() {
   std::vector<std::string> texts;
-  for (int i = 0; i < ItemCount(); ++i) texts.emplace_back(ItemAt(i).Text());
+  const TodoStore& store = Reminder().Store;
+  for (int i = 0; i < store.ItemCount(); ++i) texts.emplace_back(store.ItemAt(i).Text());
   return texts;
 }
 
@@ -205,7 +206,7 @@ TEST_F(ItemDialogs, EditShowsTheItemAndKeepsThePosition) {
       .Step([] {
         EXPECT_EQ(Rows(P().DayList),
                   (std::vector<std::string>{"12/24/93 - Bank", "12/24/93 - Post office", "12/24/93 - Zoo"}));
-        EXPECT_EQ(Selection().SelectedItemIndex, 1);  // the position, now another item
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 1);  // the position, now another item
         EXPECT_EQ(P().DayList->GetSelIndex(), -1);      // the refresh refilled the day list
       })
       .Exit();
@@ -227,7 +228,7 @@ TEST_F(ItemDialogs, EditToTheTextOfAnotherItemLeavesOne) {
         Key(VK_RETURN);
       })
       .Step([] {
-        EXPECT_EQ(ItemCount(), 1);
+        EXPECT_EQ(Reminder().Store.ItemCount(), 1);
         EXPECT_EQ(P().DueList->GetSelIndex(), -1);  // no row 1 any more
         Key(VK_F6);                                  // the position names no item now
       })
@@ -253,7 +254,7 @@ TEST_F(ItemDialogs, DeleteMovesTheNextRowIntoTheSelectionAndTheLastLeavesNone) {
       .Step([] {
         EXPECT_EQ(Rows(P().DueList), (std::vector<std::string>{"12/01/93 - a", "12/03/93 - c"}));
         EXPECT_EQ(P().DueList->GetSelIndex(), 1);
-        EXPECT_EQ(Selection().SelectedItemIndex, 1);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 1);
         Key(VK_F9);
       })
       .Step([] {
@@ -263,7 +264,7 @@ TEST_F(ItemDialogs, DeleteMovesTheNextRowIntoTheSelectionAndTheLastLeavesNone) {
       .Step([] {
         EXPECT_EQ(Rows(P().DueList), (std::vector<std::string>{"12/01/93 - a"}));
         EXPECT_EQ(P().DueList->GetSelIndex(), -1);
-        EXPECT_EQ(Selection().SelectedItemIndex, -1);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, -1);
         Key(VK_F9);
       })
       .Exit();

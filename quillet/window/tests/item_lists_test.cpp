@@ -60,7 +60,7 @@ TEST_F(ItemLists, KeysMoveTheHighlightInsideTheListAndSelectItsRow) {
     })
         .Step([&] {
           row = P().DueList->GetSelIndex();
-          selection = Selection();
+          selection = Reminder().Selection;
         })
         .Exit();
     EXPECT_EQ(Run(), 0);
@@ -75,14 +75,14 @@ TEST_F(ItemLists, AKeyInAnEmptyListSelectsNothing) {
   ItemSelection selection{5, 0};
   Step([] { ClickRow(P().DueList, 0); })
       .Step([] {
-        EXPECT_EQ(Selection().SelectedItemIndex, 0);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 0);
         Key(VK_F8);  // 25 December has no items
       })
       .Step([] {
         SetFocus(P().DayList->HWindow);
         Key(VK_DOWN);
       })
-      .Step([&] { selection = Selection(); })
+      .Step([&] { selection = Reminder().Selection; })
       .Exit();
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(selection.SelectedItemIndex, -1);
@@ -96,14 +96,14 @@ TEST_F(ItemLists, AClickSelectsTheRowsStorePositionAndClearsTheOtherList) {
   WriteDataFile(lines);
   Step([] { ClickRow(P().DueList, 3); })
       .Step([] {
-        EXPECT_EQ(Selection().SelectedItemIndex, 3);
-        EXPECT_EQ(Selection().FocusedList, kDueListFocused);
-        EXPECT_EQ(DayFirstIndex(), 10);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 3);
+        EXPECT_EQ(Reminder().Selection.FocusedList, kDueListFocused);
+        EXPECT_EQ(Reminder().Counts.DayFirstIndex, 10);
         ClickRow(P().DayList, 2);
       })
       .Step([] {
-        EXPECT_EQ(Selection().SelectedItemIndex, 12);
-        EXPECT_EQ(Selection().FocusedList, kDayListFocused);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 12);
+        EXPECT_EQ(Reminder().Selection.FocusedList, kDayListFocused);
         EXPECT_EQ(P().DayList->GetSelIndex(), 2);
         EXPECT_EQ(P().DueList->GetSelIndex(), -1);  // one highlight in the two lists
         EXPECT_EQ(GetFocus(), P().DayList->HWindow);
@@ -111,11 +111,11 @@ TEST_F(ItemLists, AClickSelectsTheRowsStorePositionAndClearsTheOtherList) {
       })
       .Step([] {
         EXPECT_EQ(P().DayList->GetCount(), 0);
-        EXPECT_EQ(Selection().SelectedItemIndex, 12);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 12);
         ClickClient(P().DayList->HWindow, 20, 10);
       })
       .Step([] {
-        EXPECT_EQ(Selection().SelectedItemIndex, -1);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, -1);
         // Dragging with the button held: the row where it is let go is selected.
         const HWND due = P().DueList->HWindow;
         RECT r1{}, r4{};
@@ -127,13 +127,13 @@ TEST_F(ItemLists, AClickSelectsTheRowsStorePositionAndClearsTheOtherList) {
       })
       .Step([] {
         EXPECT_EQ(P().DueList->GetSelIndex(), 4);
-        EXPECT_EQ(Selection().SelectedItemIndex, 4);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 4);
         // A typed character does not move the highlight away from the row chosen.
         Type("9");
       })
       .Step([] {
         EXPECT_EQ(P().DueList->GetSelIndex(), 4);
-        EXPECT_EQ(Selection().SelectedItemIndex, 4);
+        EXPECT_EQ(Reminder().Selection.SelectedItemIndex, 4);
       })
       .Exit();
   EXPECT_EQ(Run(), 0);

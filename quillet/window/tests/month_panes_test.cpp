@@ -28,12 +28,12 @@ TEST_F(MonthPanes, DaysAreBlueBlackOrGreyInTheirCells) {
     const CalendarPane* selected = P().SelectedMonthPane;
     const CalendarPane* next = P().NextMonthPane;
     // December 1993 begins on a Wednesday, January 1994 on a Saturday.
-    EXPECT_EQ(SelectedGrid().FirstColumn, 3);
-    EXPECT_EQ(SelectedGrid().DaysShown, 31);
-    EXPECT_EQ(NextGrid().FirstColumn, 6);
-    EXPECT_EQ(NextGrid().DaysShown, 31);
-    EXPECT_EQ(NextGrid().ShownMonth, 1);
-    EXPECT_EQ(NextGrid().ShownYear, 1994);
+    EXPECT_EQ(Reminder().SelectedGrid.FirstColumn, 3);
+    EXPECT_EQ(Reminder().SelectedGrid.DaysShown, 31);
+    EXPECT_EQ(Reminder().NextGrid.FirstColumn, 6);
+    EXPECT_EQ(Reminder().NextGrid.DaysShown, 31);
+    EXPECT_EQ(Reminder().NextGrid.ShownMonth, 1);
+    EXPECT_EQ(Reminder().NextGrid.ShownYear, 1994);
     const struct {
       const CalendarPane* pane;
       int first;
@@ -65,9 +65,9 @@ TEST_F(MonthPanes, DecemberShowsJanuaryOfTheNextYearAndAClickThereSelectsIt) {
   SetVirtualClock(DosDate{1999, 12, 24, 0}, DosTime{12, 0, 0, 0});
   WriteDataFile({"00/01/15 Millennium checks", "99/01/15 Not this one"});
   Step([] {
-    EXPECT_EQ(NextGrid().ShownMonth, 1);
-    EXPECT_EQ(NextGrid().ShownYear, 2000);
-    EXPECT_EQ(NextGrid().FirstColumn, 6);  // 1 January 2000 is a Saturday
+    EXPECT_EQ(Reminder().NextGrid.ShownMonth, 1);
+    EXPECT_EQ(Reminder().NextGrid.ShownYear, 2000);
+    EXPECT_EQ(Reminder().NextGrid.FirstColumn, 6);  // 1 January 2000 is a Saturday
     const auto [c, r] = Place(6, 15);
     EXPECT_EQ(Cell(P().NextMonthPane, c, r), std::set<COLORREF>{kBlack});
     EXPECT_EQ(Cell(P().NextMonthPane, 0, 1), std::set<COLORREF>{kGrey});  // 2 January
@@ -76,9 +76,9 @@ TEST_F(MonthPanes, DecemberShowsJanuaryOfTheNextYearAndAClickThereSelectsIt) {
       .Step([] {
         EXPECT_EQ(SelectedDayTitle(), "2000 Sat. Jan. 15");
         EXPECT_EQ(Rows(P().DayList), (std::vector<std::string>{"01/15/00 - Millennium checks"}));
-        EXPECT_EQ(SelectedGrid().FirstColumn, 6);
-        EXPECT_EQ(NextGrid().ShownMonth, 2);
-        EXPECT_EQ(NextGrid().ShownYear, 2000);
+        EXPECT_EQ(Reminder().SelectedGrid.FirstColumn, 6);
+        EXPECT_EQ(Reminder().NextGrid.ShownMonth, 2);
+        EXPECT_EQ(Reminder().NextGrid.ShownYear, 2000);
         const auto [c, r] = Place(6, 15);
         EXPECT_EQ(Cell(P().SelectedMonthPane, c, r), std::set<COLORREF>{kBlue});
       })
@@ -119,11 +119,11 @@ TEST_F(MonthPanes, LeapFebruaryHasTwentyNineDaysInBothPanes) {
   WORD nextDays = 0, selectedDays = 0;
   std::string title;
   Step([&] {
-    nextDays = NextGrid().DaysShown;
+    nextDays = Reminder().NextGrid.DaysShown;
     Key(VK_F4);
   })
       .Step([&] {
-        selectedDays = SelectedGrid().DaysShown;
+        selectedDays = Reminder().SelectedGrid.DaysShown;
         title = SelectedDayTitle();
       })
       .Exit();
@@ -137,7 +137,7 @@ TEST_F(MonthPanes, AnItemWithoutANumericYearMarksItsDayInAYearEndingInZeroZero) 
   SetVirtualClock(DosDate{2000, 3, 1, 0}, DosTime{12, 0, 0, 0});
   WriteDataFile({"xx/03/05 Which year?"});
   Step([] {
-    const auto [c, r] = Place(SelectedGrid().FirstColumn, 5);
+    const auto [c, r] = Place(Reminder().SelectedGrid.FirstColumn, 5);
     EXPECT_EQ(Cell(P().SelectedMonthPane, c, r), std::set<COLORREF>{kBlack});
   }).Exit();
   EXPECT_EQ(Run(), 0);

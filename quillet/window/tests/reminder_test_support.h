@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "quillet/window/item_list_box.h"
 #include "quillet/window/main_window_parts.h"
 #include "quillet/window/quillet_start.h"
+#include "quillet/window/reminder_app.h"
+#include "quillet/window/reminder_state.h"
 #include "platform/platform.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/program_start.h"
@@ -212,7 +215,15 @@ inline void KeyWith(UINT modifier, UINT key) {
   Headless()->KeyUp(top, modifier);
 }
 
-inline MainWindowParts& P() { return Parts(); }
+// The run state of the reminder that is running (through its application
+// object); only while a script step runs.
+inline ReminderState& Reminder() {
+  auto* reminder = dynamic_cast<ReminderApp*>(Application);
+  if (!reminder) throw std::logic_error("no reminder is running");
+  return reminder->State();
+}
+
+inline MainWindowParts& P() { return Reminder().Parts; }
 inline std::string SelectedDayTitle() { return WindowText(P().SelectedDayPane->HWindow); }
 
 }  // namespace reminder_test

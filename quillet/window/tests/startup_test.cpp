@@ -19,7 +19,7 @@ TEST_F(StartUp, WithoutADataFileTheListsAreEmptyAndOnlyTheSelectedDayIsNotGrey) 
     EXPECT_TRUE(Rows(P().DueList).empty());
     EXPECT_TRUE(Rows(P().DayList).empty());
     for (const CalendarPane* pane : {P().SelectedMonthPane, P().NextMonthPane}) {
-      const MonthGridLayout& grid = pane == P().SelectedMonthPane ? SelectedGrid() : NextGrid();
+      const MonthGridLayout& grid = pane == P().SelectedMonthPane ? Reminder().SelectedGrid : Reminder().NextGrid;
       for (int day = 1; day <= grid.DaysShown; ++day) {
         const int cell = grid.FirstColumn + day - 1;
         const int x = 12 + 24 * (cell % 7), y = 30 + 15 * (cell / 7);
@@ -42,7 +42,7 @@ TEST_F(StartUp, AMinimisedStartShowsMinimisedAndTheClockWaitsForTheFocus) {
     AdvanceVirtualClock(1000);
   })
       .Step([&] {
-        clockWhileMinimised = std::string(ClockText());
+        clockWhileMinimised = std::string(ClockText(Reminder()));
         PostMessage(HWND_BROADCAST, RestoreMessage, 0, 0);
       })
       .Step([] {
@@ -50,7 +50,7 @@ TEST_F(StartUp, AMinimisedStartShowsMinimisedAndTheClockWaitsForTheFocus) {
         EXPECT_EQ(GetFocus(), MainHwnd());
         AdvanceVirtualClock(200);
       })
-      .Step([] { EXPECT_EQ(ClockText(), "09:05:04"); })
+      .Step([] { EXPECT_EQ(ClockText(Reminder()), "09:05:04"); })
       .Exit();
   EXPECT_EQ(Run(SW_SHOWMINIMIZED), 0);
   EXPECT_EQ(clockWhileMinimised, "");
@@ -196,7 +196,7 @@ TEST_F(StartUp, APastMidnightRunKeepsTodayButCountsTheNewDayAsDue) {
   WriteDataFile({"93/12/24 Today", "93/12/25 Tomorrow"});
   Step([] { AdvanceVirtualClock(2000); })
       .Step([] {
-        EXPECT_EQ(ClockText(), "00:00:01");
+        EXPECT_EQ(ClockText(Reminder()), "00:00:01");
         Key(VK_F8);
       })
       .Step([] {
