@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ struct DisplayEvent {
 
 class DescriptorWaker;
 
+// Thrown by a Wait that nothing can ever end (no timeout, no event, no
+// descriptor, no other process to wake it): a program that would wait for
+// good ends with this message instead. Only a display without a user (the
+// headless one) can know that.
+class DisplayStall : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class DisplayBackend {
  public:
   DisplayBackend();
@@ -114,6 +124,10 @@ class DisplayBackend {
   void WatchDescriptor(int fd) { watched_ = fd; }
   // Thread-safe: ends a Wait in progress (or the next one).
   void Wake();
+  // True while something outside this thread (another process of the
+  // session) may end a wait: a display that reports stalls then waits
+  // instead. A display with a user never stalls, so it ignores this.
+  virtual void SetExternalWakeSource(bool /*present*/) {}
   // Thread-safe: queues an event as if the user had made it (scripted input,
   // keys played by another program of the session).
   void Inject(const DisplayEvent& event);

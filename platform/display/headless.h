@@ -21,9 +21,9 @@
 
 #include "platform/display/display.h"
 
-class HeadlessStall : public std::runtime_error {
+class HeadlessStall : public DisplayStall {
  public:
-  using std::runtime_error::runtime_error;
+  using DisplayStall::DisplayStall;
 };
 
 class HeadlessDisplay : public DisplayBackend {
@@ -65,7 +65,7 @@ class HeadlessDisplay : public DisplayBackend {
   // True while something outside this thread (another process of the
   // session) may wake the loop: a wait without timeout then blocks instead
   // of reporting a stall.
-  void SetExternalWakeSource(bool present);
+  void SetExternalWakeSource(bool present) override;
   int IdleCalls() const { return idleCalls_; }
 
   // --- queries

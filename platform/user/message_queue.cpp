@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "platform/display/display.h"
-#include "platform/display/headless.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/far_pointer.h"
 #include "platform/user/wm_internal.h"
@@ -208,7 +207,7 @@ void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
   installedHooks = hooks ? *hooks : RemoteWindowHooks{};
   remoteReadable = true;  // whatever came before is looked at on the next fetch
   if (!hooksInstalled && HasDisplay()) Display().WatchDescriptor(-1);
-  if (HeadlessDisplay* headless = Headless()) headless->SetExternalWakeSource(hooksInstalled);
+  if (HasDisplay()) Display().SetExternalWakeSource(hooksInstalled);
 }
 
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int sender) {

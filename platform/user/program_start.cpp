@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/display/headless.h"
 #include "platform/display/program_display.h"
 #include "platform/gdi/system_font_thread.h"
 #include "platform/user/runtime_error_box.h"
@@ -88,7 +87,7 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
   char noCommandLine[1] = {'\0'};
   try {
     return entry(kThisInstance, previous, noCommandLine, show);
-  } catch (const HeadlessStall& stall) {
+  } catch (const DisplayStall& stall) {
     std::fprintf(stderr, "%s\n", stall.what());
     return 3;
   }
