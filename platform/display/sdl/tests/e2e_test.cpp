@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/display/sdl/tests/x11_requests.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_screenshot.h"
 #include "platform/gdi/png_writer.h"
@@ -122,9 +123,15 @@ TEST_F(EndToEnd, UnderAWindowManagerTheOuterRectangleIsTheFrames) {
                                      {"WAYLAND_DISPLAY", ""}},
                                     dir_ + "/stderr.txt");
   ASSERT_GT(program, 0);
-  const auto found = xvfb_.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
-  ASSERT_EQ(found.status, 0) << ReadWholeFile(dir_ + "/stderr.txt");
-  const std::string id = found.out.substr(0, found.out.find('\n'));
+  // Searched again and again rather than with --sync: under a window
+  // manager, xdotool gives up at once on the X error that a window going
+  // away during its search (the manager's own, as it frames ours) causes.
+  std::string id;
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto found = xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "^E2E Probe$"});
+    if (found.status == 0 && !found.out.empty()) id = found.out.substr(0, found.out.find('\n'));
+    return !id.empty();
+  })) << ReadWholeFile(dir_ + "/stderr.txt");
 
   ScreenBox frame, client;
   ASSERT_TRUE(WindowOnScreen(xvfb_.Display(), id, true, &frame));
