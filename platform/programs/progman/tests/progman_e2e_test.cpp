@@ -94,6 +94,23 @@ class ProgmanEndToEnd : public ::testing::Test {
     ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
   }
+  // Once an item was started: the working folder of the reminder it
+  // started ("" with a failure when it did not come up).
+  std::string StartedReminderFolder() {
+    if (XWindow("^Quillet \\(The Reminder Program\\)").empty()) {
+      ADD_FAILURE() << "the reminder did not start: " << Read(temp_.path() + "/installer.err");
+      return {};
+    }
+    std::string reminderPid;
+    for (const std::string& line : SpyLines())
+      if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "quillet.exe") reminderPid = Field(line, 1);
+    char cwd[PATH_MAX] = {};
+    if (reminderPid.empty() || readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1) <= 0) {
+      ADD_FAILURE() << "no working folder for the reminder's process '" << reminderPid << "'";
+      return {};
+    }
+    return cwd;
+  }
   std::string Validate(const std::string& path) {
     const ChildRun run = RunChild({DESKTOP_FILE_VALIDATE, path});
     const std::string findings = ValidatorFindings(run.out);
@@ -173,14 +190,7 @@ TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder)
 
   // Enter in progman starts the reminder in the installed folder.
   PressEnterIn(progmanWindow);
-  ASSERT_FALSE(XWindow("^Quillet \\(The Reminder Program\\)").empty()) << Read(temp_.path() + "/installer.err");
-  std::string reminderPid;
-  for (const std::string& line : SpyLines())
-    if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "quillet.exe") reminderPid = Field(line, 1);
-  ASSERT_FALSE(reminderPid.empty());
-  char cwd[PATH_MAX] = {};
-  ASSERT_GT(readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1), 0);
-  EXPECT_EQ(std::string(cwd), drive_ + "/QUILLET");
+  EXPECT_EQ(StartedReminderFolder(), drive_ + "/QUILLET");
 }
 
 // As a new user: a fresh home folder (drive C:, and the desktop's folders
@@ -236,14 +246,7 @@ TEST_F(ProgmanEndToEnd, AFolderAndAGroupWithBlanksInAFreshHome) {
 
   // The item starts the reminder in its folder.
   PressEnterIn(progmanWindow);
-  ASSERT_FALSE(XWindow("^Quillet \\(The Reminder Program\\)").empty()) << Read(temp_.path() + "/installer.err");
-  std::string reminderPid;
-  for (const std::string& line : SpyLines())
-    if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "quillet.exe") reminderPid = Field(line, 1);
-  ASSERT_FALSE(reminderPid.empty());
-  char cwd[PATH_MAX] = {};
-  ASSERT_GT(readlink(("/proc/" + reminderPid + "/cwd").c_str(), cwd, sizeof cwd - 1), 0);
-  EXPECT_EQ(std::string(cwd), folder);
+  EXPECT_EQ(StartedReminderFolder(), folder);
 }
 
 }  // namespace
