@@ -1,17 +1,25 @@
 #include "platform/framework/window.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/framework/application.h"
 #include "platform/user/resources/icons.h"
+#include "platform/user/window_state.h"
 
 namespace {
 
-std::unordered_map<HWND, TWindow*>& Objects() {
-  static std::unordered_map<HWND, TWindow*> objects;
-  return objects;
+// The object a window belongs to, kept on the window itself.
+struct WindowObject {
+  TWindow* object = nullptr;
+};
+
+TWindow* ObjectOf(HWND hwnd) {
+  const WindowObject* s = FindWindowState<WindowObject>(hwnd);
+  return s ? s->object : nullptr;
 }
+
+void Bind(HWND hwnd, TWindow* object) { ResetWindowState<WindowObject>(hwnd, WindowObject{object}); }
+void Unbind(HWND hwnd) { DropWindowState<WindowObject>(hwnd); }
 
 // The object whose window is being created: it takes the first message of
 // a handle it does not know yet.
@@ -39,14 +47,12 @@ const MessageTable& TWindow::ClassTable() {
 }
 
 LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& objects = Objects();
-  auto it = objects.find(hwnd);
-  TWindow* window = it != objects.end() ? it->second : nullptr;
+  TWindow* window = ObjectOf(hwnd);
   if (!window && Creating()) {
     window = Creating();
     Creating() = nullptr;
     window->HWindow = hwnd;
-    objects[hwnd] = window;
+    Bind(hwnd, window);
   }
   if (!window) return DefWindowProc(hwnd, message, wParam, lParam);
   return window->Dispatch(message, wParam, lParam);
@@ -66,7 +72,7 @@ TWindow::TWindow(TWindow* parent, const char* title) : Parent(parent) {
 TWindow::~TWindow() {
   if (HWindow) {
     const HWND h = HWindow;
-    Objects().erase(h);
+    Unbind(h);
     HWindow = 0;
     DestroyWindow(h);
   }
@@ -85,7 +91,7 @@ TWindow::~TWindow() {
 
 void TWindow::AttachWindow(HWND hwnd) {
   HWindow = hwnd;
-  Objects()[hwnd] = this;
+  Bind(hwnd, this);
 }
 
 void TWindow::AdoptControl(HWND hwnd) {
@@ -94,13 +100,12 @@ void TWindow::AdoptControl(HWND hwnd) {
 }
 
 void TWindow::DetachWindow() {
-  if (HWindow) Objects().erase(HWindow);
+  if (HWindow) Unbind(HWindow);
   HWindow = 0;
 }
 
 TWindow* TWindow::FromHandle(HWND hwnd) {
-  auto it = Objects().find(hwnd);
-  return it == Objects().end() ? nullptr : it->second;
+  return ObjectOf(hwnd);
 }
 
 const char* TWindow::GetClassName() { return kDefaultClass; }
@@ -141,7 +146,7 @@ bool TWindow::Create() {
                                    Attr.H, Parent ? Parent->HWindow : 0, menu, instance, Attr.Param);
   Creating() = outer;
   if (!hwnd) {
-    if (HWindow) Objects().erase(HWindow);
+    if (HWindow) Unbind(HWindow);
     HWindow = 0;
     return false;
   }
@@ -234,7 +239,7 @@ void TWindow::WMDestroy(TMessage& msg) {
 
 void TWindow::WMNCDestroy(TMessage& msg) {
   DefWndProc(msg);
-  Objects().erase(HWindow);
+  Unbind(HWindow);
   HWindow = 0;
 }
 

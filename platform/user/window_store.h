@@ -29,6 +29,13 @@ struct Insets {
   int menu = 0;     // included in top
 };
 
+// A state a control or service keeps for the window (window_state.h).
+struct StateSlot {
+  using Owned = std::unique_ptr<void, void (*)(void*)>;
+  const void* key = nullptr;
+  Owned state{nullptr, nullptr};
+};
+
 struct Window {
   HWND handle = 0;
   std::shared_ptr<WindowClass> cls;
@@ -63,6 +70,9 @@ struct Window {
   // and caption (menu 0; the menu bar is the platform's).
   bool hasManagerFrame = false;
   Insets managerFrame;
+
+  // The states of controls and services, freed with the record.
+  std::vector<StateSlot> states;
 };
 
 // Returns nullptr for an unknown handle.

@@ -1,4 +1,5 @@
-// Window manager speed: sent and posted messages, text, full repaints.
+// Window manager speed: sent and posted messages, a control's own state,
+// text, full repaints.
 #include <benchmark/benchmark.h>
 
 #include "platform/gdi/gdi.h"
@@ -85,6 +86,25 @@ void BM_FullRepaint640x480With14Children(benchmark::State& state) {
   DestroyWindow(w);
 }
 BENCHMARK(BM_FullRepaint640x480With14Children);
+
+// Messages a control answers from the state it keeps for its window (its
+// state and its font), among 40 controls of one dialog-sized parent.
+void BM_ControlStateMessages(benchmark::State& state) {
+  ResetToHeadless();
+  const HWND w = CreateWindow(BenchClass(COLOR_WINDOW + 1), "B", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+  HWND last = 0;
+  for (int i = 0; i < 40; ++i)
+    last = CreateWindow(i % 2 ? "BUTTON" : "EDIT", "x", WS_CHILD, 0, 0, 50, 20, w, static_cast<HMENU>(100 + i), 0,
+                        nullptr);
+  LRESULT r = 0;
+  for (auto _ : state) {
+    r += SendMessage(last, BM_GETSTATE, 0, 0);
+    r += SendMessage(last, WM_GETFONT, 0, 0);
+    benchmark::DoNotOptimize(r);
+  }
+  DestroyWindow(w);
+}
+BENCHMARK(BM_ControlStateMessages);
 
 }  // namespace
 

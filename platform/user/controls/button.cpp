@@ -1,11 +1,11 @@
 // The push button: raised when up, pressed while the mouse holds it down
 // inside or Space is held, BN_CLICKED on release. A click takes the focus.
 #include <string>
-#include <unordered_map>
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/control_paint.h"
 #include "platform/user/controls/standard_controls.h"
+#include "platform/user/window_state.h"
 
 namespace controls {
 namespace {
@@ -16,11 +16,6 @@ struct ButtonState {
   bool spaceDown = false;
   bool focused = false;
 };
-
-std::unordered_map<HWND, ButtonState>& States() {
-  static std::unordered_map<HWND, ButtonState> states;
-  return states;
-}
 
 bool IsDefault(HWND hwnd) { return StyleKind(hwnd) == BS_DEFPUSHBUTTON; }
 
@@ -33,7 +28,7 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 }
 
 void SetPressed(HWND hwnd, bool pressed) {
-  ButtonState& s = States()[hwnd];
+  ButtonState& s = WindowState<ButtonState>(hwnd);
   if (s.pressed == pressed) return;
   s.pressed = pressed;
   Repaint(hwnd);
@@ -54,7 +49,7 @@ void Paint(HWND hwnd) {
   GetClientRect(hwnd, &client);
   const HBRUSH background = ParentColors(hwnd, dc, CTLCOLOR_BTN);
   FillRect(dc, &client, background);
-  const ButtonState& s = States()[hwnd];
+  const ButtonState& s = WindowState<ButtonState>(hwnd);
   char text[256] = {};
   GetWindowText(hwnd, text, sizeof text);
   PushButtonLook look;
@@ -74,20 +69,20 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult = 0;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   switch (message) {
-    case WM_CREATE: States()[hwnd] = ButtonState{}; return 0;
+    case WM_CREATE: ResetWindowState<ButtonState>(hwnd); return 0;
     case WM_NCDESTROY:
-      States().erase(hwnd);
+      DropWindowState<ButtonState>(hwnd);
       ForgetControlFont(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills everything
     case WM_GETDLGCODE: return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_SETFOCUS:
-      States()[hwnd].focused = true;
+      WindowState<ButtonState>(hwnd).focused = true;
       Repaint(hwnd);
       return 0;
     case WM_KILLFOCUS: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = WindowState<ButtonState>(hwnd);
       s.focused = false;
       s.spaceDown = false;
       if (s.mouseDown && GetCapture() == hwnd) ReleaseCapture();
@@ -100,18 +95,18 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      States()[hwnd].mouseDown = true;
+      WindowState<ButtonState>(hwnd).mouseDown = true;
       SetCapture(hwnd);
       SetPressed(hwnd, true);
       return 0;
     }
     case WM_MOUSEMOVE: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = WindowState<ButtonState>(hwnd);
       if (s.mouseDown) SetPressed(hwnd, Inside(hwnd, lParam) || s.spaceDown);
       return 0;
     }
     case WM_LBUTTONUP: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = WindowState<ButtonState>(hwnd);
       if (!s.mouseDown) return 0;
       s.mouseDown = false;
       if (GetCapture() == hwnd) ReleaseCapture();
@@ -120,14 +115,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) {
-        States()[hwnd].spaceDown = true;
+        WindowState<ButtonState>(hwnd).spaceDown = true;
         SetPressed(hwnd, true);
         return 0;
       }
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYUP:
       if (wParam == VK_SPACE) {
-        ButtonState& s = States()[hwnd];
+        ButtonState& s = WindowState<ButtonState>(hwnd);
         if (!s.spaceDown) return 0;
         s.spaceDown = false;
         if (!s.mouseDown) Release(hwnd, true);
@@ -135,7 +130,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CANCELMODE: {
-      ButtonState& s = States()[hwnd];
+      ButtonState& s = WindowState<ButtonState>(hwnd);
       if (s.mouseDown && GetCapture() == hwnd) ReleaseCapture();
       s.mouseDown = s.spaceDown = false;
       SetPressed(hwnd, false);
@@ -148,7 +143,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case BM_GETSTATE: {
-      const ButtonState& s = States()[hwnd];
+      const ButtonState& s = WindowState<ButtonState>(hwnd);
       return (s.pressed ? BST_PUSHED : 0) | (s.focused ? BST_FOCUS : 0);
     }
     case BM_SETSTATE: SetPressed(hwnd, wParam != 0); return 0;

@@ -1,13 +1,13 @@
 #include "platform/user/controls/control_common.h"
 
-#include <unordered_map>
+#include "platform/user/window_state.h"
 
 namespace controls {
 namespace {
-std::unordered_map<HWND, HFONT>& Fonts() {
-  static std::unordered_map<HWND, HFONT> fonts;
-  return fonts;
-}
+// The font a control was given with WM_SETFONT.
+struct ControlFontState {
+  HFONT font = 0;
+};
 }  // namespace
 
 void NotifyParent(HWND control, WORD code) {
@@ -26,16 +26,16 @@ HBRUSH ParentColors(HWND control, HDC dc, WORD kind) {
 }
 
 HFONT ControlFont(HWND control) {
-  auto it = Fonts().find(control);
-  return it == Fonts().end() ? 0 : it->second;
+  const ControlFontState* s = FindWindowState<ControlFontState>(control);
+  return s ? s->font : 0;
 }
 
 void SetControlFont(HWND control, HFONT font) {
-  if (font) Fonts()[control] = font;
-  else Fonts().erase(control);
+  if (font) WindowState<ControlFontState>(control).font = font;
+  else DropWindowState<ControlFontState>(control);
 }
 
-void ForgetControlFont(HWND control) { Fonts().erase(control); }
+void ForgetControlFont(HWND control) { DropWindowState<ControlFontState>(control); }
 
 bool HandleFontMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_SETFONT) {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/edit_model.h"
 #include "platform/user/controls/standard_controls.h"
+#include "platform/user/window_state.h"
 
 namespace controls {
 namespace {
@@ -23,11 +23,6 @@ struct EditState {
   bool dragging = false;
   bool modified = false;
 };
-
-std::unordered_map<HWND, EditState>& States() {
-  static std::unordered_map<HWND, EditState> states;
-  return states;
-}
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
@@ -79,10 +74,10 @@ void Mirror(HWND hwnd, const EditState& s) {
 }
 
 void Changed(HWND hwnd) {
-  if (auto it = States().find(hwnd); it != States().end()) {
-    it->second.modified = true;
-    Mirror(hwnd, it->second);
-    ScrollCaretIntoView(hwnd, it->second);
+  if (EditState* s = FindWindowState<EditState>(hwnd)) {
+    s->modified = true;
+    Mirror(hwnd, *s);
+    ScrollCaretIntoView(hwnd, *s);
   }
   Repaint(hwnd);
   NotifyParent(hwnd, EN_UPDATE);
@@ -158,7 +153,7 @@ void Clear(HWND hwnd, EditState& s) {
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  EditState& s = States()[hwnd];
+  EditState& s = WindowState<EditState>(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
   const HBRUSH background = ParentColors(hwnd, dc, CTLCOLOR_EDIT);
@@ -243,16 +238,16 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult = 0;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   if (message == WM_NCCREATE) {
-    States()[hwnd] = EditState{};
-    if (auto* cs = LParamTo<CREATESTRUCT>(lParam); cs && cs->lpszName) States()[hwnd].model.SetText(cs->lpszName);
+    EditState& made = ResetWindowState<EditState>(hwnd);
+    if (auto* cs = LParamTo<CREATESTRUCT>(lParam); cs && cs->lpszName) made.model.SetText(cs->lpszName);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
-  auto it = States().find(hwnd);
-  if (it == States().end()) return DefWindowProc(hwnd, message, wParam, lParam);
-  EditState& s = it->second;
+  EditState* state = FindWindowState<EditState>(hwnd);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  EditState& s = *state;
   switch (message) {
     case WM_NCDESTROY:
-      States().erase(hwnd);
+      DropWindowState<EditState>(hwnd);
       ForgetControlFont(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
@@ -284,9 +279,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      auto again = States().find(hwnd);
-      if (again == States().end()) return 0;
-      EditState& st = again->second;
+      EditState* again = FindWindowState<EditState>(hwnd);
+      if (!again) return 0;
+      EditState& st = *again;
       st.model.MoveTo(PositionAt(hwnd, st, MouseX(lParam)), (wParam & MK_SHIFT) != 0);
       st.dragging = true;
       SetCapture(hwnd);

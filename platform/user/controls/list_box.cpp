@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/scroll_bar.h"
 #include "platform/user/controls/standard_controls.h"
+#include "platform/user/window_state.h"
 
 namespace controls {
 namespace {
@@ -30,11 +30,6 @@ struct ListState {
   POINT lastMouse;
   int grab = 0;  // pointer offset inside the thumb
 };
-
-std::unordered_map<HWND, ListState>& States() {
-  static std::unordered_map<HWND, ListState> states;
-  return states;
-}
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 int Count(const ListState& s) { return static_cast<int>(s.rows.size()); }
@@ -143,7 +138,7 @@ int Find(const ListState& s, int after, const char* prefix) {
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  ListState& s = States()[hwnd];
+  ListState& s = WindowState<ListState>(hwnd);
   const RECT area = RowArea(hwnd, s);
   const HBRUSH background = ParentColors(hwnd, dc, CTLCOLOR_LISTBOX);
   const COLORREF textColor = GetTextColor(dc);
@@ -224,11 +219,11 @@ void MouseDown(HWND hwnd, ListState& s, POINT p, bool dbl) {
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!IsWindow(hwnd)) return;
-  ListState& st = States()[hwnd];
+  ListState& st = WindowState<ListState>(hwnd);
   const int row = RowAt(hwnd, st, p.y);
   if (row >= 0 && row < Count(st)) UserSelect(hwnd, st, row);
   if (!IsWindow(hwnd)) return;
-  ListState& again = States()[hwnd];
+  ListState& again = WindowState<ListState>(hwnd);
   again.tracking = Tracking::Rows;
   SetCapture(hwnd);
   if (dbl && (Style(hwnd) & LBS_NOTIFY) && again.selected >= 0) NotifyParent(hwnd, LBN_DBLCLK);
@@ -276,16 +271,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult = 0;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   if (message == WM_NCCREATE) {
-    States()[hwnd] = ListState{};
+    ResetWindowState<ListState>(hwnd);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
-  auto it = States().find(hwnd);
-  if (it == States().end()) return DefWindowProc(hwnd, message, wParam, lParam);
-  ListState& s = it->second;
+  ListState* state = FindWindowState<ListState>(hwnd);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  ListState& s = *state;
   const int index = static_cast<std::int16_t>(wParam);
   switch (message) {
     case WM_NCDESTROY:
-      States().erase(hwnd);
+      DropWindowState<ListState>(hwnd);
       ForgetControlFont(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;

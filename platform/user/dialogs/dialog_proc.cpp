@@ -1,17 +1,11 @@
 // The dialog class: the record of each dialog, its default handling of
 // messages (DefDlgProc), the focus and the default button's look.
-#include <unordered_map>
-
 #include "platform/gdi/gdi.h"
 #include "platform/user/dialogs/dialog_internal.h"
+#include "platform/user/window_state.h"
 
 namespace dialogs {
 namespace {
-
-std::unordered_map<HWND, DialogRecord>& Records() {
-  static std::unordered_map<HWND, DialogRecord> records;
-  return records;
-}
 
 LRESULT DialogCode(HWND control) { return control ? SendMessage(control, WM_GETDLGCODE, 0, 0) : 0; }
 bool IsPushButton(LRESULT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
@@ -35,18 +29,15 @@ void RestoreFocus(HWND hwnd) {
 
 }  // namespace
 
-DialogRecord* FindDialog(HWND hwnd) {
-  auto it = Records().find(hwnd);
-  return it == Records().end() ? nullptr : &it->second;
-}
+DialogRecord* FindDialog(HWND hwnd) { return FindWindowState<DialogRecord>(hwnd); }
 
-DialogRecord& AddDialog(HWND hwnd) { return Records()[hwnd] = DialogRecord{}; }
+DialogRecord& AddDialog(HWND hwnd) { return ResetWindowState<DialogRecord>(hwnd); }
 
 void RemoveDialog(HWND hwnd) {
-  auto it = Records().find(hwnd);
-  if (it == Records().end()) return;
-  if (it->second.ownsFont && it->second.font) DeleteObject(it->second.font);
-  Records().erase(it);
+  const DialogRecord* r = FindDialog(hwnd);
+  if (!r) return;
+  if (r->ownsFont && r->font) DeleteObject(r->font);
+  DropWindowState<DialogRecord>(hwnd);
 }
 
 void UpdateDefaultLook(HWND dialog, HWND focus) {

@@ -2,7 +2,6 @@
 // buttons, built in pixels from the text's measured size.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -11,6 +10,7 @@
 #include "platform/user/message_box_buttons.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/resources/icons.h"
+#include "platform/user/window_state.h"
 
 using namespace dialogs;
 
@@ -32,15 +32,10 @@ struct BoxInfo {
   POINT iconAt;
 };
 
-std::unordered_map<HWND, BoxInfo>& Boxes() {
-  static std::unordered_map<HWND, BoxInfo> boxes;
-  return boxes;
-}
-
 BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-  auto it = Boxes().find(hwnd);
-  if (it == Boxes().end()) return FALSE;
-  const BoxInfo& box = it->second;
+  const BoxInfo* found = FindWindowState<BoxInfo>(hwnd);
+  if (!found) return FALSE;
+  const BoxInfo& box = *found;
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -130,7 +125,7 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MoveWindow(hwnd, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 3, w, h, FALSE);
 
   DialogRecord& record = AddDialog(hwnd);
-  BoxInfo& info = Boxes()[hwnd];
+  BoxInfo& info = ResetWindowState<BoxInfo>(hwnd);
   info.type = type;
   info.icon = icon;
   info.iconAt = POINT{kMargin + 4, kMargin};
@@ -166,7 +161,7 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     ~Cleanup() {
       for (HWND top : disabled)
         if (IsWindow(top)) EnableWindow(top, TRUE);
-      Boxes().erase(box);
+      DropWindowState<BoxInfo>(box);
       if (IsWindow(box)) DestroyWindow(box);
     }
   };

@@ -2,10 +2,10 @@
 // look (white menus, black text, the open or chosen item in the highlight
 // colour, grey text for grayed items).
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/menus/menu_internal.h"
+#include "platform/user/window_state.h"
 
 namespace menus {
 namespace {
@@ -40,11 +40,6 @@ struct PopupState {
   int keyColumn = 0;
 };
 
-std::unordered_map<HWND, PopupState>& Popups() {
-  static std::unordered_map<HWND, PopupState> popups;
-  return popups;
-}
-
 void PaintPopup(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
@@ -52,10 +47,10 @@ void PaintPopup(HWND hwnd) {
   GetClientRect(hwnd, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
   FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
-  auto it = Popups().find(hwnd);
-  const Menu* m = it == Popups().end() ? nullptr : FindMenu(it->second.menu);
+  const PopupState* popup = FindWindowState<PopupState>(hwnd);
+  const Menu* m = popup ? FindMenu(popup->menu) : nullptr;
   if (m) {
-    const PopupState& s = it->second;
+    const PopupState& s = *popup;
     SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < m->items.size() && i < s.rows.size(); ++i) {
       const Item& item = m->items[i];
@@ -103,7 +98,7 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: PaintPopup(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_NCDESTROY: Popups().erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: DropWindowState<PopupState>(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
@@ -174,30 +169,30 @@ HWND ShowPopup(HWND owner, HMENU popup, POINT at) {
   const HWND hwnd = CreateWindowEx(0, kPopupClass, "", WS_CHILD | WS_CLIPSIBLINGS, x, at.y, width, h + 1, owner, 0, 0,
                                    nullptr);
   if (!hwnd) return 0;
-  Popups()[hwnd] = std::move(state);
+  ResetWindowState<PopupState>(hwnd, std::move(state));
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(hwnd);
   return hwnd;
 }
 
 void SetPopupHighlight(HWND popupWindow, int item) {
-  auto it = Popups().find(popupWindow);
-  if (it == Popups().end() || it->second.highlight == item) return;
-  it->second.highlight = item;
+  PopupState* s = FindWindowState<PopupState>(popupWindow);
+  if (!s || s->highlight == item) return;
+  s->highlight = item;
   InvalidateRect(popupWindow, nullptr, FALSE);
   UpdateWindow(popupWindow);
 }
 
 int PopupHighlight(HWND popupWindow) {
-  auto it = Popups().find(popupWindow);
-  return it == Popups().end() ? -1 : it->second.highlight;
+  const PopupState* s = FindWindowState<PopupState>(popupWindow);
+  return s ? s->highlight : -1;
 }
 
 int PopupItemAt(HWND popupWindow, POINT p) {
-  auto it = Popups().find(popupWindow);
-  if (it == Popups().end()) return -1;
-  for (std::size_t i = 0; i < it->second.rows.size(); ++i)
-    if (PtInRect(&it->second.rows[i], p)) return static_cast<int>(i);
+  const PopupState* s = FindWindowState<PopupState>(popupWindow);
+  if (!s) return -1;
+  for (std::size_t i = 0; i < s->rows.size(); ++i)
+    if (PtInRect(&s->rows[i], p)) return static_cast<int>(i);
   return -1;
 }
 
