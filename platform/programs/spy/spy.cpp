@@ -18,6 +18,7 @@
 //   row <hwnd> <index> <text>
 // Texts have tab, newline and backslash escaped as \t, \n and \\.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,82 +59,112 @@ int List() {
   return 0;
 }
 
-int Message(bool sent, const std::vector<std::string>& args) {
-  if (args.size() != 4) return Usage();
+// A command line read whole before the session is joined, so that a bad
+// one is refused with the usage (2) whether or not a session answers.
+struct Command {
+  enum class Verb { List, Post, Send, Input } verb = Verb::List;
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  std::vector<InputBody> inputs;  // in the order they are played
+};
+
+std::optional<Command> ParseMessage(bool sent, const std::vector<std::string>& args) {
+  if (args.size() != 4) return std::nullopt;
   auto hwnd = spy::ParseNumber(args[0], 1, 0xFFFF);
   auto message = spy::ParseNumber(args[1], 0, 0xFFFF);
   auto wParam = spy::ParseNumber(args[2], 0, 0xFFFF);
   auto lParam = spy::ParseNumber(args[3], INT32_MIN, UINT32_MAX);
-  if (!hwnd || !message || !wParam || !lParam) return Usage();
-  const auto h = static_cast<HWND>(*hwnd);
-  const auto m = static_cast<UINT>(*message);
-  const auto w = static_cast<WPARAM>(*wParam);
-  const auto l = static_cast<LPARAM>(static_cast<std::uint32_t>(*lParam));
-  if (h == kBroadcast) {
-    BroadcastRemote(sent, m, w, l);
-    return 0;
-  }
-  if (!sent) {
-    if (PostRemote(h, m, w, l)) return 0;
-  } else {
-    LRESULT result = 0;
-    if (SendRemote(h, m, w, l, &result)) {
-      std::printf("%d\n", result);
-      return 0;
-    }
-  }
-  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", h);
-  return 1;
+  if (!hwnd || !message || !wParam || !lParam) return std::nullopt;
+  Command c;
+  c.verb = sent ? Command::Verb::Send : Command::Verb::Post;
+  c.hwnd = static_cast<HWND>(*hwnd);
+  c.message = static_cast<UINT>(*message);
+  c.wParam = static_cast<WPARAM>(*wParam);
+  c.lParam = static_cast<LPARAM>(static_cast<std::uint32_t>(*lParam));
+  return c;
 }
 
-bool Play(HWND hwnd, InputKind kind, UINT code, int x = 0, int y = 0) {
-  InputBody input{hwnd, static_cast<std::uint16_t>(kind), code, 0, x, y};
-  if (PlayInputRemote(input)) return true;
-  // A key or button released after its press closed the window (ENTER on
-  // a dialog, a click on OK) has nothing left to reach: the press took
-  // effect. Anything else refused means the window does not answer.
-  const bool release = kind == InputKind::KeyUp || kind == InputKind::MouseUp;
-  return release && !IsRemoteWindow(hwnd);
-}
-
-int Input(const std::string& verb, const std::vector<std::string>& args) {
-  if (args.size() < 2) return Usage();
+std::optional<Command> ParseInput(const std::string& verb, const std::vector<std::string>& args) {
+  if (args.size() < 2) return std::nullopt;
   auto hwnd = spy::ParseNumber(args[0], 1, 0xFFFE);
-  if (!hwnd) return Usage();
-  const auto h = static_cast<HWND>(*hwnd);
-  bool ok = true;
+  if (!hwnd) return std::nullopt;
+  Command c;
+  c.verb = Command::Verb::Input;
+  c.hwnd = static_cast<HWND>(*hwnd);
+  auto play = [&c](InputKind kind, UINT code, int x = 0, int y = 0) {
+    c.inputs.push_back(InputBody{c.hwnd, static_cast<std::uint16_t>(kind), code, 0, x, y});
+  };
   if (verb == "keys") {
-    std::vector<std::vector<UINT>> chords;
     for (std::size_t i = 1; i < args.size(); ++i) {
       auto chord = spy::ParseChord(args[i]);
       if (!chord) {
         std::fprintf(stderr, "spy: unknown key %s\n", args[i].c_str());
-        return 2;
+        return std::nullopt;
       }
-      chords.push_back(*chord);
-    }
-    for (const auto& chord : chords) {
-      for (UINT key : chord) ok = ok && Play(h, InputKind::KeyDown, key);
-      for (auto key = chord.rbegin(); key != chord.rend(); ++key) ok = ok && Play(h, InputKind::KeyUp, *key);
+      for (UINT key : *chord) play(InputKind::KeyDown, key);
+      for (auto key = chord->rbegin(); key != chord->rend(); ++key) play(InputKind::KeyUp, *key);
     }
   } else if (verb == "type") {
-    if (args.size() != 2) return Usage();
-    for (char c : spy::Utf8To1252(args[1])) ok = ok && Play(h, InputKind::Char, static_cast<BYTE>(c));
+    if (args.size() != 2) return std::nullopt;
+    for (char ch : spy::Utf8To1252(args[1])) play(InputKind::Char, static_cast<BYTE>(ch));
   } else {  // click
-    if (args.size() < 3 || args.size() > 4) return Usage();
+    if (args.size() < 3 || args.size() > 4) return std::nullopt;
     auto x = spy::ParseNumber(args[1], -32768, 32767);
     auto y = spy::ParseNumber(args[2], -32768, 32767);
     UINT button = 0;
     if (args.size() == 4) {
       if (args[3] == "right") button = 1;
-      else if (args[3] != "left") return Usage();
+      else if (args[3] != "left") return std::nullopt;
     }
-    if (!x || !y) return Usage();
-    ok = Play(h, InputKind::MouseDown, button, static_cast<int>(*x), static_cast<int>(*y)) &&
-         Play(h, InputKind::MouseUp, button, static_cast<int>(*x), static_cast<int>(*y));
+    if (!x || !y) return std::nullopt;
+    play(InputKind::MouseDown, button, static_cast<int>(*x), static_cast<int>(*y));
+    play(InputKind::MouseUp, button, static_cast<int>(*x), static_cast<int>(*y));
   }
+  return c;
+}
+
+std::optional<Command> Parse(const std::string& verb, const std::vector<std::string>& args) {
+  if (verb == "list") return args.empty() ? std::optional<Command>(Command{}) : std::nullopt;
+  if (verb == "post" || verb == "send") return ParseMessage(verb == "send", args);
+  if (verb == "keys" || verb == "type" || verb == "click") return ParseInput(verb, args);
+  return std::nullopt;
+}
+
+int Message(const Command& c) {
+  if (c.hwnd == kBroadcast) {
+    BroadcastRemote(c.verb == Command::Verb::Send, c.message, c.wParam, c.lParam);
+    return 0;
+  }
+  if (c.verb == Command::Verb::Post) {
+    if (PostRemote(c.hwnd, c.message, c.wParam, c.lParam)) return 0;
+  } else {
+    LRESULT result = 0;
+    if (SendRemote(c.hwnd, c.message, c.wParam, c.lParam, &result)) {
+      std::printf("%d\n", result);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", c.hwnd);
+  return 1;
+}
+
+bool Play(const InputBody& input) {
+  if (PlayInputRemote(input)) return true;
+  // A key or button released after its press closed the window (ENTER on
+  // a dialog, a click on OK) has nothing left to reach: the press took
+  // effect. Anything else refused means the window does not answer.
+  const auto kind = static_cast<InputKind>(input.kind);
+  const bool release = kind == InputKind::KeyUp || kind == InputKind::MouseUp;
+  return release && !IsRemoteWindow(input.hwnd);
+}
+
+int Input(const Command& c) {
+  bool ok = true;
+  for (const InputBody& input : c.inputs) ok = ok && Play(input);
   if (ok) return 0;
-  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", h);
+  std::fprintf(stderr, "spy: window 0x%04X does not answer\n", c.hwnd);
   return 1;
 }
 
@@ -143,12 +174,17 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string verb = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  const std::optional<Command> command = Parse(verb, args);
+  if (!command) return Usage();
   if (!JoinSession("spy")) {
     std::fprintf(stderr, "spy: no session: %s\n", SessionError().c_str());
     return 1;
   }
-  if (verb == "list" && args.empty()) return List();
-  if (verb == "post" || verb == "send") return Message(verb == "send", args);
-  if (verb == "keys" || verb == "type" || verb == "click") return Input(verb, args);
+  switch (command->verb) {
+    case Command::Verb::List: return List();
+    case Command::Verb::Post:
+    case Command::Verb::Send: return Message(*command);
+    case Command::Verb::Input: return Input(*command);
+  }
   return Usage();
 }

@@ -127,11 +127,20 @@ TEST_F(SpyTest, BadCommandLinesAreRefused) {
       {"click", "0x20", "1", "2", "middle"},
       {"type", "0x20"},
   };
+  // A folder below a plain file: no session can be joined there. A bad
+  // command line is refused the same way whether a session answers or not.
+  const std::string blocker = dir_ + "/plain-file";
+  std::fclose(std::fopen(blocker.c_str(), "w"));
+  const std::string noSession = blocker + "/session";
+  ASSERT_EQ(RunSpy(SPY_PATH, noSession, {"list"}).exitCode, 1) << "a good command line with no session";
   for (const auto& args : cases) {
-    SpyRun run = Spy(args);
-    EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
-    EXPECT_EQ(run.out, "");
+    for (const std::string& folder : {dir_, noSession}) {
+      SpyRun run = RunSpy(SPY_PATH, folder, args);
+      EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]) << " in " << folder;
+      EXPECT_EQ(run.out, "");
+    }
   }
+  std::remove(blocker.c_str());
 }
 
 // A report larger than one packet (60 KB) comes in pieces: no window of
