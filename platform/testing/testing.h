@@ -1,4 +1,4 @@
-// Tools for tests and for the spy program: a fresh headless display, input
+// Tools for tests: a fresh headless display, input
 // at a window's client coordinates, presented pixels, screenshots and the
 // window tree. Everything here runs on the window thread.
 #pragma once

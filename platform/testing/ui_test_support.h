@@ -37,7 +37,7 @@ inline std::string ScreenshotPath(const std::string& name) {
   return std::string(SCREENSHOT_DIR) + "/" + name;
 }
 
-// The top-level window that is neither of `except`, of class `cls`.
+// The first top-level window of class `cls`, or 0.
 inline HWND FindTopLevel(const char* cls) {
   for (const WindowInfo& w : WindowTree())
     if (w.depth == 0 && w.className == cls) return w.hwnd;

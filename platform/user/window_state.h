@@ -52,7 +52,8 @@ State* FindWindowState(HWND hwnd) {
 }
 
 // Replaces the window's state with `value`. A handle with no window gets a
-// scratch state, so that a stray call cannot crash; nothing keeps it.
+// blank scratch state instead, so that a stray call cannot crash; nothing
+// keeps it.
 template <class State>
 State& ResetWindowState(HWND hwnd, State value = State{}) {
   void* kept = window_state::Attach(hwnd, &window_state::kKey<State>, new State(std::move(value)),
