@@ -25,11 +25,6 @@ void ApplyTarget(DcState& s, const DeviceTarget& target) {
   UpdateEffectiveClip(s);
 }
 
-DcState* StateOf(HDC dc) {
-  DeviceContext* context = FindDeviceContext(dc);
-  return context ? &context->state : nullptr;
-}
-
 // One setting of a context's state (a colour, a mode, the alignment): the
 // value it holds, or `none` when dc is no device context.
 template <typename T>
