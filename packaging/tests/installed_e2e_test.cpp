@@ -6,7 +6,6 @@
 // starts the help viewer of that installation.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/testing/running_programs.h"
 #include "platform/testing/wait_until.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_image.h"
@@ -99,25 +99,12 @@ class InstalledOnXvfb : public ::testing::Test {
     return programs;
   }
 
+  // Help viewer processes of any of this test's sessions (their session
+  // folders are inside the test folder).
   std::vector<pid_t> Viewers() {
-    std::vector<pid_t> found;
-    if (dir_.empty()) return found;
-    const std::string session = "\nPLATFORM_SESSION_DIR=" + dir_ + "/";
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = ::readdir(proc)) {
-      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-      if (pid <= 0) continue;
-      std::error_code error;
-      const fs::path exe = fs::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", error);
-      if (error || exe.filename() != "winhelp") continue;
-      std::string environ = ReadAll("/proc/" + std::string(entry->d_name) + "/environ");
-      for (char& c : environ)
-        if (c == '\0') c = '\n';
-      if (("\n" + environ).find(session) != std::string::npos) found.push_back(pid);
-    }
-    ::closedir(proc);
-    return found;
+    if (dir_.empty()) return {};
+    return ProcessesRunning("winhelp", "PLATFORM_SESSION_DIR",
+                            [&](const std::string& folder) { return folder.starts_with(dir_ + "/"); });
   }
 
   std::string VisibleWindows(const std::string& pattern) {

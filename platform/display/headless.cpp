@@ -132,20 +132,11 @@ COLORREF HeadlessDisplay::Pixel(NativeWindowId id, int x, int y) const {
 UINT HeadlessDisplay::VirtualKeyForChar(BYTE c) { return KeyOfChar(c); }
 
 void HeadlessDisplay::KeyDown(NativeWindowId id, UINT virtualKey, BYTE typed) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::KeyDown;
-  e.window = id;
-  e.virtualKey = virtualKey;
-  e.typed = typed;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::KeyDown, .window = id, .virtualKey = virtualKey, .typed = typed});
 }
 
 void HeadlessDisplay::KeyUp(NativeWindowId id, UINT virtualKey) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::KeyUp;
-  e.window = id;
-  e.virtualKey = virtualKey;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::KeyUp, .window = id, .virtualKey = virtualKey});
 }
 
 void HeadlessDisplay::PressKey(NativeWindowId id, UINT virtualKey) {
@@ -158,11 +149,7 @@ void HeadlessDisplay::TypeText(NativeWindowId id, const std::string& text) {
     const BYTE c = static_cast<BYTE>(ch);
     const UINT key = KeyOfChar(c);
     if (key == 0) {
-      DisplayEvent e;
-      e.kind = DisplayEvent::Kind::Char;
-      e.window = id;
-      e.typed = c;
-      Inject(e);
+      Inject({.kind = DisplayEvent::Kind::Char, .window = id, .typed = c});
       continue;
     }
     const bool shifted = c >= 'A' && c <= 'Z';
@@ -174,32 +161,15 @@ void HeadlessDisplay::TypeText(NativeWindowId id, const std::string& text) {
 }
 
 void HeadlessDisplay::MouseDown(NativeWindowId id, int x, int y, int button) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::MouseDown;
-  e.window = id;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::MouseDown, .window = id, .button = button, .x = x, .y = y});
 }
 
 void HeadlessDisplay::MouseUp(NativeWindowId id, int x, int y, int button) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::MouseUp;
-  e.window = id;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::MouseUp, .window = id, .button = button, .x = x, .y = y});
 }
 
 void HeadlessDisplay::MouseMove(NativeWindowId id, int x, int y) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::MouseMove;
-  e.window = id;
-  e.x = x;
-  e.y = y;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::MouseMove, .window = id, .x = x, .y = y});
 }
 
 void HeadlessDisplay::Click(NativeWindowId id, int x, int y, int button) {
@@ -209,25 +179,15 @@ void HeadlessDisplay::Click(NativeWindowId id, int x, int y, int button) {
 }
 
 void HeadlessDisplay::Activate(NativeWindowId id) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::FocusGained;
-  e.window = id;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::FocusGained, .window = id});
 }
 
 void HeadlessDisplay::RequestClose(NativeWindowId id) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::CloseRequest;
-  e.window = id;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::CloseRequest, .window = id});
 }
 
 void HeadlessDisplay::UserSetState(NativeWindowId id, NativeShowState state) {
-  DisplayEvent e;
-  e.kind = DisplayEvent::Kind::StateChanged;
-  e.window = id;
-  e.state = state;
-  Inject(e);
+  Inject({.kind = DisplayEvent::Kind::StateChanged, .window = id, .state = state});
 }
 
 bool HeadlessDisplay::PollNative(DisplayEvent&) { return false; }

@@ -1,6 +1,8 @@
 // Device contexts: creation for a piece of surface, and the state calls
 // (colours, modes, alignment, save/restore, clipping).
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "platform/gdi/clip_rects.h"
 #include "platform/gdi/device_target.h"
@@ -23,9 +25,20 @@ void ApplyTarget(DcState& s, const DeviceTarget& target) {
   UpdateEffectiveClip(s);
 }
 
-DcState* StateOf(HDC dc) {
-  DeviceContext* context = FindDeviceContext(dc);
-  return context ? &context->state : nullptr;
+// One setting of a context's state (a colour, a mode, the alignment): the
+// value it holds, or `none` when dc is no device context.
+template <typename T>
+T ReadState(HDC dc, T DcState::*setting, std::type_identity_t<T> none) {
+  const DcState* s = StateOf(dc);
+  return s ? s->*setting : none;
+}
+
+// Sets one setting; answers the value it held before, or `none` when dc is
+// no device context.
+template <typename T>
+T ReplaceState(HDC dc, T DcState::*setting, std::type_identity_t<T> value, std::type_identity_t<T> none) {
+  DcState* s = StateOf(dc);
+  return s ? std::exchange(s->*setting, value) : none;
 }
 
 }  // namespace
@@ -61,57 +74,30 @@ void DestroyDeviceContext(HDC dc) {
   if (FindDeviceContext(dc)) RemoveObject(dc);
 }
 
+// Colours keep only their RGB part; a mode other than TRANSPARENT or
+// OPAQUE is refused with 0.
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  DcState* s = StateOf(dc);
-  if (!s) return CLR_INVALID;
-  const COLORREF previous = s->textColor;
-  s->textColor = color & 0xFFFFFF;
-  return previous;
+  return ReplaceState(dc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC dc) {
-  DcState* s = StateOf(dc);
-  return s ? s->textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC dc) { return ReadState(dc, &DcState::textColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DcState* s = StateOf(dc);
-  if (!s) return CLR_INVALID;
-  const COLORREF previous = s->bkColor;
-  s->bkColor = color & 0xFFFFFF;
-  return previous;
+  return ReplaceState(dc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC dc) {
-  DcState* s = StateOf(dc);
-  return s ? s->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC dc) { return ReadState(dc, &DcState::bkColor, CLR_INVALID); }
 
 int SetBkMode(HDC dc, int mode) {
-  DcState* s = StateOf(dc);
-  if (!s || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const int previous = s->bkMode;
-  s->bkMode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return ReplaceState(dc, &DcState::bkMode, mode, 0);
 }
 
-int GetBkMode(HDC dc) {
-  DcState* s = StateOf(dc);
-  return s ? s->bkMode : 0;
-}
+int GetBkMode(HDC dc) { return ReadState(dc, &DcState::bkMode, 0); }
 
-UINT SetTextAlign(HDC dc, UINT align) {
-  DcState* s = StateOf(dc);
-  if (!s) return 0;
-  const UINT previous = s->textAlign;
-  s->textAlign = align;
-  return previous;
-}
+UINT SetTextAlign(HDC dc, UINT align) { return ReplaceState(dc, &DcState::textAlign, align, 0U); }
 
-UINT GetTextAlign(HDC dc) {
-  DcState* s = StateOf(dc);
-  return s ? s->textAlign : 0;
-}
+UINT GetTextAlign(HDC dc) { return ReadState(dc, &DcState::textAlign, 0U); }
 
 int SaveDC(HDC dc) {
   DeviceContext* context = FindDeviceContext(dc);

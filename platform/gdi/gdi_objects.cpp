@@ -94,6 +94,11 @@ DeviceContext* FindDeviceContext(HDC dc) {
   return owner ? owner->get() : nullptr;
 }
 
+DcState* StateOf(HDC dc) {
+  DeviceContext* context = FindDeviceContext(dc);
+  return context ? &context->state : nullptr;
+}
+
 bool IsSelectedAnywhere(HANDLE handle) {
   for (auto& [h, object] : TheTable().objects) {
     auto* dc = std::get_if<std::unique_ptr<DeviceContext>>(&object);

@@ -68,6 +68,8 @@ T* Find(HANDLE handle) {
 }
 
 DeviceContext* FindDeviceContext(HDC dc);
+// The current state of a device context, nullptr when dc is none.
+DcState* StateOf(HDC dc);
 // True when some live device context has `handle` selected.
 bool IsSelectedAnywhere(HANDLE handle);
 

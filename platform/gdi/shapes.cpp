@@ -10,11 +10,6 @@ using namespace gdi;
 
 namespace {
 
-DcState* StateOf(HDC dc) {
-  DeviceContext* context = FindDeviceContext(dc);
-  return context ? &context->state : nullptr;
-}
-
 DWORD PackPoint(POINT p) {
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }

@@ -14,11 +14,6 @@ using namespace gdi;
 
 namespace {
 
-DcState* StateOf(HDC dc) {
-  DeviceContext* context = FindDeviceContext(dc);
-  return context ? &context->state : nullptr;
-}
-
 bool ValidText(LPCSTR text, int len) { return len >= 0 && (text || len == 0); }
 
 // Left edge of a run of `width` pixels drawn at x with alignment `align`.

@@ -53,22 +53,25 @@ Result WithTable(Action action, Result fallback) {
   else return WithLocalTable(action, fallback);
 }
 
-template <bool Global>
-ATOM Add(LPCSTR name) {
+// The atom of a name: an integer name ("#123") is its own atom; a string
+// name is added to or found in the table by `inTable`. 0 for a bad name.
+template <bool Global, typename InTable>
+ATOM ByName(LPCSTR name, InTable inTable) {
   if (!name) return 0;
   AtomName parsed = ParseAtomName(name);
   if (!parsed.valid) return 0;
   if (parsed.integer) return parsed.integer;
-  return WithTable<Global>([&](AtomTable& t) { return AddToTable(t, parsed.text); }, ATOM{0});
+  return WithTable<Global>([&](AtomTable& t) { return inTable(t, parsed.text); }, ATOM{0});
+}
+
+template <bool Global>
+ATOM Add(LPCSTR name) {
+  return ByName<Global>(name, AddToTable);
 }
 
 template <bool Global>
 ATOM Find(LPCSTR name) {
-  if (!name) return 0;
-  AtomName parsed = ParseAtomName(name);
-  if (!parsed.valid) return 0;
-  if (parsed.integer) return parsed.integer;
-  return WithTable<Global>([&](AtomTable& t) { return FindInTable(t, parsed.text); }, ATOM{0});
+  return ByName<Global>(name, FindInTable);
 }
 
 template <bool Global>

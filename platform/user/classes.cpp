@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/user/window_store.h"
+#include "platform/user/wm_internal.h"
 
 namespace wm {
 namespace {
@@ -77,14 +78,6 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
   return n;
 }
 
-namespace {
-
-bool ExtraRange(const std::vector<BYTE>& extra, int index, int size) {
-  return index >= 0 && static_cast<std::size_t>(index) + static_cast<std::size_t>(size) <= extra.size();
-}
-
-}  // namespace
-
 LONG GetClassLong(HWND hwnd, int index) {
   Window* w = Find(hwnd);
   if (!w) return 0;
@@ -99,11 +92,7 @@ LONG GetClassLong(HWND hwnd, int index) {
     case GCW_CBWNDEXTRA: return c.wc.cbWndExtra;
     case GCW_CBCLSEXTRA: return c.wc.cbClsExtra;
     case GCW_STYLE: return c.wc.style;
-    default:
-      if (!ExtraRange(c.extra, index, 4)) return 0;
-      LONG v;
-      std::memcpy(&v, &c.extra[static_cast<std::size_t>(index)], 4);
-      return v;
+    default: return ReadExtra<LONG>(c.extra, index);
   }
 }
 
@@ -119,8 +108,7 @@ LONG SetClassLong(HWND hwnd, int index, LONG value) {
     case GCW_HICON: c.wc.hIcon = static_cast<HICON>(value); break;
     case GCW_STYLE: c.wc.style = static_cast<UINT>(value); break;
     default:
-      if (!ExtraRange(c.extra, index, 4)) return 0;
-      std::memcpy(&c.extra[static_cast<std::size_t>(index)], &value, 4);
+      if (!WriteExtra(c.extra, index, value)) return 0;
   }
   return old;
 }
@@ -129,18 +117,13 @@ WORD GetClassWord(HWND hwnd, int index) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   if (index < 0) return static_cast<WORD>(GetClassLong(hwnd, index));
-  if (!ExtraRange(w->cls->extra, index, 2)) return 0;
-  WORD v;
-  std::memcpy(&v, &w->cls->extra[static_cast<std::size_t>(index)], 2);
-  return v;
+  return ReadExtra<WORD>(w->cls->extra, index);
 }
 
 WORD SetClassWord(HWND hwnd, int index, WORD value) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   if (index < 0) return static_cast<WORD>(SetClassLong(hwnd, index, value));
-  if (!ExtraRange(w->cls->extra, index, 2)) return 0;
-  const WORD old = GetClassWord(hwnd, index);
-  std::memcpy(&w->cls->extra[static_cast<std::size_t>(index)], &value, 2);
-  return old;
+  const WORD old = ReadExtra<WORD>(w->cls->extra, index);
+  return WriteExtra(w->cls->extra, index, value) ? old : 0;
 }

@@ -26,6 +26,21 @@ void Deactivate(HWND old, HWND next) {
     SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, IsIconic(old) ? 1 : 0));
 }
 
+// No window of this program stays active: the focus goes, and the window
+// that was active is deactivated and told that its program lost the
+// activation.
+void DropActivation() {
+  const HWND old = activeWindow;
+  if (focusWindow) {
+    const HWND f = focusWindow;
+    focusWindow = 0;
+    SendMessage(f, WM_KILLFOCUS, 0, 0);
+  }
+  activeWindow = 0;
+  Deactivate(old, 0);
+  if (Find(old)) SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
+}
+
 }  // namespace
 
 namespace wm {
@@ -57,15 +72,7 @@ void ActivateOtherThan(HWND leaving) {
     return;
   }
   // Nothing left to activate.
-  const HWND old = activeWindow;
-  if (focusWindow) {
-    const HWND f = focusWindow;
-    focusWindow = 0;
-    SendMessage(f, WM_KILLFOCUS, 0, 0);
-  }
-  activeWindow = 0;
-  Deactivate(old, 0);
-  if (Find(old)) SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
+  DropActivation();
 }
 
 void ActivateFromClick(Window& top) {
@@ -120,14 +127,7 @@ void OnNativeFocus(HWND top, bool gained) {
     if (activeWindow != top && !(w->style & WS_DISABLED)) SetActiveWindow(top);
   } else if (activeWindow == top) {
     // Another program's window took the focus: this one is no longer active.
-    if (focusWindow) {
-      const HWND f = focusWindow;
-      focusWindow = 0;
-      SendMessage(f, WM_KILLFOCUS, 0, 0);
-    }
-    activeWindow = 0;
-    Deactivate(top, 0);
-    if (Find(top)) SendMessage(top, WM_ACTIVATEAPP, FALSE, 0);
+    DropActivation();
   }
 }
 

@@ -2,6 +2,7 @@
 // until one is installed, and the run-time error report.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/kernel/runtime_error.h"
 #include "platform/user/message_box_buttons.h"
@@ -20,11 +21,7 @@ void ReportInBox(int errorNumber) {
 
 }  // namespace
 
-MessageBoxImplementation SetMessageBoxImplementation(MessageBoxImplementation impl) {
-  MessageBoxImplementation old = implementation;
-  implementation = impl;
-  return old;
-}
+MessageBoxImplementation SetMessageBoxImplementation(MessageBoxImplementation impl) { return std::exchange(implementation, impl); }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (implementation) return implementation(owner, text, caption, type);

@@ -58,6 +58,17 @@ RemoteWindowHooks installedHooks;
 bool hooksInstalled = false;
 int sendsFromRemote = 0;
 
+// A posted message as it is queued, stamped with the time it was posted.
+MSG PostedNow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = GetTickCount();
+  return m;
+}
+
 // Other processes reach this one through a descriptor that the wait
 // watches. It is looked at on the fetch after a wait that found it
 // readable, and, while the loop is too busy to wait (or its waits end
@@ -211,12 +222,7 @@ void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
 }
 
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int sender) {
-  MSG m;
-  m.hwnd = hwnd;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = GetTickCount();
+  const MSG m = PostedNow(hwnd, message, wParam, lParam);
   HoldForeignLParam(lParam);
   const std::size_t copies = hwnd == HWND_BROADCAST ? std::max<std::size_t>(TopLevels().size(), 1) : 1;
   remoteInbox.push_back({m, sender, copies});
@@ -278,12 +284,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m;
-  m.hwnd = hwnd;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = GetTickCount();
+  MSG m = PostedNow(hwnd, message, wParam, lParam);
   m.pt = LastCursor();
   if (hwnd == HWND_BROADCAST) {
     for (HWND top : TopLevels()) {

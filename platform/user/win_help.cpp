@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 
 #include "platform/kernel/ansi_to_oem.h"
@@ -74,11 +75,7 @@ BOOL StartHelpViewer(LPCSTR helpFile, UINT command) {
 
 }  // namespace
 
-WinHelpImplementation SetWinHelpImplementation(WinHelpImplementation impl) {
-  WinHelpImplementation old = implementation;
-  implementation = impl;
-  return old;
-}
+WinHelpImplementation SetWinHelpImplementation(WinHelpImplementation impl) { return std::exchange(implementation, impl); }
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   if (implementation) return implementation(window, helpFile, command, data);

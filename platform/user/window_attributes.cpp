@@ -17,10 +17,6 @@ std::vector<WNDPROC>& Procs() {
   return procs;
 }
 
-bool ExtraRange(const std::vector<BYTE>& extra, int index, int size) {
-  return index >= 0 && static_cast<std::size_t>(index) + static_cast<std::size_t>(size) <= extra.size();
-}
-
 }  // namespace
 
 LONG WndProcToLong(WNDPROC proc) {
@@ -124,11 +120,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
     case GWL_ID: return w->parent ? w->id : 0;
     case GWW_HINSTANCE: return w->instance;
     case GWW_HWNDPARENT: return w->parent ? w->parent : w->owner;
-    default:
-      if (!ExtraRange(w->extra, index, 4)) return 0;
-      LONG v;
-      std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 4);
-      return v;
+    default: return ReadExtra<LONG>(w->extra, index);
   }
 }
 
@@ -152,8 +144,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     case GWL_ID: w->id = static_cast<WORD>(value); break;
     case GWW_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); break;
     default:
-      if (!ExtraRange(w->extra, index, 4)) return 0;
-      std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, 4);
+      if (!WriteExtra(w->extra, index, value)) return 0;
   }
   return old;
 }
@@ -162,18 +153,13 @@ WORD GetWindowWord(HWND hwnd, int index) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   if (index < 0) return static_cast<WORD>(GetWindowLong(hwnd, index));
-  if (!ExtraRange(w->extra, index, 2)) return 0;
-  WORD v;
-  std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 2);
-  return v;
+  return ReadExtra<WORD>(w->extra, index);
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   if (index < 0) return static_cast<WORD>(SetWindowLong(hwnd, index, value));
-  if (!ExtraRange(w->extra, index, 2)) return 0;
-  const WORD old = GetWindowWord(hwnd, index);
-  std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, 2);
-  return old;
+  const WORD old = ReadExtra<WORD>(w->extra, index);
+  return WriteExtra(w->extra, index, value) ? old : 0;
 }

@@ -1,6 +1,8 @@
 // Calls between the window manager's own files.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/user/remote_windows_internal.h"
@@ -80,6 +82,28 @@ void TrackMenuBar(Window& top, POINT stripPoint);
 void KeyboardMenu(Window& top, WORD key);
 HMENU LoadClassMenu(HINSTANCE instance, const char* name);
 void DestroyWindowMenu(HMENU menu);
+
+// Extra bytes of windows and classes (window_attributes.cpp, classes.cpp):
+// a word or long at a byte offset, as the program stored it. Reading past
+// the bytes gives 0; writing past them stores nothing and answers false.
+inline bool ExtraRange(const std::vector<BYTE>& extra, int index, std::size_t size) {
+  return index >= 0 && static_cast<std::size_t>(index) + size <= extra.size();
+}
+
+template <typename T>
+T ReadExtra(const std::vector<BYTE>& extra, int index) {
+  if (!ExtraRange(extra, index, sizeof(T))) return 0;
+  T value;
+  std::memcpy(&value, &extra[static_cast<std::size_t>(index)], sizeof value);
+  return value;
+}
+
+template <typename T>
+bool WriteExtra(std::vector<BYTE>& extra, int index, T value) {
+  if (!ExtraRange(extra, index, sizeof(T))) return false;
+  std::memcpy(&extra[static_cast<std::size_t>(index)], &value, sizeof value);
+  return true;
+}
 
 // Back to the state of a fresh process, for tests (ResetToHeadless): each
 // drops its queued messages, input, timers, or focus and capture.

@@ -5,27 +5,21 @@
 #include "quillet/window/refresh.h"
 #include "quillet/window/reminder_state.h"
 
-void MainWindow::PreviousMonthCommand(TMessage&) {
-  PreviousMonth(State.Calendar);
-  Refresh(State);
+namespace {
+
+void Step(ReminderState& state, void (*move)(CalendarState&)) {
+  move(state.Calendar);
+  Refresh(state);
 }
 
-void MainWindow::NextMonthCommand(TMessage&) {
-  NextMonth(State.Calendar);
-  Refresh(State);
-}
+}  // namespace
 
-void MainWindow::PreviousDayCommand(TMessage&) {
-  PreviousDay(State.Calendar);
-  Refresh(State);
-}
+void MainWindow::PreviousMonthCommand(TMessage&) { Step(State, PreviousMonth); }
 
-void MainWindow::NextDayCommand(TMessage&) {
-  NextDay(State.Calendar);
-  Refresh(State);
-}
+void MainWindow::NextMonthCommand(TMessage&) { Step(State, NextMonth); }
 
-void MainWindow::ReturnCommand(TMessage&) {
-  ReturnToToday(State.Calendar);
-  Refresh(State);
-}
+void MainWindow::PreviousDayCommand(TMessage&) { Step(State, PreviousDay); }
+
+void MainWindow::NextDayCommand(TMessage&) { Step(State, NextDay); }
+
+void MainWindow::ReturnCommand(TMessage&) { Step(State, ReturnToToday); }

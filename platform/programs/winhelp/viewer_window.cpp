@@ -158,44 +158,28 @@ void TopicView::WMKeyDown(TMessage& msg) {
   }
 }
 
-// The search's edit and list take Enter, Escape, Up and Down and the Alt
-// commands before their standard procedures see them.
-class SearchField : public TEdit {
+// The search's edit and list (Control: TEdit, TListBox) take Enter,
+// Escape, Up and Down and the Alt commands before their standard
+// procedures see them.
+template <class Control>
+class SearchControl : public Control {
  public:
-  explicit SearchField(ViewerWindow& viewer) : TEdit(&viewer, kSearchEdit, "", 0, 0, 10, 10), viewer_(viewer) {
-    Attr.Style = WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  // `place` is what the control's own constructor takes after its parent.
+  template <typename... Place>
+  SearchControl(ViewerWindow& viewer, DWORD style, Place... place) : Control(&viewer, place...), viewer_(viewer) {
+    this->Attr.Style = style;
   }
 
  private:
-  DECLARE_MESSAGE_TABLE(SearchField)
+  DECLARE_MESSAGE_TABLE(SearchControl)
   void WMKey(TMessage& msg) {
-    if (!viewer_.SearchKey(msg.Message, msg.WParam)) DefWndProc(msg);
+    if (!viewer_.SearchKey(msg.Message, msg.WParam)) this->DefWndProc(msg);
   }
   ViewerWindow& viewer_;
 };
 
-BEGIN_MESSAGE_TABLE(SearchField, TEdit)
-  ON_MESSAGE(WM_KEYDOWN, WMKey)
-  ON_MESSAGE(WM_CHAR, WMKey)
-  ON_MESSAGE(WM_SYSKEYDOWN, WMKey)
-  ON_MESSAGE(WM_SYSCHAR, WMKey)
-END_MESSAGE_TABLE
-
-class SearchList : public TListBox {
- public:
-  explicit SearchList(ViewerWindow& viewer) : TListBox(&viewer, kSearchList, 0, 0, 10, 10), viewer_(viewer) {
-    Attr.Style = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
-  }
-
- private:
-  DECLARE_MESSAGE_TABLE(SearchList)
-  void WMKey(TMessage& msg) {
-    if (!viewer_.SearchKey(msg.Message, msg.WParam)) DefWndProc(msg);
-  }
-  ViewerWindow& viewer_;
-};
-
-BEGIN_MESSAGE_TABLE(SearchList, TListBox)
+template <class Control>
+BEGIN_MESSAGE_TABLE(SearchControl<Control>, Control)
   ON_MESSAGE(WM_KEYDOWN, WMKey)
   ON_MESSAGE(WM_CHAR, WMKey)
   ON_MESSAGE(WM_SYSKEYDOWN, WMKey)
@@ -242,8 +226,9 @@ ViewerWindow::ViewerWindow(HelpFile file, std::string caption, bool quitOnClose)
   topic_ = new TopicView(*this);
   searchLabel_ = new TStatic(this, kSearchLabel, "Topics whose title holds:", 0, 0, 10, 10);
   searchLabel_->Attr.Style = WS_CHILD | SS_LEFT;
-  searchEdit_ = new SearchField(*this);
-  searchList_ = new SearchList(*this);
+  searchEdit_ = new SearchField(*this, WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kSearchEdit, "", 0, 0, 10, 10);
+  searchList_ =
+      new SearchList(*this, WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, kSearchList, 0, 0, 10, 10);
 }
 
 ViewerWindow::~ViewerWindow() {

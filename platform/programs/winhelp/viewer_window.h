@@ -23,10 +23,14 @@
 #include "platform/user/user.h"
 
 class TButton;
+class TEdit;
+class TListBox;
 class TStatic;
 class TopicView;
-class SearchField;
-class SearchList;
+template <class Control>
+class SearchControl;
+using SearchField = SearchControl<TEdit>;
+using SearchList = SearchControl<TListBox>;
 
 inline constexpr const char* kViewerClassName = "WinHelpViewer";
 inline constexpr UINT kBringForwardMessage = WM_USER + 0x0100;
@@ -93,8 +97,8 @@ class ViewerWindow : public TWindow {
  private:
   DECLARE_MESSAGE_TABLE(ViewerWindow)
   friend class TopicView;
-  friend class SearchField;
-  friend class SearchList;
+  template <class Control>
+  friend class SearchControl;
 
   void WMSize(TMessage& msg);
   void WMSetFocus(TMessage& msg);

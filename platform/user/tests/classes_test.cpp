@@ -97,6 +97,27 @@ TEST_F(Classes, WindowAndClassExtraBytes) {
   EXPECT_STREQ(name, "Test6/0/6/4");
 }
 
+// Setting a word or long answers what the bytes held; a value that does
+// not fit wholly inside them is refused with 0 and changes nothing.
+TEST_F(Classes, SettingExtraBytesAnswersTheOldValueAndRefusesPastTheEnd) {
+  const HWND w = CreateWindow(TestClass(COLOR_WINDOW + 1, 0, 6, 4), "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  EXPECT_EQ(SetWindowLong(w, 2, 0x11223344), 0);
+  EXPECT_EQ(SetWindowLong(w, 2, 0x55667788), 0x11223344);
+  EXPECT_EQ(SetWindowWord(w, 0, 0xBEEF), 0);
+  EXPECT_EQ(SetWindowWord(w, 0, 0x1234), 0xBEEF);
+  EXPECT_EQ(SetWindowLong(w, 3, 0x7FFFFFFF), 0);  // bytes 3..6 of 6
+  EXPECT_EQ(SetWindowWord(w, 5, 0xFFFF), 0);      // bytes 5..6 of 6
+  EXPECT_EQ(GetWindowLong(w, 2), 0x55667788);
+  EXPECT_EQ(GetWindowWord(w, 0), 0x1234);
+
+  EXPECT_EQ(SetClassLong(w, 0, 0x0A0B0C0D), 0);
+  EXPECT_EQ(SetClassWord(w, 2, 0x4242), 0x0A0B);
+  EXPECT_EQ(SetClassLong(w, 0, 1), 0x42420C0D);
+  EXPECT_EQ(SetClassWord(w, 3, 0xFFFF), 0);  // bytes 3..4 of 4
+  EXPECT_EQ(SetClassLong(w, 1, 0x7FFFFFFF), 0);
+  EXPECT_EQ(GetClassLong(w, 0), 1);
+}
+
 std::vector<UINT> subclassSeen;
 LONG previousProc = 0;
 LRESULT SubclassProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {

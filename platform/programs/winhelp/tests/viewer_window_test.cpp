@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,46 @@ TEST_F(ViewerTest, SearchWithDownArrowAndEscape) {
   PumpMessages();
   Key(VK_RETURN);
   EXPECT_TRUE(viewer->Searching()) << "nothing to show: the search stays open";
+}
+
+// With the focus in the list, the arrows move the list's own selection and
+// Enter and Escape still reach the viewer; both controls have their styles.
+TEST_F(ViewerTest, SearchListWithTheFocusTakesArrowsItselfAndPassesEnterAndEscape) {
+  const HWND edit = viewer->Child(kSearchEdit);
+  const HWND list = viewer->Child(kSearchList);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(edit, GWL_STYLE)) & ~WS_VISIBLE,
+            static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(list, GWL_STYLE)) & ~WS_VISIBLE,
+            static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY));
+  const std::map<std::string, std::string> topicOfTitle{
+      {"Contents", "index"}, {"Function keys", "keys"}, {"A long topic", "long"}};
+
+  Key('S');
+  TypeText("o");
+  PumpMessages();
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+  SetFocus(list);
+  PumpMessages();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(viewer->Searching());
+  EXPECT_EQ(Shown(), "index");
+
+  Key('S');
+  TypeText("o");
+  PumpMessages();
+  SetFocus(list);
+  PumpMessages();
+  Key(VK_DOWN);
+  ASSERT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  char row[64] = {};
+  SendMessage(list, LB_GETTEXT, 1, PtrToLParam(row));
+  ASSERT_TRUE(topicOfTitle.contains(row)) << row;
+  Key(VK_RETURN);
+  EXPECT_FALSE(viewer->Searching());
+  EXPECT_EQ(Shown(), topicOfTitle.at(row));
 }
 
 TEST_F(ViewerTest, LongTopicScrollsByKeysAndScrollBar) {

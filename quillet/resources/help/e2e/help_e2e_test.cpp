@@ -6,7 +6,6 @@
 // so and the reminder carries on.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "platform/display/sdl/tests/x11_requests.h"
+#include "platform/testing/running_programs.h"
 #include "platform/testing/wait_until.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_image.h"
@@ -63,23 +63,8 @@ class HelpOnXvfb : public ::testing::Test {
   // Help viewer processes of this test's session (found by their program
   // and their session setting).
   std::vector<pid_t> Viewers() {
-    std::vector<pid_t> found;
-    const std::string session = "PLATFORM_SESSION_DIR=" + dir_ + "/session";
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = ::readdir(proc)) {
-      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-      if (pid <= 0) continue;
-      std::error_code error;
-      const fs::path exe = fs::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", error);
-      if (error || exe.filename() != "winhelp") continue;
-      std::string environ = ReadAll("/proc/" + std::string(entry->d_name) + "/environ");
-      for (char& c : environ)
-        if (c == '\0') c = '\n';
-      if (("\n" + environ).find("\n" + session + "\n") != std::string::npos) found.push_back(pid);
-    }
-    ::closedir(proc);
-    return found;
+    return ProcessesRunning("winhelp", "PLATFORM_SESSION_DIR",
+                            [&](const std::string& folder) { return folder == dir_ + "/session"; });
   }
 
   std::vector<std::string> Windows(const std::string& pattern, bool visibleOnly) {
