@@ -70,10 +70,6 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   switch (message) {
     case WM_CREATE: ResetWindowState<ButtonState>(hwnd); return 0;
-    case WM_NCDESTROY:
-      DropWindowState<ButtonState>(hwnd);
-      ForgetControlFont(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills everything
     case WM_GETDLGCODE: return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);

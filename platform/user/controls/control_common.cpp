@@ -35,8 +35,6 @@ void SetControlFont(HWND control, HFONT font) {
   else DropWindowState<ControlFontState>(control);
 }
 
-void ForgetControlFont(HWND control) { DropWindowState<ControlFontState>(control); }
-
 bool HandleFontMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_SETFONT) {
     SetControlFont(control, static_cast<HFONT>(wParam));

@@ -17,8 +17,6 @@ HBRUSH ParentColors(HWND control, HDC dc, WORD kind);
 // The font given with WM_SETFONT (0: the System font).
 HFONT ControlFont(HWND control);
 void SetControlFont(HWND control, HFONT font);
-// Drops what the control module remembers of a destroyed window.
-void ForgetControlFont(HWND control);
 // Answers WM_SETFONT / WM_GETFONT; true when `message` was one of them.
 bool HandleFontMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Invalidates the whole client area (with erase).

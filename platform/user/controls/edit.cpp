@@ -246,10 +246,6 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   EditState& s = *state;
   switch (message) {
-    case WM_NCDESTROY:
-      DropWindowState<EditState>(hwnd);
-      ForgetControlFont(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

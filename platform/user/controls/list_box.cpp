@@ -279,10 +279,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ListState& s = *state;
   const int index = static_cast<std::int16_t>(wParam);
   switch (message) {
-    case WM_NCDESTROY:
-      DropWindowState<ListState>(hwnd);
-      ForgetControlFont(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: SetTop(hwnd, s, s.top); return 0;

@@ -47,9 +47,6 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT fontResult = 0;
   if (HandleFontMessage(hwnd, message, wParam, lParam, &fontResult)) return fontResult;
   switch (message) {
-    case WM_NCDESTROY:
-      ForgetControlFont(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_STATIC;

@@ -98,7 +98,6 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: PaintPopup(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_NCDESTROY: DropWindowState<PopupState>(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
