@@ -60,7 +60,8 @@ sanitize: setup
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS = dos_path_fuzz codepage_fuzz packet_fuzz load_store_fuzz
 
-fuzz: setup
+fuzz:
+	scripts/setup scripts/packages.txt scripts/packages-fuzz.txt
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
 	cd $(FUZZ_BUILD) && ctest -R '^fuzz\.' --output-on-failure
