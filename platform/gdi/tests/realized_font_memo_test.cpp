@@ -48,6 +48,16 @@ class RealizedFontMemoTest : public ::testing::Test {
     }
     return names;
   }
+  // Realizes the System font with the memo folder set; gives the font's
+  // identity and the path of the one memo file it left.
+  void StoreSystemFontMemo(std::string* identity, std::string* path) {
+    gdi::SetRealizedFontMemoFolder(folder_);
+    const LOGFONT font = gdi::SystemLogFont();
+    *identity = gdi::RealizedFontIdentity(font, gdi::ChooseFontSource(font));
+    { const gdi::RealizedFont stored(font); }
+    ASSERT_EQ(Files().size(), 1u);
+    *path = folder_ + "/" + Files().front();
+  }
   std::string dir_, folder_;
 };
 
@@ -172,12 +182,9 @@ TEST_F(RealizedFontMemoTest, TheIdentityFollowsTheFontFileAndTheRequest) {
 }
 
 TEST_F(RealizedFontMemoTest, DamagedOrForeignFilesAreNotBelieved) {
-  gdi::SetRealizedFontMemoFolder(folder_);
+  std::string identity, path;
+  ASSERT_NO_FATAL_FAILURE(StoreSystemFontMemo(&identity, &path));
   const LOGFONT font = gdi::SystemLogFont();
-  const std::string identity = gdi::RealizedFontIdentity(font, gdi::ChooseFontSource(font));
-  { const gdi::RealizedFont stored(font); }
-  ASSERT_EQ(Files().size(), 1u);
-  const std::string path = folder_ + "/" + Files().front();
   std::string good;
   {
     std::ifstream in(path, std::ios::binary);
@@ -283,12 +290,8 @@ TEST_F(RealizedFontMemoTest, MetricsBeyondAnyFontAreNotBelieved) {
 
 // A pipe in the memo's place is refused at once rather than waited on.
 TEST_F(RealizedFontMemoTest, APipeInTheMemosPlaceIsNotWaitedOn) {
-  gdi::SetRealizedFontMemoFolder(folder_);
-  const LOGFONT font = gdi::SystemLogFont();
-  const std::string identity = gdi::RealizedFontIdentity(font, gdi::ChooseFontSource(font));
-  { const gdi::RealizedFont stored(font); }
-  ASSERT_EQ(Files().size(), 1u);
-  const std::string path = folder_ + "/" + Files().front();
+  std::string identity, path;
+  ASSERT_NO_FATAL_FAILURE(StoreSystemFontMemo(&identity, &path));
   ASSERT_EQ(unlink(path.c_str()), 0);
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   auto recall = std::async(std::launch::async, [&] { return gdi::RecallRealizedFont(identity).has_value(); });

@@ -111,6 +111,22 @@ class ProgmanEndToEnd : public ::testing::Test {
     }
     return cwd;
   }
+  // The installer, started from the distribution folder, and the
+  // windows of the installer and of the progman its initiate brought up.
+  struct Started {
+    pid_t installer = -1;
+    std::string installWindow;
+    std::string progmanWindow;
+  };
+  void StartInstaller(Started* started) {
+    const std::string dist = DIST_FOLDER;
+    started->installer =
+        xvfb_.Spawn({"/usr/bin/env", "-C", dist, dist + "/install.exe"}, env_, temp_.path() + "/installer.err");
+    started->installWindow = XWindow("^Quillet Installation$");
+    ASSERT_FALSE(started->installWindow.empty()) << Read(temp_.path() + "/installer.err");
+    started->progmanWindow = XWindow("^Program Manager$");
+    ASSERT_FALSE(started->progmanWindow.empty()) << Read(temp_.path() + "/installer.err");
+  }
   std::string Validate(const std::string& path) {
     const ChildRun run = RunChild({DESKTOP_FILE_VALIDATE, path});
     const std::string findings = ValidatorFindings(run.out);
@@ -150,14 +166,10 @@ class ProgmanEndToEnd : public ::testing::Test {
 };
 
 TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder) {
-  const std::string dist = DIST_FOLDER;
-  const pid_t installer =
-      xvfb_.Spawn({"/usr/bin/env", "-C", dist, dist + "/install.exe"}, env_, temp_.path() + "/installer.err");
-  const std::string installWindow = XWindow("^Quillet Installation$");
-  ASSERT_FALSE(installWindow.empty()) << Read(temp_.path() + "/installer.err");
-  // The installer's initiate has been answered by the progman it brought up.
-  const std::string progmanWindow = XWindow("^Program Manager$");
-  ASSERT_FALSE(progmanWindow.empty()) << Read(temp_.path() + "/installer.err");
+  // The installer's initiate is answered by the progman it brings up.
+  Started started;
+  ASSERT_NO_FATAL_FAILURE(StartInstaller(&started));
+  const auto& [installer, installWindow, progmanWindow] = started;
 
   PressEnterIn(installWindow);  // the Install button has the focus
   PressEnterIn(XWindow("^Done$"));
@@ -181,12 +193,7 @@ TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder)
   EXPECT_NE(FilesUnder(temp_.path() + "/config/menus/applications-merged").find(".menu"), std::string::npos);
 
   // A screenshot of progman, as the user sees it now.
-  const std::string xwd = temp_.path() + "/progman.xwd";
-  ASSERT_EQ(xvfb_.Run({"xwd", "-silent", "-id", progmanWindow, "-out", xwd}).status, 0);
-  Surface shot;
-  std::string error;
-  ASSERT_TRUE(ReadXwd(Read(xwd), &shot, &error)) << error;
-  EXPECT_TRUE(WritePng(shot, std::string(SCREENSHOT_FOLDER) + "/progman-e2e.png", &error)) << error;
+  Screenshot(progmanWindow, "progman-e2e");
 
   // Enter in progman starts the reminder in the installed folder.
   PressEnterIn(progmanWindow);
@@ -202,13 +209,9 @@ TEST_F(ProgmanEndToEnd, AFolderAndAGroupWithBlanksInAFreshHome) {
   ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
   env_["HOME"] = home;
   for (const char* unset : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "PLATFORM_DRIVE_C"}) env_[unset] = "";
-  const std::string dist = DIST_FOLDER;
-  const pid_t installer =
-      xvfb_.Spawn({"/usr/bin/env", "-C", dist, dist + "/install.exe"}, env_, temp_.path() + "/installer.err");
-  const std::string installWindow = XWindow("^Quillet Installation$");
-  ASSERT_FALSE(installWindow.empty()) << Read(temp_.path() + "/installer.err");
-  const std::string progmanWindow = XWindow("^Program Manager$");
-  ASSERT_FALSE(progmanWindow.empty()) << Read(temp_.path() + "/installer.err");
+  Started started;
+  ASSERT_NO_FATAL_FAILURE(StartInstaller(&started));
+  const auto& [installer, installWindow, progmanWindow] = started;
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", installWindow}).status, 0);
   Keys({"Tab", "Tab"});  // from Install past Cancel to Directory

@@ -12,35 +12,20 @@
 #include <vector>
 
 #include "platform/session/tests/peer_process.h"
+#include "platform/session/tests/peer_processes_test.h"
 #include "platform/session/tests/session_fixture.h"
 
 namespace {
 
-class SpyTest : public ::testing::Test {
+// Peers in a private session folder (dir_), started with Start(module).
+class SpyTest : public PeerProcessesTest {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/spy-test-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override {
-    for (auto& p : peers_) p->Exit();
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{});
-    std::system(("rm -rf " + dir_).c_str());
-  }
-  PeerProcess& Start(const std::string& module) {
-    peers_.push_back(std::make_unique<PeerProcess>(dir_, module));
-    EXPECT_TRUE(peers_.back()->ready());
-    return *peers_.back();
-  }
   SpyRun Spy(std::vector<std::string> args) { return RunSpy(SPY_PATH, dir_, std::move(args)); }
   static std::string Hex(const std::string& decimal) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", std::stoi(decimal));
     return text;
   }
-  std::string dir_;
-  std::vector<std::unique_ptr<PeerProcess>> peers_;
 };
 
 TEST_F(SpyTest, ListShowsEveryWindowOfEveryProcessWithListBoxRows) {

@@ -72,11 +72,9 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-// Parsing in time proportional to the file: the ratio of the times for
-// 100 000 and 10 000 topics is near 10 (the complexity line says "N").
-// held_per_byte is the memory the parsed file holds, per byte of the file.
-void BM_ParseManyTopics(benchmark::State& state) {
-  const std::string text = MakeManyTopics(static_cast<int>(state.range(0)));
+// Parses `text` once per iteration; answers the heap bytes the last parsed
+// file held, and sets the file_MB and held_per_byte counters.
+std::size_t ParseMeasuringHeld(benchmark::State& state, const std::string& text) {
   std::size_t held = 0;
   for (auto _ : state) {
     const std::size_t before = HeapInUse();
@@ -85,10 +83,19 @@ void BM_ParseManyTopics(benchmark::State& state) {
     if (!help->Usable()) state.SkipWithError(DescribeProblems(help->problems).c_str());
     benchmark::DoNotOptimize(help);
   }
-  state.SetComplexityN(state.range(0));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.counters["file_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
   state.counters["held_per_byte"] = static_cast<double>(held) / static_cast<double>(text.size());
+  return held;
+}
+
+// Parsing in time proportional to the file: the ratio of the times for
+// 100 000 and 10 000 topics is near 10 (the complexity line says "N").
+// held_per_byte is the memory the parsed file holds, per byte of the file.
+void BM_ParseManyTopics(benchmark::State& state) {
+  const std::string text = MakeManyTopics(static_cast<int>(state.range(0)));
+  ParseMeasuringHeld(state, text);
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseManyTopics)
     ->Arg(10000)
@@ -102,17 +109,8 @@ BENCHMARK(BM_ParseManyTopics)
 void BM_ParseLargestFileOfLinks(benchmark::State& state) {
   std::string text = "#HELP 1\r\n#TOPIC index I\r\n";
   while (text.size() < kMaxHelpFileBytes - 64) text += "{index}{index}{index}{index}{index}{index}{index}\r\n";
-  std::size_t held = 0;
-  for (auto _ : state) {
-    const std::size_t before = HeapInUse();
-    std::optional<HelpParseResult> help = ParseHelpText(text);
-    held = HeapInUse() - before;
-    if (!help->Usable()) state.SkipWithError(DescribeProblems(help->problems).c_str());
-    benchmark::DoNotOptimize(help);
-  }
-  state.counters["file_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
+  const std::size_t held = ParseMeasuringHeld(state, text);
   state.counters["held_MB"] = static_cast<double>(held) / (1024 * 1024);
-  state.counters["held_per_byte"] = static_cast<double>(held) / static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseLargestFileOfLinks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
