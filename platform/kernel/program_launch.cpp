@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-// The build's programs folder, and the folder an installation of this
-// build puts them in: looked at last, when PLATFORM_PROGRAMS_DIR is not
-// set, so that a moved installation or build finds its own programs first.
-#ifndef PLATFORM_PROGRAMS_DIR
-#define PLATFORM_PROGRAMS_DIR ""
-#endif
+// The folder an installation of this build puts the programs in (the
+// install prefix's, never a build folder): looked at last, when
+// PLATFORM_PROGRAMS_DIR is not set, for copies of a program made outside
+// the installation (the installer's). Nothing else is compiled in, so an
+// installed program never looks into the folder it was built in, and two
+// builds of the same sources in different folders are the same bytes.
 #ifndef PLATFORM_INSTALLED_PROGRAMS_DIR
 #define PLATFORM_INSTALLED_PROGRAMS_DIR ""
 #endif
@@ -36,25 +36,29 @@ std::string Joined(const std::string& folder, const std::string& name) {
 std::string PlatformProgramsFolder() {
   const char* setting = std::getenv("PLATFORM_PROGRAMS_DIR");
   if (setting && *setting) return setting;
-  return PLATFORM_PROGRAMS_DIR;
+  return PLATFORM_INSTALLED_PROGRAMS_DIR;
 }
 
 std::vector<std::string> PlatformProgramFolders() {
   std::vector<std::string> folders;
   const std::string own = ProgramFolder();
-  if (!own.empty()) {
-    folders.push_back(own);
-    folders.push_back(Joined(own, "../platform/programs/bin"));
-  }
-  // The setting stands in for the folders compiled in, so that it can
-  // also say "nowhere else".
+  if (!own.empty()) folders.push_back(own);
+  // The setting stands in for every other folder, so that it can also say
+  // "nowhere else".
   const char* setting = std::getenv("PLATFORM_PROGRAMS_DIR");
   if (setting && *setting) {
     folders.emplace_back(setting);
     return folders;
   }
-  for (const char* compiledIn : {PLATFORM_PROGRAMS_DIR, PLATFORM_INSTALLED_PROGRAMS_DIR})
-    if (*compiledIn) folders.emplace_back(compiledIn);
+  // A build's program reaches the build's programs folder through the link
+  // the build left beside it; without one nothing relative to the program
+  // is searched, since its parent folders may be anyone's.
+  if (!own.empty()) {
+    const std::string link = Joined(own, kBuildProgramsLink);
+    struct stat st {};
+    if (::lstat(link.c_str(), &st) == 0) folders.push_back(link);
+  }
+  if (*PLATFORM_INSTALLED_PROGRAMS_DIR) folders.emplace_back(PLATFORM_INSTALLED_PROGRAMS_DIR);
   return folders;
 }
 

@@ -1,15 +1,16 @@
 // Finding and starting the platform's own programs (the shell, the help
 // viewer) from a program running on the platform.
 //
-//   PlatformProgramsFolder   $PLATFORM_PROGRAMS_DIR, else the build's
-//                            programs folder compiled in at build time
+//   PlatformProgramsFolder   $PLATFORM_PROGRAMS_DIR, else the folder an
+//                            installation puts the programs in
 //   PlatformProgramFolders   the folders searched, in order: next to the
 //                            calling program (the installed layout keeps
-//                            them together), the build layout beside it
-//                            (<program>/../platform/programs/bin), then
-//                            $PLATFORM_PROGRAMS_DIR or, when it is not set,
-//                            the build's and the installed folder compiled
-//                            in at build time
+//                            them together), then $PLATFORM_PROGRAMS_DIR
+//                            or, when it is not set, the build's programs
+//                            folder when the build left a link to it next
+//                            to the program (<program folder>/
+//                            .platform-programs) and the installation's
+//                            folder
 //   FindPlatformProgram      the first of those folders that has the program
 //   ProgramFolder            the folder of the running program
 //   StartDetachedProgram     starts a program in a folder and returns at
@@ -18,6 +19,12 @@
 
 #include <string>
 #include <vector>
+
+// The link a build puts next to each program it makes, to the build's
+// programs folder. Only someone who can write the program's own folder can
+// make one, so it is trusted as much as the program itself; installations
+// and the installer's copies carry none.
+inline constexpr const char* kBuildProgramsLink = ".platform-programs";
 
 std::string PlatformProgramsFolder();
 

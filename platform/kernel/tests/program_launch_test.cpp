@@ -75,29 +75,35 @@ TEST(ProgramLaunch, FindsProgramsInTheSettingsFolderButNeverByPath) {
   EXPECT_FALSE(ProgramFolder().empty());
 }
 
-// The programs are looked for relative to the calling program before any
-// setting: next to it (the installed layout), then the build layout beside
-// it; the folders compiled in come last.
-TEST(ProgramLaunch, LooksNextToItselfThenInTheBuildLayoutThenTheSetting) {
+// The programs are looked for next to the calling program, then in the
+// setting or, without one, through the link the build left beside it (this
+// test is a build's program) and in the installation's folder; nothing
+// else of the build's folders is searched.
+TEST(ProgramLaunch, LooksNextToItselfThenThroughTheBuildsLinkThenTheSetting) {
   ScratchDirectory dir;
   const char* old = std::getenv("PLATFORM_PROGRAMS_DIR");
   const std::string saved = old ? old : "";
   ::setenv("PLATFORM_PROGRAMS_DIR", dir.Path().string().c_str(), 1);
   const std::vector<std::string> folders = PlatformProgramFolders();
-  if (old)
-    ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
-  else
-    ::unsetenv("PLATFORM_PROGRAMS_DIR");
-  // The setting stands in for the folders compiled in.
-  EXPECT_EQ(folders, (std::vector<std::string>{ProgramFolder(), ProgramFolder() + "/../platform/programs/bin",
-                                               dir.Path().string()}));
-
   ::unsetenv("PLATFORM_PROGRAMS_DIR");
-  const std::vector<std::string> compiledIn = PlatformProgramFolders();
+  const std::vector<std::string> withoutSetting = PlatformProgramFolders();
   if (old) ::setenv("PLATFORM_PROGRAMS_DIR", saved.c_str(), 1);
-  ASSERT_EQ(compiledIn.size(), 4u) << "the build's and the installation's folders come last";
-  EXPECT_EQ(compiledIn[2], PlatformProgramsFolder());
-  EXPECT_EQ(compiledIn[3].front(), '/');
+
+  const std::string link = ProgramFolder() + "/" + kBuildProgramsLink;
+  // The setting stands in for the build's and the installation's folders.
+  EXPECT_EQ(folders, (std::vector<std::string>{ProgramFolder(), dir.Path().string()}));
+  ASSERT_EQ(withoutSetting.size(), 3u);
+  EXPECT_EQ(withoutSetting[1], link);
+  EXPECT_EQ(withoutSetting[2], PlatformProgramsFolder()) << "the installation's folder comes last";
+  EXPECT_TRUE(withoutSetting[2].ends_with("/quillet")) << withoutSetting[2];
+
+  // The build's link is relative and leads to the programs it built.
+  char target[4096];
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  ASSERT_GT(n, 0) << link << " is not a link";
+  EXPECT_NE(target[0], '/') << std::string(target, n);
+  const std::string shell = FindPlatformProgram("progman");
+  EXPECT_EQ(shell, link + "/progman") << "the build's shell, through the link";
 }
 
 }  // namespace
