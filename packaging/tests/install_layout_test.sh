@@ -4,9 +4,12 @@
 # executable, the programs stripped with their debug information kept in the
 # build, the desktop entry and the AppStream metainfo valid, the icons PNGs
 # of their sizes.
-#   install_layout_test.sh <build folder> <bindir> <private folder> <datadir> <mandir> <docdir>
+#   install_layout_test.sh <build folder> <bindir> <private folder> <datadir> <mandir> <docdir> <keeps debug>
+# <keeps debug> is ON when the build type compiles with debug information
+# (then it is kept beside the stripped programs), OFF when it does not
+# (Release: the programs are only stripped).
 set -euo pipefail
-build=$1 bindir=$2 private=$3 datadir=$4 mandir=$5 docdir=$6
+build=$1 bindir=$2 private=$3 datadir=$4 mandir=$5 docdir=$6 keeps_debug=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,21 +30,28 @@ done
 [ -s "$root/$private/todo.db" ] && fail "$private/todo.db is not empty"
 cmp -s "$root/$private/quillet.hlp" "$build/quillet/resources/help/quillet.hlp" || fail "quillet.hlp differs from the build's"
 
-# Stripped in the installation and in build/dist/, the debug information in
-# the build beside them, found through the debug link.
+# Stripped in the installation and in build/dist/; where the build type
+# has debug information, it is kept in the build beside them and found
+# through the debug link.
 for exe in "$root/$private/quillet.exe" "$root/$private/winhelp" "$build/dist/quillet.exe" "$build/dist/install.exe"; do
   sections=$(readelf -S -W "$exe")
   grep -q '\.debug_info' <<< "$sections" && fail "$exe carries debug information"
   grep -q '\.symtab' <<< "$sections" && fail "$exe carries a symbol table"
-  grep -q '\.gnu_debuglink' <<< "$sections" || fail "$exe has no debug link"
+  if [ "$keeps_debug" = ON ]; then
+    grep -q '\.gnu_debuglink' <<< "$sections" || fail "$exe has no debug link"
+  else
+    grep -q '\.gnu_debuglink' <<< "$sections" && fail "$exe links debug information the build does not make"
+  fi
 done
-for debug in "$build/dist/.debug/quillet.exe.debug" "$build/dist/.debug/install.exe.debug" \
-             "$build/platform-programs/.debug/winhelp.debug"; do
-  sections=$(readelf -S -W "$debug" 2> /dev/null || true)
-  grep -q '\.debug_info' <<< "$sections" || fail "$debug holds no debug information"
-done
-link=$(readelf -p .gnu_debuglink "$build/dist/quillet.exe" | grep -o 'quillet\.exe\.debug' | head -1 || true)
-[ "$link" = quillet.exe.debug ] || fail "build/dist/quillet.exe links no quillet.exe.debug"
+if [ "$keeps_debug" = ON ]; then
+  for debug in "$build/dist/.debug/quillet.exe.debug" "$build/dist/.debug/install.exe.debug" \
+               "$build/platform-programs/.debug/winhelp.debug"; do
+    sections=$(readelf -S -W "$debug" 2> /dev/null || true)
+    grep -q '\.debug_info' <<< "$sections" || fail "$debug holds no debug information"
+  done
+  link=$(readelf -p .gnu_debuglink "$build/dist/quillet.exe" | grep -o 'quillet\.exe\.debug' | head -1 || true)
+  [ "$link" = quillet.exe.debug ] || fail "build/dist/quillet.exe links no quillet.exe.debug"
+fi
 
 # Desktop integration.
 desktop=$root/$datadir/applications/org.quillet.Quillet.desktop

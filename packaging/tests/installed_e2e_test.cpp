@@ -151,6 +151,13 @@ TEST_F(InstalledOnXvfb, TheCommandStartsTheReminderInItsDataFolderAndF1StartsThe
   EXPECT_EQ(Canonical("/proc/" + std::to_string(reminder) + "/exe"),
             Canonical(prefix_ + "/" + PROGRAMS_DIR + "/quillet.exe"));
   Keep(window, "installed_e2e_reminder.png");
+  // A dock matches the window to the menu entry by its class.
+  std::string entryClass;
+  std::istringstream entry(ReadAll(prefix_ + "/" + DATADIR + "/applications/org.quillet.Quillet.desktop"));
+  for (std::string line; std::getline(entry, line);)
+    if (line.starts_with("StartupWMClass=")) entryClass = line.substr(15);
+  EXPECT_FALSE(entryClass.empty()) << "the menu entry names no window class";
+  EXPECT_EQ(WindowClassOf(xvfb_.Display(), window), entryClass);
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowactivate", "--sync", window}).status, 0);
   ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--window", window, "F1"}).status, 0);

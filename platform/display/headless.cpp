@@ -172,6 +172,10 @@ void HeadlessDisplay::MouseMove(NativeWindowId id, int x, int y) {
   Inject({.kind = DisplayEvent::Kind::MouseMove, .window = id, .x = x, .y = y});
 }
 
+void HeadlessDisplay::Wheel(NativeWindowId id, int x, int y, int delta) {
+  Inject({.kind = DisplayEvent::Kind::Wheel, .window = id, .x = x, .y = y, .wheel = delta});
+}
+
 void HeadlessDisplay::Click(NativeWindowId id, int x, int y, int button) {
   MouseMove(id, x, y);
   MouseDown(id, x, y, button);

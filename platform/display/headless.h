@@ -86,6 +86,9 @@ class HeadlessDisplay : public DisplayBackend {
   void MouseDown(NativeWindowId id, int x, int y, int button = 0);
   void MouseUp(NativeWindowId id, int x, int y, int button = 0);
   void MouseMove(NativeWindowId id, int x, int y);
+  // A turn of the wheel with the pointer at x, y (120 a notch, away from
+  // the user positive).
+  void Wheel(NativeWindowId id, int x, int y, int delta);
   void Click(NativeWindowId id, int x, int y, int button = 0);
   void Activate(NativeWindowId id);  // the window manager focuses it
   void RequestClose(NativeWindowId id);

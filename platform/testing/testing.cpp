@@ -98,6 +98,11 @@ void ClickClient(HWND hwnd, int x, int y, int button) {
   MouseUpClient(hwnd, x, y, button);
 }
 
+void WheelClient(HWND hwnd, int x, int y, int delta) {
+  const SurfacePoint p = FromClient(hwnd, x, y);
+  if (HeadlessDisplay* s = Screen(); s && p.top) s->Wheel(p.top, p.x, p.y, delta);
+}
+
 void MouseMoveScreen(POINT screen) {
   const SurfacePoint p = FromScreen(screen);
   if (HeadlessDisplay* s = Screen(); s && p.top) s->MouseMove(p.top, p.x, p.y);

@@ -30,6 +30,8 @@ void MouseMoveClient(HWND hwnd, int x, int y);
 void MouseDownClient(HWND hwnd, int x, int y, int button = 0);
 void MouseUpClient(HWND hwnd, int x, int y, int button = 0);
 void ClickClient(HWND hwnd, int x, int y, int button = 0);
+// A turn of the wheel (120 a notch) with the pointer there.
+void WheelClient(HWND hwnd, int x, int y, int delta);
 // The same at screen coordinates (on whatever top-level window is there).
 void MouseMoveScreen(POINT screen);
 void MouseDownScreen(POINT screen, int button = 0);

@@ -123,7 +123,15 @@ Outcome TranslateMouse(const DisplayEvent& e, MSG& m, bool remove) {
   if (e.kind == K::MouseUp) clientMessage = kUpMessage[button];
 
   if (e.kind == K::Wheel) {
-    const HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+    // The window under the pointer scrolls, as on today's desktops; one
+    // that its dialog disables takes no wheel. Off every window of this
+    // program (the pointer left it mid-turn), the focus takes it.
+    HWND target = WindowFromPoint(screen);
+    if (Window* under = Find(target)) {
+      if (!IsEnabledTree(*under)) return Outcome::Dropped;
+    } else {
+      target = GetFocus() ? GetFocus() : GetActiveWindow();
+    }
     if (!target) return Outcome::Dropped;
     m.hwnd = target;
     m.message = WM_MOUSEWHEEL;

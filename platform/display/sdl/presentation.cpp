@@ -3,20 +3,50 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace sdl {
 
-int ChooseScale(const char* setting, float dpi, SIZE surface, SIZE screen) {
-  int scale = 0;
-  if (setting && *setting) {
-    char* end = nullptr;
-    const long value = std::strtol(setting, &end, 10);
-    if (*end == '\0' && value >= 1 && value <= 8) return static_cast<int>(value);
-  }
-  scale = dpi > 0 ? static_cast<int>(dpi / 96.0f + 0.25f) : 1;
+namespace {
+
+// A whole number 1..8, or 0.
+int ScaleNumber(const char* text) {
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value >= 1 && value <= 8 ? static_cast<int>(value) : 0;
+}
+
+int ScaleOfDpi(float dpi) { return dpi > 0 ? static_cast<int>(dpi / 96.0f + 0.25f) : 1; }
+
+}  // namespace
+
+int ChooseScale(const ScaleSources& sources, SIZE surface, SIZE screen) {
+  if (const int set = ScaleNumber(sources.setting)) return set;
+  int scale = sources.desktopDpi > 0        ? ScaleOfDpi(sources.desktopDpi)
+              : ScaleNumber(sources.gdkScale) ? ScaleNumber(sources.gdkScale)
+                                            : ScaleOfDpi(sources.screenDpi);
   scale = std::clamp(scale, 1, 8);
   while (scale > 1 && (surface.cx * scale > screen.cx || surface.cy * scale > screen.cy)) --scale;
   return scale;
+}
+
+float XftDpiFrom(const std::string& resources) {
+  static constexpr std::string_view kName = "Xft.dpi:";
+  std::size_t at = 0;
+  while (at < resources.size()) {
+    std::size_t end = resources.find('\n', at);
+    if (end == std::string::npos) end = resources.size();
+    const std::string_view line(resources.data() + at, end - at);
+    if (line.starts_with(kName)) {
+      const std::string value(line.substr(kName.size()));
+      char* stop = nullptr;
+      const float dpi = std::strtof(value.c_str(), &stop);
+      return stop != value.c_str() && dpi > 0 && dpi < 10000 ? dpi : 0;
+    }
+    at = end + 1;
+  }
+  return 0;
 }
 
 RECT ClipToSurface(const RECT& r, int width, int height) {

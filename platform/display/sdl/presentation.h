@@ -12,11 +12,24 @@
 
 namespace sdl {
 
-// The whole-number scale: `setting` (PLATFORM_SCALE, 1..8) when it is a
-// valid number, else from the screen's dots per inch (96 per step, rounding
-// down, 1.75 and more counts as the next step), then reduced until
+// What the whole-number scale is chosen from, first to last.
+struct ScaleSources {
+  const char* setting = nullptr;   // PLATFORM_SCALE: 1..8
+  float desktopDpi = 0;            // Xft.dpi of the desktop's X resources
+  const char* gdkScale = nullptr;  // GDK_SCALE: 1..8
+  float screenDpi = 0;             // what the screen says of itself
+};
+
+// The whole-number scale: the setting when it is a valid number, as it
+// stands; else the desktop's own choice, its Xft.dpi, then GDK_SCALE, then
+// the screen's dots per inch (a DPI gives 96 per step, rounding down, 1.75
+// and more counting as the next step); that choice is reduced until
 // `surface` times the scale fits on `screen`.
-int ChooseScale(const char* setting, float dpi, SIZE surface, SIZE screen);
+int ChooseScale(const ScaleSources& sources, SIZE surface, SIZE screen);
+
+// The Xft.dpi value of an X resource string (the root window's
+// RESOURCE_MANAGER, "name:\tvalue" lines), 0 when it has none or no number.
+float XftDpiFrom(const std::string& resources);
 
 // `r` clipped to the surface; empty (left == right) when nothing is left.
 RECT ClipToSurface(const RECT& r, int width, int height);

@@ -8,6 +8,7 @@
 
 #include "platform/display/sdl/presentation.h"
 #include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/window_class.h"
 #include "platform/display/sdl/x11_connection.h"
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/display/sdl/x11_window_manager.h"
@@ -53,6 +54,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
   sdl::ReportXErrorsInsteadOfExiting();
   sdl::EndAtOnceWhenConnectionIsLost();
+  sdl::NameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || (!IsRealDriver(SDL_GetCurrentVideoDriver()) &&
                                                      !std::getenv("SDL_VIDEODRIVER"))) {
     if (error)
@@ -63,12 +65,17 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
     return nullptr;
   }
   const Uint32 wake = SDL_RegisterEvents(1);
-  float dpi = 0;
+  sdl::ScaleSources sources;
+  sources.setting = std::getenv("PLATFORM_SCALE");
+  sources.gdkScale = std::getenv("GDK_SCALE");
   const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-  if (!onX11 || SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  if (onX11) {
+    sources.desktopDpi = sdl::XftDpiFrom(sdl::DesktopResources());
+    if (SDL_GetDisplayDPI(0, &sources.screenDpi, nullptr, nullptr) != 0) sources.screenDpi = 0;
+  }
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int scale = sdl::ChooseScale(std::getenv("PLATFORM_SCALE"), dpi, kTypicalWindow, SIZE{usable.w, usable.h});
+  const int scale = sdl::ChooseScale(sources, kTypicalWindow, SIZE{usable.w, usable.h});
   return std::unique_ptr<SdlDisplay>(new SdlDisplay(wake, scale));
 }
 

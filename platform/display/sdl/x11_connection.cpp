@@ -5,6 +5,15 @@
 
 namespace sdl {
 
+std::string DesktopResources() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {};
+  const char* resources = XResourceManagerString(display);
+  std::string text = resources ? resources : "";
+  XCloseDisplay(display);
+  return text;
+}
+
 X11Connection X11ConnectionOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

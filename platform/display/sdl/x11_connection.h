@@ -7,12 +7,19 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 namespace sdl {
 
 struct X11Connection {
   void* display = nullptr;  // Xlib's Display
   int fd = -1;
 };
+
+// The desktop's X resources (the root window's RESOURCE_MANAGER, where
+// desktops put Xft.dpi), read through a connection of its own; "" when
+// there are none or no X display.
+std::string DesktopResources();
 
 // The connection of `window`, or an empty one when it is not on X11.
 X11Connection X11ConnectionOf(SDL_Window* window);

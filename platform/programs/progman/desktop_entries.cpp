@@ -5,6 +5,7 @@
 #include "platform/kernel/ansi_to_oem.h"
 #include "platform/kernel/dos_error.h"
 #include "platform/kernel/dos_path.h"
+#include "platform/kernel/program_class.h"
 #include "platform/programs/progman/name_rules.h"
 
 namespace {
@@ -77,6 +78,9 @@ std::string DesktopEntryText(const ProgramGroup& group, const ProgramItem& item,
          "Path=" + StringValue(program.folder) + "\n"
          "Icon=" + IconValue(item) + "\n"
          "Terminal=false\n"
+         // The class the started program's windows carry, so that a task
+         // bar shows them under this entry.
+         "StartupWMClass=" + StringValue(ProgramClassName(program.path)) + "\n"
          // Only the group's own category: a registered one (Utility) would
          // also put the item under that heading of the desktop's menu, so
          // that it showed twice. The group's merged menu file places it.

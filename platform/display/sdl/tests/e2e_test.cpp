@@ -5,6 +5,7 @@
 // pixels of xwd screenshots show what the program saw.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -107,6 +108,60 @@ TEST_P(EndToEndAtScale, ClickTypeAndFunctionKeyReachTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, EndToEndAtScale, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+// The scale follows the desktop's own setting on a large screen: Xft.dpi
+// in the root window's resources (as desktops write it), then GDK_SCALE;
+// PLATFORM_SCALE still stands above both. The probe's 332 x 214 client
+// area shows at the scale chosen.
+TEST(DesktopScale, FollowsXftDpiThenGdkScaleUnlessTheSettingSays) {
+  XvfbSession xvfb;
+  std::string error;
+  if (!xvfb.Start(2560, 1600, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+  ASSERT_TRUE(HaveTool("xprop") && HaveTool("xdotool")) << "xprop and xdotool are needed (scripts/packages.txt)";
+  const std::string dir = ::testing::TempDir() + "/sdl_scale_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* resources;  // nullptr: none
+    const char* gdkScale;
+    const char* setting;
+    int expected;
+  } cases[] = {
+      {nullptr, "", "", 1},
+      {"Xft.dpi:\t192\n", "", "", 2},
+      {"Xcursor.size:\t48\nXft.dpi:\t192\n", "1", "", 2},
+      {nullptr, "2", "", 2},
+      {"Xft.dpi:\t96\n", "2", "", 1},
+      {"Xft.dpi:\t192\n", "", "1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("resources ") + (c.resources ? c.resources : "(none)") + ", GDK_SCALE '" + c.gdkScale +
+                 "', PLATFORM_SCALE '" + c.setting + "'");
+    if (c.resources)
+      ASSERT_EQ(xvfb.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", c.resources})
+                    .status,
+                0);
+    else
+      ASSERT_EQ(xvfb.Run({"xprop", "-root", "-remove", "RESOURCE_MANAGER"}).status, 0);
+    const pid_t program = xvfb.Spawn({E2E_PROGRAM_PATH},
+                                     {{"E2E_RESULT", dir + "/result.txt"},
+                                      {"PLATFORM_SCALE", c.setting},
+                                      {"GDK_SCALE", c.gdkScale},
+                                      {"PLATFORM_DISPLAY", ""},
+                                      {"WAYLAND_DISPLAY", ""}},
+                                     dir + "/stderr.txt");
+    ASSERT_GT(program, 0);
+    const auto found = xvfb.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^E2E Probe$"});
+    ASSERT_EQ(found.status, 0) << ReadWholeFile(dir + "/stderr.txt");
+    ScreenBox client;
+    ASSERT_TRUE(WindowOnScreen(xvfb.Display(), found.out.substr(0, found.out.find('\n')), false, &client));
+    EXPECT_EQ(client.width, 332 * c.expected);
+    EXPECT_EQ(client.height, 214 * c.expected);
+    ::kill(program, SIGKILL);
+    xvfb.WaitExit(program, 10000);
+    ASSERT_TRUE(WaitUntil([&] { return xvfb.Run({"xdotool", "search", "--name", "^E2E Probe$"}).out.empty(); }));
+  }
+  if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
+}
 
 // Under a window manager that says how thick its frame is (openbox): the
 // outer rectangle the program asks for (20, 20, 340 x 240) is where the

@@ -14,21 +14,48 @@ Surface Pattern(int width, int height) {
   return s;
 }
 
-TEST(Presentation, ScaleFromSettingOrScreenAndOnlyWholeNumbers) {
-  const SIZE window{640, 480}, big{3840, 2160}, small{1024, 768};
+// The setting as it stands; else the desktop's Xft.dpi, then GDK_SCALE,
+// then the screen's DPI, each capped by what the screen can show.
+TEST(Presentation, ScaleFromSettingThenDesktopThenScreenAndOnlyWholeNumbers) {
+  const SIZE window{640, 480}, big{3840, 2160}, mid{2560, 1600}, small{1024, 768};
   struct Case {
     const char* setting;
-    float dpi;
+    float desktopDpi;
+    const char* gdkScale;
+    float screenDpi;
     SIZE screen;
     int expected;
   } cases[] = {
-      {nullptr, 0, big, 1},     {nullptr, 96, big, 1},   {nullptr, 144, big, 1},  {nullptr, 168, big, 2},
-      {nullptr, 192, big, 2},   {nullptr, 288, big, 3},  {nullptr, 192, small, 1}, {"3", 96, small, 3},
-      {"0", 192, big, 2},       {"x2", 96, big, 1},      {"9", 96, big, 1},       {"", 192, big, 2},
+      {nullptr, 0, nullptr, 0, big, 1},     {nullptr, 0, nullptr, 96, big, 1},   {nullptr, 0, nullptr, 144, big, 1},
+      {nullptr, 0, nullptr, 168, big, 2},   {nullptr, 0, nullptr, 192, big, 2},  {nullptr, 0, nullptr, 288, big, 3},
+      {nullptr, 0, nullptr, 192, small, 1}, {"3", 0, nullptr, 96, small, 3},     {"0", 0, nullptr, 192, big, 2},
+      {"x2", 0, nullptr, 96, big, 1},       {"9", 0, nullptr, 96, big, 1},       {"", 0, nullptr, 192, big, 2},
+      // The desktop's own setting, before the screen's DPI.
+      {nullptr, 192, nullptr, 96, mid, 2},  {nullptr, 96, nullptr, 192, mid, 1}, {nullptr, 192, "1", 96, mid, 2},
+      {nullptr, 0, "2", 96, mid, 2},        {nullptr, 0, "2x", 192, mid, 2},     {nullptr, 0, "0", 96, mid, 1},
+      {nullptr, 288, nullptr, 96, mid, 3},  {nullptr, 0, "3", 96, small, 1},     {"1", 192, "2", 192, mid, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(sdl::ChooseScale(c.setting, c.dpi, window, c.screen), c.expected)
-        << (c.setting ? c.setting : "(none)") << " dpi " << c.dpi;
+    EXPECT_EQ(sdl::ChooseScale({c.setting, c.desktopDpi, c.gdkScale, c.screenDpi}, window, c.screen), c.expected)
+        << "setting " << (c.setting ? c.setting : "(none)") << ", Xft.dpi " << c.desktopDpi << ", GDK_SCALE "
+        << (c.gdkScale ? c.gdkScale : "(none)") << ", screen dpi " << c.screenDpi << ", screen " << c.screen.cx;
+}
+
+TEST(Presentation, XftDpiFromTheDesktopsResources) {
+  struct Case {
+    const char* resources;
+    float expected;
+  } cases[] = {
+      {"", 0},
+      {"Xft.dpi:\t192\n", 192},
+      {"Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
+      {"Xft.dpi: 96", 96},
+      {"Xft.dpi:\tlarge\n", 0},
+      {"*Xft.dpi:\t192\n", 0},
+      {"Xft.dpi:\t-5\n", 0},
+      {"Xft.dpiX:\t192\n", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::XftDpiFrom(c.resources), c.expected) << c.resources;
 }
 
 TEST(Presentation, CopiesOnlyTheRectangleAsWholePixelBlocks) {

@@ -1,6 +1,8 @@
 #include "platform/display/sdl/tests/x11_requests.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 
@@ -104,6 +106,52 @@ bool WindowOnScreen(const std::string& display, const std::string& window, bool 
        XTranslateCoordinates(x, target, DefaultRootWindow(x), 0, 0, &rx, &ry, &child);
   if (ok) *box = ScreenBox{rx - a.border_width, ry - a.border_width, a.width + 2 * a.border_width,
                            a.height + 2 * a.border_width};
+  XSync(x, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(x);
+  return ok;
+}
+
+std::string WindowClassOf(const std::string& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return {};
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  std::string found;
+  XClassHint hint{};
+  if (XGetClassHint(x, WindowFromText(window), &hint)) {
+    if (hint.res_class) found = hint.res_class;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+  }
+  XSync(x, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(x);
+  return found;
+}
+
+bool WindowIconOf(const std::string& display, const std::string& window, WindowIconImage* icon) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool ok = XGetWindowProperty(x, WindowFromText(window), XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data && format == 32 && count >= 2;
+  if (ok) {
+    // Xlib hands 32-bit items over as longs.
+    const auto* words = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long w = words[0], h = words[1];
+    ok = w > 0 && h > 0 && w <= 1024 && h <= 1024 && count >= 2 + w * h;
+    if (ok) {
+      icon->width = static_cast<int>(w);
+      icon->height = static_cast<int>(h);
+      icon->argb.assign(words + 2, words + 2 + w * h);
+    }
+  }
+  if (data) XFree(data);
   XSync(x, False);
   XSetErrorHandler(previous);
   XCloseDisplay(x);

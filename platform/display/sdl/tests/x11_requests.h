@@ -4,7 +4,9 @@
 // of its own; the tests act as one, or ask a real one (openbox).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // `window` is the X window id as xdotool prints it (decimal).
 bool SendCloseRequest(const std::string& display, const std::string& window);
@@ -28,3 +30,13 @@ struct ScreenBox {
 // frame around it (the ancestor just below the root; the window itself
 // when nothing frames it). False when the window does not exist.
 bool WindowOnScreen(const std::string& display, const std::string& window, bool frame, ScreenBox* box);
+
+// What a dock or a task bar reads of a window: its WM_CLASS class ("" when
+// it has none) and the first image of its _NET_WM_ICON (ARGB words, a row
+// after another; false when it has no icon).
+std::string WindowClassOf(const std::string& display, const std::string& window);
+struct WindowIconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+bool WindowIconOf(const std::string& display, const std::string& window, WindowIconImage* icon);

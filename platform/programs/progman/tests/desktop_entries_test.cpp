@@ -67,6 +67,7 @@ TEST(DesktopEntries, TheEntryOfAnItem) {
             "Path=/home/u/Q\n"
             "Icon=application-x-executable\n"
             "Terminal=false\n"
+            "StartupWMClass=q\n"
             "Categories=" + category + ";\n");
   EXPECT_EQ(MergedMenuText(group).rfind(
                 "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"

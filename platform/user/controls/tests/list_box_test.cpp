@@ -144,16 +144,36 @@ TEST_F(ListBoxTest, ScrollBarArrowsPagesThumbAndWheel) {
   PumpMessages();
   EXPECT_EQ(Top(), 30 - 150 / 16);
   EXPECT_NE(GetFocus(), list) << "the scroll bar does not take the focus";
-  SetFocus(list);
-  Headless()->Inject([] {
-    DisplayEvent e;
-    e.kind = DisplayEvent::Kind::Wheel;
-    e.window = GetActiveWindow();
-    e.wheel = 120;
-    return e;
-  }());
+  WheelClient(list, 20, 20, 120);
   PumpMessages();
   EXPECT_EQ(Top(), 30 - 150 / 16 - 3);
+}
+
+// The wheel scrolls the list under the pointer, whichever window has the
+// focus; a list its dialog disables takes none, and a turn over a window
+// that does not scroll goes to its parent, which does nothing with it.
+TEST_F(ListBoxTest, TheWheelScrollsTheListUnderThePointer) {
+  Fill(30);
+  const HWND other = MakeChild("LISTBOX", "", WS_BORDER | WS_VSCROLL, 250, 10, 200, 150, parent, 502);
+  for (int i = 0; i < 30; ++i) SendMessage(other, LB_ADDSTRING, 0, PtrToLParam(("row " + std::to_string(i)).c_str()));
+  SetFocus(list);
+  PumpMessages();
+  WheelClient(other, 20, 20, -120);
+  PumpMessages();
+  EXPECT_EQ(SendMessage(other, LB_GETTOPINDEX, 0, 0), 3) << "the list under the pointer";
+  EXPECT_EQ(Top(), 0) << "not the list with the focus";
+  EXPECT_EQ(GetFocus(), list) << "the wheel moves no focus";
+
+  WheelClient(parent, 240, 5, -120);  // on the parent, between the lists
+  PumpMessages();
+  EXPECT_EQ(Top(), 0);
+  EXPECT_EQ(SendMessage(other, LB_GETTOPINDEX, 0, 0), 3);
+
+  EnableWindow(parent, FALSE);
+  WheelClient(other, 20, 20, -120);
+  PumpMessages();
+  EXPECT_EQ(SendMessage(other, LB_GETTOPINDEX, 0, 0), 3) << "a disabled window takes no wheel";
+  EnableWindow(parent, TRUE);
 }
 
 TEST_F(ListBoxTest, ScrollBarOnlyWhileTheRowsDoNotFit) {
