@@ -4,7 +4,10 @@
 
 #include "installer/install_entries.h"
 #include "installer/install_texts.h"
+#include "installer/installer_icon.h"
+#include "platform/framework/application.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/resources/icons.h"
 #include "platform/user/constants.h"
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
@@ -58,6 +61,13 @@ InstallWindow::~InstallWindow() {
   // library takes it down without its destroy message reaching us: end the
   // conversation here so that Program Manager is not left waiting.
   Conversation.End();
+}
+
+// The window class as the framework registers it, with the installer's own
+// icon for the task bar.
+void InstallWindow::GetWindowClass(WNDCLASS& wc) {
+  TWindow::GetWindowClass(wc);
+  wc.hIcon = LoadIcon(Application ? Application->hInstance : 0, InstallerIconName());
 }
 
 void InstallWindow::SetupWindow() {

@@ -35,6 +35,7 @@ class InstallWindow : public TWindow {
   ~InstallWindow() override;
 
   void SetupWindow() override;
+  void GetWindowClass(WNDCLASS& wc) override;
 
   TButton* InstallButton;
   TButton* CancelButton;

@@ -2,8 +2,10 @@
 // entries, the failure messages, Cancel, and screenshots.
 #include <filesystem>
 
+#include "installer/installer_icon.h"
 #include "installer/install_texts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/resources/icons.h"
 #include "installer/tests/installer_fixture.h"
 #include "installer/tests/test_file_system.h"
 
@@ -61,6 +63,10 @@ TEST_F(InstallWindowTest, WindowAndControlsAsCreated) {
   EXPECT_EQ(outer.right - outer.left, 300);
   EXPECT_EQ(outer.bottom - outer.top, 250);
   EXPECT_EQ(TextOf(Self()), "Quillet Installation");
+  // The task bar shows the installer by its own icon, not the generic one.
+  const HICON icon = static_cast<HICON>(GetClassWord(Self(), GCW_HICON));
+  EXPECT_EQ(icon, LoadIcon(0, InstallerIconName()));
+  EXPECT_NE(icon, LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION)));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLong(Self(), GWL_STYLE)) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
 
   struct Control {

@@ -130,6 +130,17 @@ class InstalledOnXvfb : public ::testing::Test {
     EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
   }
 
+  // An icon read back from the window, as a PNG beside the screenshots.
+  void KeepIcon(const WindowIconImage& icon, const std::string& name) {
+    Surface image;
+    image.Resize(icon.width, icon.height);
+    for (std::size_t i = 0; i < icon.argb.size(); ++i)
+      image.pixels[i] = (icon.argb[i] >> 24) ? (icon.argb[i] & 0xFFFFFF) : 0xE6E6E6;  // transparent as light grey
+    fs::create_directories(SCREENSHOT_DIR);
+    std::string error;
+    EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
+  }
+
   static std::string root_;
   static std::string prefix_;
   static int installStatus_;
@@ -166,6 +177,14 @@ TEST_F(InstalledOnXvfb, TheCommandStartsTheReminderInItsDataFolderAndF1StartsThe
   EXPECT_EQ(ViewerPrograms(), std::vector<std::string>{Canonical(prefix_ + "/" + PROGRAMS_DIR + "/winhelp")})
       << "the viewer of the installation, not the build's";
   Keep(viewer, "installed_e2e_help.png");
+
+  // The task bar shows each program by its own icon.
+  WindowIconImage reminderIcon, viewerIcon;
+  ASSERT_TRUE(WindowIconOf(xvfb_.Display(), window, &reminderIcon)) << "the reminder's window has no icon";
+  ASSERT_TRUE(WindowIconOf(xvfb_.Display(), viewer, &viewerIcon)) << "the viewer's window has no icon";
+  EXPECT_NE(reminderIcon.argb, viewerIcon.argb) << "the viewer shows the reminder's or a generic icon";
+  KeepIcon(reminderIcon, "installed_e2e_reminder_icon.png");
+  KeepIcon(viewerIcon, "installed_e2e_help_icon.png");
 }
 
 // Where the command starts the reminder: a named folder (made when

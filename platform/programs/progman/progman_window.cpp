@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "platform/kernel/codepage1252.h"
+#include "platform/framework/application.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/resources/icons.h"
 #include "platform/kernel/program_launch.h"
 #include "platform/programs/progman/dde_conversation.h"
 #include "platform/programs/progman/item_program.h"
 #include "platform/programs/progman/name_rules.h"
+#include "platform/programs/progman/progman_icon.h"
 #include "platform/programs/progman/progman_texts.h"
 #include "platform/session/atoms.h"
 #include "platform/user/constants.h"
@@ -58,6 +61,11 @@ ProgmanWindow::ProgmanWindow(ProgramShell& shell) : TWindow(nullptr, kProgmanTit
   itemList_ = new ShellListBox(this, kItemListId, 190, kListTop, 270, 200);
   groupList_->TabPartner = itemList_;
   itemList_->TabPartner = groupList_;
+}
+
+void ProgmanWindow::GetWindowClass(WNDCLASS& wc) {
+  TWindow::GetWindowClass(wc);
+  wc.hIcon = LoadIcon(Application ? Application->hInstance : 0, ProgmanIconName());
 }
 
 void ProgmanWindow::SetupWindow() {

@@ -23,6 +23,7 @@ class ProgmanWindow : public TWindow {
 
   void SetupWindow() override;
   const char* GetClassName() override { return "ProgmanWindow"; }
+  void GetWindowClass(WNDCLASS& wc) override;
 
  protected:
   void WMDdeInitiate(TMessage& msg);

@@ -6,7 +6,10 @@
 #include "platform/framework/edit.h"
 #include "platform/framework/list_box.h"
 #include "platform/framework/static.h"
+#include "platform/framework/application.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/resources/icons.h"
+#include "platform/programs/winhelp/viewer_icon.h"
 #include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/scroll_bar.h"
@@ -240,6 +243,7 @@ ViewerWindow::~ViewerWindow() {
 
 void ViewerWindow::GetWindowClass(WNDCLASS& wc) {
   TWindow::GetWindowClass(wc);
+  wc.hIcon = LoadIcon(Application ? Application->hInstance : 0, ViewerIconName());
   wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
 }
 

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/resources/icons.h"
 #include "platform/kernel/clock.h"
+#include "platform/programs/progman/progman_icon.h"
 #include "platform/programs/progman/progman_window.h"
 #include "platform/programs/progman/tests/child_process.h"
 #include "platform/programs/progman/tests/temp_folder.h"
@@ -143,6 +145,14 @@ class ProgmanWindowTest : public ::testing::Test {
   HWND client_ = 0;
   HWND stranger_ = 0;
 };
+
+// The task bar shows the shell by its own icon, not the generic one.
+TEST_F(ProgmanWindowTest, TheWindowCarriesTheShellsOwnIcon) {
+  const HICON icon = static_cast<HICON>(GetClassWord(window_->HWindow, GCW_HICON));
+  EXPECT_EQ(icon, LoadIcon(0, ProgmanIconName()));
+  EXPECT_NE(icon, LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION)));
+  EXPECT_NE(icon, 0);
+}
 
 TEST_F(ProgmanWindowTest, AConversationInMessages) {
   const HWND server = Initiate();

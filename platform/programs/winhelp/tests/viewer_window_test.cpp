@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "platform/user/resources/icons.h"
+#include "platform/programs/winhelp/viewer_icon.h"
 #include "platform/programs/winhelp/viewer_window.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/testing/testing.h"
@@ -77,6 +79,13 @@ class ViewerTest : public ::testing::Test {
   HeadlessDisplay* display = nullptr;
   std::unique_ptr<ViewerWindow> viewer;
 };
+
+// The task bar shows the viewer by its own icon, not the generic one.
+TEST_F(ViewerTest, TheWindowCarriesTheViewersOwnIcon) {
+  const HICON icon = static_cast<HICON>(GetClassWord(viewer->Handle(), GCW_HICON));
+  EXPECT_EQ(icon, LoadIcon(0, ViewerIconName()));
+  EXPECT_NE(icon, LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION)));
+}
 
 TEST_F(ViewerTest, OpensAtTheIndexWithTheFocusOnTheTopic) {
   EXPECT_EQ(Shown(), "index");
