@@ -262,4 +262,24 @@ TEST(QuilletHelp, FileNamesAndLimitsAreThoseTheProgramsUse) {
   EXPECT_NE(install.find("at most " + std::to_string(kGroupLimit) + " characters"), std::string::npos);
 }
 
+// A user of the packaged reminder finds in the install topic how to start
+// it and where it keeps the items: the data folder, the setting and the
+// installer's command of the package's own manual page.
+TEST(QuilletHelp, TheInstallTopicTellsWhereThePackagedReminderKeepsItsData) {
+  std::ifstream page(QUILLET_MANUAL_PAGE);
+  std::string line, dataFolder;
+  std::set<std::string> variables;
+  while (std::getline(page, line)) {
+    if (line.starts_with(".I ") && line.ends_with("/todo.db")) dataFolder = line.substr(3, line.size() - 3 - 8);
+    if (line.starts_with(".B ") && line.find("QUILLET_DIR") != std::string::npos) variables.insert("QUILLET_DIR");
+    if (line.starts_with(".B ") && line.find("XDG_DATA_HOME") != std::string::npos) variables.insert("XDG_DATA_HOME");
+  }
+  ASSERT_FALSE(dataFolder.empty()) << "the manual page names no data file";
+  const std::string install = TopicText("install");
+  EXPECT_NE(install.find(dataFolder), std::string::npos) << dataFolder;
+  for (const std::string& variable : variables) EXPECT_NE(install.find(variable), std::string::npos) << variable;
+  EXPECT_NE(install.find("quillet-install"), std::string::npos);
+  EXPECT_NE(install.find("type quillet in a terminal"), std::string::npos);
+}
+
 }  // namespace
