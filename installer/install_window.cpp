@@ -29,6 +29,7 @@ BEGIN_MESSAGE_TABLE(InstallWindow, TWindow)
   ON_CHILD(kCancelButtonId, IdCancel)
   ON_MESSAGE(WM_DDE_ACK, WMDdeAck)
   ON_MESSAGE(WM_DDE_TERMINATE, WMDdeTerminate)
+  ON_MESSAGE(WM_TIMER, WMTimer)
   ON_MESSAGE(WM_DESTROY, WMDestroy)
 END_MESSAGE_TABLE
 
@@ -141,6 +142,8 @@ void InstallWindow::ShowProgress(const std::string& text) {
 void InstallWindow::WMDdeAck(TMessage& msg) { Conversation.OnAck(msg.WParam, msg.LParam); }
 
 void InstallWindow::WMDdeTerminate(TMessage& msg) { Conversation.OnTerminate(msg.WParam); }
+
+void InstallWindow::WMTimer(TMessage& msg) { Conversation.OnTimer(msg.WParam); }
 
 void InstallWindow::WMDestroy(TMessage& msg) {
   Conversation.End();

@@ -53,6 +53,7 @@ class InstallWindow : public TWindow {
   void IdCancel(TMessage& msg);
   void WMDdeAck(TMessage& msg);
   void WMDdeTerminate(TMessage& msg);
+  void WMTimer(TMessage& msg);
   void WMDestroy(TMessage& msg);
 
  private:

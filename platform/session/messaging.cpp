@@ -868,6 +868,31 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   return true;
 }
 
+bool PostLeftUnread(HWND hwnd, UINT message, PostedWait& wait) {
+  const auto now = std::chrono::steady_clock::now();
+  long unread = -1;
+  const pid_t owner = RemoteOwner(hwnd, false);
+  if (owner != 0) {
+    std::lock_guard guard(g_outgoingMutex);
+    auto it = g_outgoing.find(owner);
+    if (it != g_outgoing.end()) unread = UnreadBytes(it->second->fd);
+  }
+  if (!wait.started || unread <= 0 || unread != wait.unread) {
+    // The first look, all read, or some of it read since the last look.
+    wait.started = true;
+    wait.unread = unread;
+    wait.progress = now;
+    return false;
+  }
+  const auto patience = AnswerPatience();
+  if (now - wait.progress < patience) return false;
+  std::fprintf(stderr,
+               "platform: process %d (%s) has not read message 0x%04X in %lld ms (stopped or hung?); "
+               "its answer is not waited for\n",
+               static_cast<int>(owner), ModuleOf(owner).c_str(), message, static_cast<long long>(patience.count()));
+  return true;
+}
+
 void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   Session* s = Current();
   if (!s || LParamKindOf(message) != LParamKind::Number) return;
