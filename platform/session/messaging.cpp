@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -99,9 +98,12 @@ int g_answerDepth = 0;                              // requests being answered i
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
 std::map<std::uint32_t, Packet> g_replies;  // replies read by a wait they did not belong to
-// The serials some wait is waiting for: a reply to any other (one that came
-// after its wait gave up, or one never asked for) is dropped, not kept.
-std::set<std::uint32_t> g_awaited;
+// The serials some wait is waiting for, each with the connection its
+// request went by: a reply to any other serial (one that came after its
+// wait gave up, or one never asked for), or one that comes by another
+// connection (a peer guessing the serial of a request sent elsewhere), is
+// dropped, not kept.
+std::map<std::uint32_t, const Connection*> g_awaited;
 std::atomic<std::uint32_t> g_nextSerial{1};
 
 enum class Written { Sent, Full, Broken };
@@ -284,7 +286,9 @@ bool ReadReplies(const ConnectionPtr& connection, std::vector<Pending>& pending)
       return true;
     }
     std::lock_guard guard(g_outgoingMutex);
-    if (g_awaited.count(packet.serial)) g_replies[packet.serial] = std::move(packet);
+    auto awaited = g_awaited.find(packet.serial);
+    if (awaited != g_awaited.end() && awaited->second == connection.get())
+      g_replies[packet.serial] = std::move(packet);
   }
   return true;
 }
@@ -345,7 +349,7 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
   {
     std::lock_guard guard(g_outgoingMutex);
     for (Pending& p : pending) {
-      g_awaited.insert(p.serial);
+      g_awaited[p.serial] = p.connection.get();
       p.progress = start;
       p.unread = UnreadBytes(p.connection->fd);
     }
