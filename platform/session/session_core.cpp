@@ -1,5 +1,6 @@
 #include "platform/session/session_core.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -106,14 +107,22 @@ void RemoveFilesOf(Session& s, pid_t pid) {
 }
 
 // Frees the handles owned by the given processes (their windows and blocks).
+// Only the pages of the handle array that hold taken entries are read: a
+// look through all of it would make the whole megabyte resident in every
+// process that notices a dead one.
 void FreeHandlesOf(Session& s, const std::vector<pid_t>& owners) {
-  for (int h = kFirstHandle; h <= kLastHandle; ++h) {
-    const HandleEntry& e = s.table->handles[h];
-    if (e.kind == HandleKind::Free) continue;
-    for (pid_t owner : owners) {
-      if (e.ownerPid == owner) {
-        FreeHandle(s, static_cast<std::uint16_t>(h));
-        break;
+  for (int page = 0; page < kHandleCount / kHandlesPerPage; ++page) {
+    if (s.table->takenInPage[page] == 0) continue;
+    const int first = std::max<int>(page * kHandlesPerPage, kFirstHandle);
+    const int last = std::min<int>((page + 1) * kHandlesPerPage - 1, kLastHandle);
+    for (int h = first; h <= last; ++h) {
+      const HandleEntry& e = s.table->handles[h];
+      if (e.kind == HandleKind::Free) continue;
+      for (pid_t owner : owners) {
+        if (e.ownerPid == owner) {
+          FreeHandle(s, static_cast<std::uint16_t>(h));
+          break;
+        }
       }
     }
   }
@@ -486,6 +495,7 @@ std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, s
     e.flags = flags;
     e.size = size;
     e.serial = t.nextSerial++;
+    ++t.takenInPage[h / kHandlesPerPage];
     s.ownHandles[static_cast<std::uint16_t>(h)] = e.serial;
     return static_cast<std::uint16_t>(h);
   }
@@ -496,6 +506,8 @@ void FreeHandle(Session& s, std::uint16_t handle) {
   HandleEntry& e = s.table->handles[handle];
   if (e.ownerPid == s.pid) s.ownHandles.erase(handle);
   if (e.kind == HandleKind::SharedMemory) unlink(MemoryFile(s, handle).c_str());
+  std::uint16_t& taken = s.table->takenInPage[handle / kHandlesPerPage];
+  if (e.kind != HandleKind::Free && taken > 0) --taken;
   std::memset(&e, 0, sizeof e);
 }
 

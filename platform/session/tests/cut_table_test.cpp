@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,9 +20,10 @@ namespace {
 
 using CutTableTest = PeerProcessesTest;
 
-// Where the cut falls: all of it, inside the header, inside the list of
-// processes, inside the handles.
-const off_t kCuts[] = {0, 6, 8 + 16, 100, 4096, sizeof(session::SharedTable) / 2};
+// Where the cut falls: all of it, inside the header, inside the counts of
+// taken handles, inside the list of processes, inside the handles.
+const off_t kCuts[] = {0, 6, 100, offsetof(session::SharedTable, peers) + 16, 4096,
+                       sizeof(session::SharedTable) / 2};
 
 TEST_F(CutTableTest, AfterACutASecondInstanceFindsTheFirstAndTheShellIsKnown) {
   for (off_t cut : kCuts) {
