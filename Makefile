@@ -58,7 +58,8 @@ sanitize: setup
 # The libFuzzer targets (clang), each run for a few seconds as a test. A long
 # run of one: build-fuzz/<folder>/fuzz/<name> -max_total_time=3600 <corpus dir>
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS = dos_path_fuzz codepage_fuzz packet_fuzz load_store_fuzz
+FUZZ_TARGETS = dos_path_fuzz codepage_fuzz packet_fuzz load_store_fuzz progman_execute_fuzz groups_file_fuzz \
+	help_file_fuzz
 
 fuzz:
 	scripts/setup scripts/packages.txt scripts/packages-fuzz.txt

@@ -3,8 +3,9 @@
 // the creation of the target directory, and the copy pass in blocks of
 // 1024 bytes through one buffer, with the progress after every block.
 //
-// It stops at the first failure and undoes nothing: a created directory,
-// the files copied so far and a partly written file stay.
+// It stops at the first failure. A created directory and the files copied
+// so far stay; the file being copied is never left cut short: a file it
+// replaces stays as it was, and the partial copy is removed.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,10 @@ struct InstallOutcome {
   // The destination of the program file (in the Windows character set, as
   // typed), once the copy pass has reached it.
   std::string programPath;
+  // On a failure: the file that failed (in the Windows character set) and
+  // why, in words ("No space left on device"); either may be empty.
+  std::string failedFile;
+  std::string cause;
 };
 
 // Receives the progress text after every block, including the last read of

@@ -22,7 +22,8 @@ inline constexpr char kDefaultGroup[] = "Quillet";
 // Progress: the share, right-aligned in two places, then this.
 inline constexpr char kProgressSuffix[] = "% Done";
 
-// Failures of the copy; each ends the installer.
+// Failures of the copy; each ends the installer. A file failure's text is
+// followed by the file and the cause, each on a line of its own.
 inline constexpr char kSourceFileError[] = "Source file error";
 inline constexpr char kDestinationFileError[] = "Destination file error";
 inline constexpr char kFileErrorCaption[] = "File Error";

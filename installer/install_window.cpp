@@ -32,6 +32,7 @@ BEGIN_MESSAGE_TABLE(InstallWindow, TWindow)
   ON_CHILD(kCancelButtonId, IdCancel)
   ON_MESSAGE(WM_DDE_ACK, WMDdeAck)
   ON_MESSAGE(WM_DDE_TERMINATE, WMDdeTerminate)
+  ON_MESSAGE(WM_TIMER, WMTimer)
   ON_MESSAGE(WM_DESTROY, WMDestroy)
 END_MESSAGE_TABLE
 
@@ -97,7 +98,7 @@ void InstallWindow::RunInstallation() {
   if (HasCommandDelimiter(groupText)) return RefuseEntry(*GroupEdit, install_texts::kGroupRefused);
 
   const InstallOutcome outcome = InstallFiles(directoryText, [this](const std::string& text) { ShowProgress(text); });
-  if (outcome.failure != InstallFailure::None) return ReportFailure(outcome.failure, directoryText);
+  if (outcome.failure != InstallFailure::None) return ReportFailure(outcome, directoryText);
   Conversation.SendGroupCommand(groupText, outcome.programPath);
 }
 
@@ -113,20 +114,26 @@ void InstallWindow::RefuseEntry(TEdit& edit, const char* text) {
   edit.SetSelection(0, -1);
 }
 
-void InstallWindow::ReportFailure(InstallFailure failure, const std::string& directoryText) {
+void InstallWindow::ReportFailure(const InstallOutcome& outcome, const std::string& directoryText) {
   struct FailureBox {
     InstallFailure failure;
     std::string text;
     const char* caption;
   };
+  // A file failure names the file and the cause, so that the user can
+  // mend it (free some space, unlock a file) and install again.
+  std::string fileDetail;
+  if (!outcome.failedFile.empty()) fileDetail += "\n" + outcome.failedFile;
+  if (!outcome.cause.empty()) fileDetail += "\n" + outcome.cause;
   const FailureBox boxes[] = {
-      {InstallFailure::SourceFile, install_texts::kSourceFileError, install_texts::kFileErrorCaption},
-      {InstallFailure::DestinationFile, install_texts::kDestinationFileError, install_texts::kFileErrorCaption},
+      {InstallFailure::SourceFile, install_texts::kSourceFileError + fileDetail, install_texts::kFileErrorCaption},
+      {InstallFailure::DestinationFile, install_texts::kDestinationFileError + fileDetail,
+       install_texts::kFileErrorCaption},
       {InstallFailure::Directory, install_texts::kDirectoryErrorPrefix + directoryText,
        install_texts::kDirectoryErrorCaption},
   };
   for (const FailureBox& box : boxes)
-    if (box.failure == failure) MessageBox(HWindow, box.text.c_str(), box.caption, MB_OK | MB_ICONHAND);
+    if (box.failure == outcome.failure) MessageBox(HWindow, box.text.c_str(), box.caption, MB_OK | MB_ICONHAND);
   PostQuitMessage(0);
 }
 
@@ -145,6 +152,8 @@ void InstallWindow::ShowProgress(const std::string& text) {
 void InstallWindow::WMDdeAck(TMessage& msg) { Conversation.OnAck(msg.WParam, msg.LParam); }
 
 void InstallWindow::WMDdeTerminate(TMessage& msg) { Conversation.OnTerminate(msg.WParam); }
+
+void InstallWindow::WMTimer(TMessage& msg) { Conversation.OnTimer(msg.WParam); }
 
 void InstallWindow::WMDestroy(TMessage& msg) {
   Conversation.End();

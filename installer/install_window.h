@@ -54,6 +54,7 @@ class InstallWindow : public TWindow {
   void IdCancel(TMessage& msg);
   void WMDdeAck(TMessage& msg);
   void WMDdeTerminate(TMessage& msg);
+  void WMTimer(TMessage& msg);
   void WMDestroy(TMessage& msg);
 
  private:
@@ -63,7 +64,7 @@ class InstallWindow : public TWindow {
   static std::string EntryText(const TEdit& edit, int limit);
   // Shows why an entry is refused and puts the focus on it.
   void RefuseEntry(TEdit& edit, const char* text);
-  void ReportFailure(InstallFailure failure, const std::string& directoryText);
+  void ReportFailure(const InstallOutcome& outcome, const std::string& directoryText);
   // Writes the progress text and gets it onto the screen while the copy
   // keeps the thread.
   void ShowProgress(const std::string& text);

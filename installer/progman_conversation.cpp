@@ -18,6 +18,8 @@ constexpr char kProgman[] = "progman";
 constexpr DWORD kMinimumCommandBlock = 200;
 // The status bit of a positive acknowledgement.
 constexpr WORD kDdeAckPositive = 0x8000;
+// How often the command awaiting its answer is looked at.
+constexpr UINT kCommandWatchMs = 100;
 
 WORD Lo(LPARAM lParam) { return LOWORD(static_cast<DWORD>(lParam)); }
 WORD Hi(LPARAM lParam) { return HIWORD(static_cast<DWORD>(lParam)); }
@@ -57,9 +59,32 @@ void ProgmanConversation::SendGroupCommand(const std::string& groupText, const s
   if (PostMessage(ServerWindow, WM_DDE_EXECUTE, client_, MAKELPARAM(0, block))) {
     PendingRequest = WM_DDE_EXECUTE;
     CommandBlock = block;
+    commandWait_ = {};
+    SetTimer(client_, kCommandWatchTimer, kCommandWatchMs, nullptr);
   } else {
     GlobalFree(block);
   }
+}
+
+void ProgmanConversation::ForgetCommand() {
+  KillTimer(client_, kCommandWatchTimer);
+  if (CommandBlock) GlobalFree(CommandBlock);
+  CommandBlock = 0;
+  PendingRequest = 0;
+}
+
+void ProgmanConversation::OnTimer(WPARAM id) {
+  if (id != kCommandWatchTimer) return;
+  if (PendingRequest != WM_DDE_EXECUTE || ServerWindow == 0) {
+    // Answered, or the server ended the conversation (its terminate was handled).
+    KillTimer(client_, kCommandWatchTimer);
+    return;
+  }
+  const bool gone = !IsWindow(ServerWindow);
+  if (!gone && !session::PostLeftUnread(ServerWindow, WM_DDE_EXECUTE, commandWait_)) return;
+  ForgetCommand();
+  MessageBox(client_, install_texts::kNoProgramManager, install_texts::kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+  PostQuitMessage(0);
 }
 
 void ProgmanConversation::End() {
@@ -87,9 +112,7 @@ void ProgmanConversation::OnInitiateAck(WPARAM sender, LPARAM lParam) {
 
 void ProgmanConversation::OnExecuteAck(WPARAM sender, LPARAM lParam) {
   if (ServerWindow == 0 || sender != ServerWindow || Hi(lParam) != CommandBlock) return;
-  GlobalFree(CommandBlock);
-  CommandBlock = 0;
-  PendingRequest = 0;
+  ForgetCommand();
   if (Lo(lParam) & kDdeAckPositive)
     MessageBox(client_, install_texts::kInstallationComplete, install_texts::kCompleteCaption, MB_OK);
   else

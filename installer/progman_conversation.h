@@ -8,6 +8,12 @@
 //   SendGroupCommand   posts the group command once, in a shared block
 //   End                forgets the server and tells it to terminate
 //   OnAck, OnTerminate the replies, as the client window receives them
+//   OnTimer            the watch on the command while it awaits its answer
+//
+// The command is waited for as long as Program Manager reads it: once it
+// has taken it, its answer may take as long as the work does. A server
+// that leaves it unread past the session's answer wait (stopped or hung),
+// or is gone, gives the same box as no server at the initiate.
 //
 // The client window supplies the handle of every message and owns the
 // message boxes. A reply counts only from the server of the conversation,
@@ -18,6 +24,7 @@
 #include <string>
 
 #include "platform/kernel/types.h"
+#include "platform/session/messaging.h"
 
 class ProgmanConversation {
  public:
@@ -31,6 +38,10 @@ class ProgmanConversation {
 
   void OnAck(WPARAM sender, LPARAM lParam);
   void OnTerminate(WPARAM sender);
+  void OnTimer(WPARAM id);
+
+  // The client window's timer that watches the command.
+  static constexpr UINT kCommandWatchTimer = 0x2901;
 
   // The server's window; 0 when there is no conversation.
   HWND ServerWindow = 0;
@@ -43,6 +54,9 @@ class ProgmanConversation {
  private:
   void OnInitiateAck(WPARAM sender, LPARAM lParam);
   void OnExecuteAck(WPARAM sender, LPARAM lParam);
+  // Drops the command awaiting its answer (its block freed) and stops the watch.
+  void ForgetCommand();
 
   HWND client_ = 0;
+  session::PostedWait commandWait_;
 };

@@ -1,6 +1,8 @@
 // The copy of the three files, in temporary folders: the progress texts in
 // order, the files it leaves, and how each failure stops it.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,9 +103,13 @@ std::vector<CopyCase> Cases() {
       {"a missing data file stops before anything is made", 10, 10, 0, "C:\\QUILLET",
        [](const InstallFolders& f, TestFileSystem&) { fs::remove(f.Source() / "todo.db"); },
        InstallFailure::SourceFile, {}, {}},
-      {"a full disk: the short write is a write failure and the part stays", 3000, 1500, 500, "C:\\QUILLET",
+      {"a full disk: the short write is a write failure and the part goes", 3000, 1500, 500, "C:\\QUILLET",
        [](const InstallFolders&, TestFileSystem& disk) { disk.freeBytes = 1500; }, InstallFailure::DestinationFile,
-       {"20% Done"}, {{"quillet.exe", std::string(1500, '?')}, {"quillet.hlp", kMissing}}},
+       {"20% Done"}, {{"quillet.exe", kMissing}, {"quillet.hlp", kMissing}}},
+      {"a full disk at the new data file: no part of it stays", 100, 100, 3000, "C:\\QUILLET",
+       [](const InstallFolders&, TestFileSystem& disk) { disk.freeBytes = 1200; }, InstallFailure::DestinationFile,
+       {" 3% Done", " 3% Done", " 6% Done", " 6% Done"},
+       {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", kMissing}}},
   };
 }
 
@@ -129,15 +135,161 @@ TEST(InstallFiles, CopyCases) {
       const std::string content = ReadFile(folders.Target() / name);
       if (expected == kCopy)
         EXPECT_EQ(content, ReadFile(folders.Source() / name)) << name;
-      else if (expected.size() == 1500 && expected[0] == '?')
-        EXPECT_EQ(content, ReadFile(folders.Source() / name).substr(0, 1500)) << name;
       else
         EXPECT_EQ(content, expected) << name;
     }
     if (c.failure == InstallFailure::None) {
       EXPECT_EQ(outcome.programPath, DirectoryTextFrom(c.typed) + "\\quillet.exe");
     }
+    if (fs::is_directory(folders.Target())) {
+      for (const auto& entry : fs::directory_iterator(folders.Target())) {
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos)
+            << "a temporary file stays: " << entry.path();
+      }
+    }
   }
+}
+
+// A reinstallation that fails while it writes a file (a full disk, a flush
+// or a rename the disk refuses) leaves the installed file byte for byte as
+// it was, removes its partial copy, and says which file failed and why.
+TEST(InstallFiles, AFailedCopyLeavesTheInstalledFileWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(TestFileSystem&)> fault;
+    const char* failedFile;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"the disk is full in the program's first block", [](TestFileSystem& d) { d.freeBytes = 0; },
+       "C:\\QUILLET\\quillet.exe", "No space left on device"},
+      {"the disk is full in the program's middle", [](TestFileSystem& d) { d.freeBytes = 2500; },
+       "C:\\QUILLET\\quillet.exe", "No space left on device"},
+      {"the disk is full in the help file", [](TestFileSystem& d) { d.freeBytes = 4500; },
+       "C:\\QUILLET\\quillet.hlp", "No space left on device"},
+      {"the flush fails", [](TestFileSystem& d) { d.syncError = EIO; }, "C:\\QUILLET\\quillet.exe",
+       "Input/output error"},
+      {"the rename fails", [](TestFileSystem& d) { d.renameError = ENOSPC; }, "C:\\QUILLET\\quillet.exe",
+       "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallFolders folders;
+    folders.WriteSources(Pattern(4000, 'p'), Pattern(3000, 'h'), "");
+    fs::create_directories(folders.Target());
+    const std::string oldProgram = Pattern(9000, 'o'), oldHelp = Pattern(700, 'q');
+    WriteFile(folders.Target() / "quillet.exe", oldProgram);
+    WriteFile(folders.Target() / "quillet.hlp", oldHelp);
+    fs::permissions(folders.Target() / "quillet.exe", fs::perms(0755));
+    TestFileSystem disk;
+    c.fault(disk);
+    InstallOutcome outcome;
+    {
+      ScopedTestFileSystem scoped(disk);
+      outcome = InstallFiles("C:\\QUILLET", [](const std::string&) {});
+    }
+    EXPECT_EQ(outcome.failure, InstallFailure::DestinationFile);
+    EXPECT_EQ(outcome.failedFile, c.failedFile);
+    EXPECT_EQ(outcome.cause, c.cause);
+    const std::string program = ReadFile(folders.Target() / "quillet.exe");
+    EXPECT_TRUE(program == oldProgram || program == Pattern(4000, 'p')) << "the program is cut short";
+    if (outcome.failedFile.ends_with("quillet.exe")) {
+      EXPECT_TRUE(program == oldProgram);
+    }
+    EXPECT_TRUE(ReadFile(folders.Target() / "quillet.hlp") == oldHelp);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folders.Target())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"quillet.exe", "quillet.hlp"}));
+  }
+}
+
+// A reinstallation keeps the modes the user gave the replaced files; the
+// program stays runnable by whoever may read it.
+TEST(InstallFiles, AReplacedFileKeepsItsMode) {
+  struct Case {
+    fs::perms program, help, programAfter, helpAfter;
+  };
+  const Case cases[] = {
+      {fs::perms(0750), fs::perms(0600), fs::perms(0750), fs::perms(0600)},
+      {fs::perms(0700), fs::perms(0640), fs::perms(0700), fs::perms(0640)},
+      {fs::perms(0640), fs::perms(0644), fs::perms(0750), fs::perms(0644)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.program));
+    InstallFolders folders;
+    folders.WriteSources("program", "help", "");
+    fs::create_directories(folders.Target());
+    WriteFile(folders.Target() / "quillet.exe", "old program");
+    WriteFile(folders.Target() / "quillet.hlp", "old help");
+    fs::permissions(folders.Target() / "quillet.exe", c.program);
+    fs::permissions(folders.Target() / "quillet.hlp", c.help);
+    ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
+    EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+    EXPECT_EQ(fs::status(folders.Target() / "quillet.exe").permissions(), c.programAfter);
+    EXPECT_EQ(fs::status(folders.Target() / "quillet.hlp").permissions(), c.helpAfter);
+  }
+}
+
+// A process number that no process has any more.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A killed installation leaves its partial copies under fresh names; the
+// next one removes them, but not what a running one is writing nor other
+// files that only look alike.
+TEST(InstallFiles, LeftoversOfAKilledInstallationAreRemoved) {
+  InstallFolders folders;
+  folders.WriteSources("program", "help", "");
+  fs::create_directories(folders.Target());
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(getpid());
+  const std::vector<std::string> gone = {"quillet~" + dead + "-0.exe", "quillet~" + dead + "-17.hlp"};
+  const std::vector<std::string> kept = {"quillet~" + alive + "-999.exe", "quillet~" + dead + "-0.txt",
+                                         "quillet~x" + dead + "-0.exe", "quillet~" + dead + ".exe",
+                                         "other~" + dead + "-0.exe", "notes.txt"};
+  for (const auto& name : gone) WriteFile(folders.Target() / name, "part");
+  for (const auto& name : kept) WriteFile(folders.Target() / name, "mine");
+  ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
+  for (const auto& name : gone) EXPECT_FALSE(fs::exists(folders.Target() / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadFile(folders.Target() / name), "mine") << name;
+}
+
+// Installing again while the installed program runs: its file is replaced
+// by a new one under the same name, and the running copy, which keeps the
+// old file, runs on.
+TEST(InstallFiles, ARunningProgramIsReplacedAndRunsOn) {
+  InstallFolders folders;
+  const std::string program = Pattern(5000, 'p');
+  folders.WriteSources(program, "help", "");
+  fs::create_directories(folders.Target());
+  const fs::path installed = folders.Target() / "quillet.exe";
+  fs::copy_file("/bin/sleep", installed);
+  fs::permissions(installed, fs::perms(0755));
+  const pid_t running = fork();
+  if (running == 0) {
+    execl(installed.c_str(), "quillet.exe", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until the child has replaced itself by the program, the file is not in use.
+  for (int i = 0; i < 500 && fs::read_symlink("/proc/" + std::to_string(running) + "/exe") != installed; ++i)
+    usleep(10000);
+  ASSERT_EQ(fs::read_symlink("/proc/" + std::to_string(running) + "/exe"), installed);
+
+  const InstallOutcome outcome = InstallFiles("C:\\QUILLET", [](const std::string&) {});
+
+  EXPECT_EQ(outcome.failure, InstallFailure::None) << outcome.failedFile << ": " << outcome.cause;
+  EXPECT_TRUE(ReadFile(installed) == program);
+  EXPECT_EQ(fs::status(installed).permissions(), fs::perms(0755));
+  EXPECT_EQ(waitpid(running, nullptr, WNOHANG), 0) << "the running copy ended";
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  for (const auto& entry : fs::directory_iterator(folders.Target()))
+    EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
 }
 
 // Installing into the folder the files come from (here reached through a

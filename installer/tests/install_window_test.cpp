@@ -236,23 +236,23 @@ TEST_F(InstallWindowTest, EachFailureIsReportedInItsBoxAndEndsTheProgram) {
   };
   const Case cases[] = {
       {"missing source", "C:\\QUILLET", [](const InstallFolders& f) { fs::remove(f.Source() / "quillet.hlp"); },
-       "Source file error", "File Error", "0% Done"},
+       "Source file error\nquillet.hlp\nNo such file or directory", "File Error", "0% Done"},
       {"missing parent", "C:\\NOPE\\QUILLET\\", nullptr, "Can not create directory C:\\NOPE\\QUILLET", "Directory Error",
        "0% Done"},
       {"two trailing backslashes: one stays", "C:\\NOPE\\QUILLET\\\\", nullptr,
        "Can not create directory C:\\NOPE\\QUILLET\\", "Directory Error", "0% Done"},
       {"a file has the target's name", "C:\\QUILLET", [](const InstallFolders& f) { WriteFile(f.Target(), "x"); },
-       "Destination file error", "File Error", "0% Done"},
+       "Destination file error\nC:\\QUILLET\\quillet.exe\nNot a directory", "File Error", "0% Done"},
       {"the data file cannot be made",  "C:\\QUILLET",
-       [](const InstallFolders& f) { fs::create_directories(f.Target() / "todo.db"); }, "Destination file error",
-       "File Error", "100% Done"},
+       [](const InstallFolders& f) { fs::create_directories(f.Target() / "todo.db"); },
+       "Destination file error\nC:\\QUILLET\\todo.db\nIs a directory", "File Error", "100% Done"},
       {"the help file is a link planted to another file", "C:\\QUILLET",
        [](const InstallFolders& f) {
          fs::create_directories(f.Target());
          WriteFile(f.Drive() / "victim", "mine");
          fs::create_symlink(f.Drive() / "victim", f.Target() / "quillet.hlp");
        },
-       "Destination file error", "File Error", "64% Done"},
+       "Destination file error\nC:\\QUILLET\\quillet.hlp\nPermission denied", "File Error", "64% Done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,7 +5,8 @@
 //    anything);
 //  - can hold a disk of a fixed number of free bytes: a write beyond it
 //    stores what fits and the next one fails with ENOSPC;
-//  - can run a step before a chosen read (to look at the window mid-copy).
+//  - can run a step before a chosen read (to look at the window mid-copy);
+//  - can fail every flush or every rename with a chosen errno value.
 #pragma once
 
 #include <cerrno>
@@ -22,6 +23,9 @@ class TestFileSystem final : public FileSystem {
   // Runs before the read of that number (from 1).
   int stepBeforeRead = 0;
   std::function<void()> step;
+  // errno values for every flush and every rename; 0: they succeed.
+  int syncError = 0;
+  int renameError = 0;
 
   long Open(const std::string& path, OpenIntent intent) override {
     const bool writesExisting = intent == OpenIntent::CreateOrTruncate || intent == OpenIntent::ExistingForWriting;
@@ -42,10 +46,12 @@ class TestFileSystem final : public FileSystem {
     if (written > 0) freeBytes -= written;
     return written;
   }
-  long Sync(long handle) override { return real_.Sync(handle); }
+  long Sync(long handle) override { return syncError ? -syncError : real_.Sync(handle); }
   long Close(long handle) override { return real_.Close(handle); }
   long Unlink(const std::string& path) override { return real_.Unlink(path); }
-  long Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+  long Rename(const std::string& from, const std::string& to) override {
+    return renameError ? -renameError : real_.Rename(from, to);
+  }
   long Link(const std::string& existing, const std::string& newPath) override {
     return real_.Link(existing, newPath);
   }

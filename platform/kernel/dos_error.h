@@ -5,13 +5,15 @@
 //   ENOENT                                  2  file not found
 //   ENOTDIR, ENAMETOOLONG, ELOOP            3  path not found
 //   EMFILE, ENFILE                          4  too many open files
-//   EACCES, EPERM, EROFS, EISDIR, ETXTBSY,
+//   EACCES, EPERM, EROFS, EISDIR,
 //   EBUSY, ENOTEMPTY                        5  access denied
 //   EBADF                                   6  invalid file handle
 //   ENOMEM                                  8  not enough memory
 //   EINVAL                                 12  invalid file access code
 //   ENODEV, ENXIO                          15  invalid drive
 //   EXDEV                                  17  not the same device
+//   ETXTBSY                                32  sharing violation (a running
+//                                              program's file)
 //   EWOULDBLOCK                            33  lock violation
 //   EEXIST                                 80  file exists
 //   ENOSPC, EDQUOT, EFBIG                 101  disk write error (disk full)
@@ -32,6 +34,7 @@ enum DosError : WORD {
   DOS_INVALID_ACCESS = 12,
   DOS_INVALID_DRIVE = 15,
   DOS_NOT_SAME_DEVICE = 17,
+  DOS_SHARING_VIOLATION = 32,
   DOS_LOCK_VIOLATION = 33,
   DOS_FILE_EXISTS = 80,
   DOS_DISK_READ_ERROR = 100,

@@ -1,18 +1,64 @@
 #include "platform/kernel/dos_file.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 #include <thread>
 
 #include "platform/kernel/file_system.h"
 
 namespace {
 
+// The errno value behind this thread's last failed service.
+thread_local int lastFailure = 0;
+
 WORD Translate(long result, DosIoDirection direction) {
-  return result >= 0 ? WORD{DOS_OK} : DosErrorFromErrno(static_cast<int>(-result), direction);
+  if (result >= 0) return DOS_OK;
+  lastFailure = static_cast<int>(-result);
+  return DosErrorFromErrno(lastFailure, direction);
 }
+
+// The name DosCreateTemporary gives a file beside `beside`, split into the
+// parts around the process number and the serial.
+struct TemporaryName {
+  std::string folder;  // with its trailing slash, or empty
+  std::string prefix;  // the name's stem and "~"
+  std::string extension;
+};
+
+TemporaryName TemporaryNameFor(const std::string& beside) {
+  const std::size_t slash = beside.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = beside.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = beside.size();
+  return {beside.substr(0, nameStart), beside.substr(nameStart, dot - nameStart) + "~", beside.substr(dot)};
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The process number in a name of `shape`, or 0 when the name has another form.
+long TemporaryOwner(const std::string& name, const TemporaryName& shape) {
+  if (name.size() <= shape.prefix.size() + shape.extension.size()) return 0;
+  if (name.compare(0, shape.prefix.size(), shape.prefix) != 0) return 0;
+  if (name.compare(name.size() - shape.extension.size(), shape.extension.size(), shape.extension) != 0) return 0;
+  const std::string middle =
+      name.substr(shape.prefix.size(), name.size() - shape.prefix.size() - shape.extension.size());
+  const std::size_t dash = middle.find('-');
+  if (dash == std::string::npos || !AllDigits(middle.substr(0, dash)) || !AllDigits(middle.substr(dash + 1))) return 0;
+  return std::stol(middle.substr(0, dash));
+}
+
+bool ProcessHasEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 WORD Open(const std::string& name, OpenIntent intent, DosHandle& handle, DosIoDirection direction) {
   const long result = CurrentFileSystem().Open(name, intent);
@@ -47,20 +93,28 @@ WORD DosCreateTemporary(const std::string& beside, std::string& temporary, DosHa
   // this many in a row means the folder is being filled on purpose.
   constexpr int kMostTries = 100;
   static std::atomic<unsigned> serial{0};
-  const std::size_t slash = beside.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::size_t dot = beside.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) dot = beside.size();
-  const std::string stem = beside.substr(0, dot);
-  const std::string extension = beside.substr(dot);
+  const TemporaryName shape = TemporaryNameFor(beside);
   handle = kNoDosHandle;
   for (int attempt = 0; attempt < kMostTries; ++attempt) {
-    temporary = stem + "~" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + extension;
+    temporary = shape.folder + shape.prefix + std::to_string(::getpid()) + "-" + std::to_string(serial++) +
+                shape.extension;
     const WORD error = Open(temporary, OpenIntent::CreateExclusive, handle, DosIoDirection::Writing);
     if (error != DOS_FILE_EXISTS) return error;
   }
   return DOS_FILE_EXISTS;
 }
+
+void DosDeleteStaleTemporaries(const std::string& beside) {
+  const TemporaryName shape = TemporaryNameFor(beside);
+  std::vector<std::string> names;
+  if (CurrentFileSystem().ListDirectory(shape.folder.empty() ? "." : shape.folder, names) < 0) return;
+  for (const std::string& name : names) {
+    // Unlinking a name never follows it: a link of that form goes, not its target.
+    if (ProcessHasEnded(TemporaryOwner(name, shape))) CurrentFileSystem().Unlink(shape.folder + name);
+  }
+}
+
+std::string DosLastErrorCause() { return lastFailure == 0 ? std::string() : std::strerror(lastFailure); }
 
 WORD DosOpenDirectory(const std::string& name, DosHandle& handle) {
   return Open(name, OpenIntent::Directory, handle, DosIoDirection::Reading);

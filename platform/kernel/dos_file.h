@@ -41,6 +41,16 @@ WORD DosOpenWriteExisting(const std::string& name, DosHandle& handle);
 // replaces that name in one step.
 WORD DosCreateTemporary(const std::string& beside, std::string& temporary, DosHandle& handle);
 
+// Deletes the files that DosCreateTemporary made beside `beside` for a
+// process that has ended (one killed while it wrote them); those of a
+// running process are its work in progress and stay. Not a DOS service.
+void DosDeleteStaleTemporaries(const std::string& beside);
+
+// Why the last DOS file service of this thread that failed did so, in
+// words ("No space left on device"), as DOS function 59h gives the
+// extended error; empty when none has failed.
+std::string DosLastErrorCause();
+
 // Opens a directory, to lock it or to flush its entries.
 WORD DosOpenDirectory(const std::string& name, DosHandle& handle);
 

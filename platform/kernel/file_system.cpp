@@ -1,6 +1,7 @@
 #include "platform/kernel/file_system.h"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +162,20 @@ class PosixFileSystem final : public FileSystem {
                ? 0
                : Failed();
   }
+
+  long ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    DIR* directory = ::opendir(path.c_str());
+    if (!directory) return Failed();
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    const long result = errno == 0 ? 0 : Failed();
+    ::closedir(directory);
+    return result;
+  }
 };
 
 FileSystem* installed = nullptr;
@@ -182,6 +197,10 @@ long FileSystem::ReadLink(const std::string& path, std::string& target) {
 long FileSystem::SetMode(long handle, unsigned mode) { return RealFileSystem().SetMode(handle, mode); }
 long FileSystem::SetOwner(long handle, unsigned owner, unsigned group) {
   return RealFileSystem().SetOwner(handle, owner, group);
+}
+
+long FileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  return RealFileSystem().ListDirectory(path, names);
 }
 
 FileSystem& CurrentFileSystem() { return installed ? *installed : RealFileSystem(); }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum class OpenIntent {
   ReadOnly,          // an existing regular file, opened without waiting; a
@@ -57,6 +58,8 @@ class FileSystem {
   virtual long ReadLink(const std::string& path, std::string& target);
   virtual long SetMode(long handle, unsigned mode);
   virtual long SetOwner(long handle, unsigned owner, unsigned group);
+  // The names in a directory, without "." and "..".
+  virtual long ListDirectory(const std::string& path, std::vector<std::string>& names);
 };
 
 // The Linux implementation, the default.

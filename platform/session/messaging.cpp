@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -99,9 +98,12 @@ int g_answerDepth = 0;                              // requests being answered i
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
 std::map<std::uint32_t, Packet> g_replies;  // replies read by a wait they did not belong to
-// The serials some wait is waiting for: a reply to any other (one that came
-// after its wait gave up, or one never asked for) is dropped, not kept.
-std::set<std::uint32_t> g_awaited;
+// The serials some wait is waiting for, each with the connection its
+// request went by: a reply to any other serial (one that came after its
+// wait gave up, or one never asked for), or one that comes by another
+// connection (a peer guessing the serial of a request sent elsewhere), is
+// dropped, not kept.
+std::map<std::uint32_t, const Connection*> g_awaited;
 std::atomic<std::uint32_t> g_nextSerial{1};
 
 enum class Written { Sent, Full, Broken };
@@ -284,7 +286,9 @@ bool ReadReplies(const ConnectionPtr& connection, std::vector<Pending>& pending)
       return true;
     }
     std::lock_guard guard(g_outgoingMutex);
-    if (g_awaited.count(packet.serial)) g_replies[packet.serial] = std::move(packet);
+    auto awaited = g_awaited.find(packet.serial);
+    if (awaited != g_awaited.end() && awaited->second == connection.get())
+      g_replies[packet.serial] = std::move(packet);
   }
   return true;
 }
@@ -345,7 +349,7 @@ void AwaitReplies(std::vector<Pending>& pending, int limitMs = -1) {
   {
     std::lock_guard guard(g_outgoingMutex);
     for (Pending& p : pending) {
-      g_awaited.insert(p.serial);
+      g_awaited[p.serial] = p.connection.get();
       p.progress = start;
       p.unread = UnreadBytes(p.connection->fd);
     }
@@ -865,6 +869,31 @@ bool SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   ReplyBody answer = ReplyOf(reply);
   if (!answer.ok) return false;
   if (result) *result = answer.result;
+  return true;
+}
+
+bool PostLeftUnread(HWND hwnd, UINT message, PostedWait& wait) {
+  const auto now = std::chrono::steady_clock::now();
+  long unread = -1;
+  const pid_t owner = RemoteOwner(hwnd, false);
+  if (owner != 0) {
+    std::lock_guard guard(g_outgoingMutex);
+    auto it = g_outgoing.find(owner);
+    if (it != g_outgoing.end()) unread = UnreadBytes(it->second->fd);
+  }
+  if (!wait.started || unread <= 0 || unread != wait.unread) {
+    // The first look, all read, or some of it read since the last look.
+    wait.started = true;
+    wait.unread = unread;
+    wait.progress = now;
+    return false;
+  }
+  const auto patience = AnswerPatience();
+  if (now - wait.progress < patience) return false;
+  std::fprintf(stderr,
+               "platform: process %d (%s) has not read message 0x%04X in %lld ms (stopped or hung?); "
+               "its answer is not waited for\n",
+               static_cast<int>(owner), ModuleOf(owner).c_str(), message, static_cast<long long>(patience.count()));
   return true;
 }
 

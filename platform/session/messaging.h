@@ -17,6 +17,7 @@
 // the queue has room, its socket fills and its PostRemote fails.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -90,6 +91,20 @@ constexpr int kMaxNestedAnswers = 16;
 // Connections one process may hold to another at once; more are closed
 // as soon as they are accepted.
 constexpr std::size_t kConnectionsPerPeer = 8;
+
+// A reply that comes as a posted message (a DDE acknowledgement) is waited
+// for under the rule of a sent message: a process that leaves what this one
+// posted to it unread, and reads nothing of it, for AnswerPatience() is
+// stopped or hung; one that has read it is answering. Call
+// PostLeftUnread now and then while waiting, with the same `wait`: true
+// (and one line on stderr naming the process and `message`) once the
+// owner of `hwnd` has left it unread so long.
+struct PostedWait {
+  bool started = false;
+  long unread = -1;
+  std::chrono::steady_clock::time_point progress;
+};
+bool PostLeftUnread(HWND hwnd, UINT message, PostedWait& wait);
 
 // For spy: the other live processes, their module names, their windows.
 struct PeerProcess {

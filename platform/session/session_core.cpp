@@ -1,5 +1,6 @@
 #include "platform/session/session_core.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/session/peer_record.h"
 #include "platform/session/session.h"
 #include "platform/session/session_dir.h"
 #include "platform/session/table_fault_guard.h"
@@ -105,14 +107,22 @@ void RemoveFilesOf(Session& s, pid_t pid) {
 }
 
 // Frees the handles owned by the given processes (their windows and blocks).
+// Only the pages of the handle array that hold taken entries are read: a
+// look through all of it would make the whole megabyte resident in every
+// process that notices a dead one.
 void FreeHandlesOf(Session& s, const std::vector<pid_t>& owners) {
-  for (int h = kFirstHandle; h <= kLastHandle; ++h) {
-    const HandleEntry& e = s.table->handles[h];
-    if (e.kind == HandleKind::Free) continue;
-    for (pid_t owner : owners) {
-      if (e.ownerPid == owner) {
-        FreeHandle(s, static_cast<std::uint16_t>(h));
-        break;
+  for (int page = 0; page < kHandleCount / kHandlesPerPage; ++page) {
+    if (s.table->takenInPage[page] == 0) continue;
+    const int first = std::max<int>(page * kHandlesPerPage, kFirstHandle);
+    const int last = std::min<int>((page + 1) * kHandlesPerPage - 1, kLastHandle);
+    for (int h = first; h <= last; ++h) {
+      const HandleEntry& e = s.table->handles[h];
+      if (e.kind == HandleKind::Free) continue;
+      for (pid_t owner : owners) {
+        if (e.ownerPid == owner) {
+          FreeHandle(s, static_cast<std::uint16_t>(h));
+          break;
+        }
       }
     }
   }
@@ -178,9 +188,28 @@ bool HasTableLayout(const SharedTable& table) {
   return table.magic == kTableMagic && table.version == kTableVersion;
 }
 
+// The first words of the table file (magic, version) as read from the file,
+// without touching a mapping; zeros where the file ends before them.
+void ReadTableHeader(int fd, std::uint32_t header[2]) {
+  header[0] = header[1] = 0;
+  if (pread(fd, header, 2 * sizeof(std::uint32_t), 0) < 0) header[0] = header[1] = 0;
+}
+
+// Whether a table file of `size` bytes whose header reads so is ours cut
+// short by another program (zeros where the cut was, or our own header
+// on a file too short), rather than a table of another version.
+bool LooksCutShort(std::size_t size, const std::uint32_t header[2]) {
+  if (size > sizeof(SharedTable)) return false;
+  const bool zeroHeader = header[0] == 0 && header[1] == 0;
+  const bool ourHeader = header[0] == kTableMagic && header[1] == kTableVersion;
+  return zeroHeader || (ourHeader && size < sizeof(SharedTable));
+}
+
 // Under the lock. A table of another size or version is kept while a process
 // that may use it lives (this one then runs alone); left over by processes
-// that are gone, it is replaced.
+// that are gone, it is replaced. A table that another program cut short
+// while processes live is mapped as it is and left to RepairTable. The mapping is
+// guarded before its first touch: the file can be cut at any moment.
 SharedTable* MapTable(const std::string& dir, int* tableFd, std::string* error) {
   const std::string path = TablePath(dir);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -190,17 +219,23 @@ SharedTable* MapTable(const std::string& dir, int* tableFd, std::string* error) 
   }
   struct stat info {};
   fstat(fd, &info);
-  bool fresh = info.st_size == 0;
-  const bool rightSize = static_cast<std::size_t>(info.st_size) == sizeof(SharedTable);
-  if (!fresh && !rightSize) {
-    if (AnyLivePeer(dir)) {
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::uint32_t header[2];
+  ReadTableHeader(fd, header);
+  const bool ours = size == sizeof(SharedTable) && header[0] == kTableMagic && header[1] == kTableVersion;
+  const bool cut = LooksCutShort(size, header);  // an empty file too
+  bool fresh = false;
+  if (!ours) {
+    if (!AnyLivePeer(dir)) {
+      if (!cut)
+        std::fprintf(stderr, "platform: %s: replacing a session table of another version left behind\n",
+                     path.c_str());
+      fresh = true;
+    } else if (!cut) {
       *error = path + ": not a session table of this version, and in use";
       close(fd);
       return nullptr;
     }
-    std::fprintf(stderr, "platform: %s: replacing a session table of another version left behind\n",
-                 path.c_str());
-    fresh = true;
   }
   if (fresh && !StartTableAfresh(fd)) {
     *error = path + ": " + std::strerror(errno);
@@ -214,37 +249,66 @@ SharedTable* MapTable(const std::string& dir, int* tableFd, std::string* error) 
     return nullptr;
   }
   auto* table = static_cast<SharedTable*>(map);
-  if (!fresh && !HasTableLayout(*table)) {
-    if (AnyLivePeer(dir)) {
-      *error = path + ": not a session table of this version, and in use";
-      munmap(map, sizeof(SharedTable));
-      close(fd);
-      return nullptr;
-    }
-    std::fprintf(stderr, "platform: %s: replacing a session table of another version left behind\n",
-                 path.c_str());
-    fresh = true;
-    std::memset(table, 0, sizeof(SharedTable));
-  }
+  GuardTableMapping(table, sizeof(SharedTable), fd);
   if (fresh) InitialiseTable(*table);
   *tableFd = fd;
-  GuardTableMapping(table, sizeof(SharedTable), fd);
   return table;
+}
+
+// Under the lock: puts every live process back in the table's list, as its
+// lock file records it (a process whose file holds no record gets a slot
+// without module name or flags). A process listed and dead is left to
+// LivePeers, which also frees its handles.
+void RestorePeerList(const Session& s) {
+  DIR* d = opendir(s.dir.c_str());
+  if (!d) return;
+  while (dirent* entry = readdir(d)) {
+    const std::string name = entry->d_name;
+    char* end = nullptr;
+    if (name.rfind("peer-", 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + 5, &end, 10);
+    if (pid <= 0 || pid > INT_MAX || std::string(end) != ".lock") continue;
+    const std::string path = s.dir + "/" + name;
+    if (IsDeadPeerLock(path)) continue;
+    PeerSlot record{};
+    if (!ReadPeerRecord(path, static_cast<pid_t>(pid), &record)) record.pid = static_cast<pid_t>(pid);
+    PeerSlot* place = nullptr;
+    for (PeerSlot& slot : s.table->peers) {
+      if (slot.pid == record.pid) place = &slot;
+    }
+    for (PeerSlot& slot : s.table->peers) {
+      if (!place && slot.pid == 0) place = &slot;
+    }
+    if (place) *place = record;
+  }
+  closedir(d);
 }
 
 // Under the lock: a table file that another program cut short would end
 // this process at its next touch of the missing part (SIGBUS). Its size is
-// put back; what was cut off is lost and starts empty.
-void RepairTable(const Session& s) {
-  if (!s.table || s.tableFd < 0 || TableIntact(s)) return;
+// put back, and with it what the processes need: the header and the list of
+// processes (from their lock files). The handles and atoms that were cut
+// off are lost. Besides a short file, a cut shows as a header of zeros, a
+// fault the guard mended since the last look, or this process missing from
+// the list (`joining`: not listed yet).
+void RepairTable(const Session& s, bool joining = false) {
+  if (!s.table || s.tableFd < 0) return;
+  const bool shortened = !TableIntact(s);
+  if (shortened && ftruncate(s.tableFd, sizeof(SharedTable)) != 0) return;
+  const bool mended = TakeTableMendedNotice();
+  const bool headerLost = !HasTableLayout(*s.table);
+  const bool slotLost = !joining && !Listed(s, s.pid);
+  if (!shortened && !mended && !headerLost && !slotLost) return;
   std::fprintf(stderr, "platform: %s: the session table was cut short by another program; "
-               "restoring its size (what was cut off is lost)\n",
+               "restoring it and its list of processes (handles and atoms cut off are lost)\n",
                TablePath(s.dir).c_str());
-  if (ftruncate(s.tableFd, sizeof(SharedTable)) != 0) return;
-  if (!HasTableLayout(*s.table)) {
-    std::memset(s.table, 0, sizeof(SharedTable));
+  if (headerLost) {
+    // Zeros where the cut was; anything else there is not ours to keep.
+    if (s.table->magic != 0 || s.table->version != 0) std::memset(s.table, 0, sizeof(SharedTable));
     InitialiseTable(*s.table);
   }
+  if (s.table->nextSerial == 0) s.table->nextSerial = 1;
+  RestorePeerList(s);
 }
 
 std::string ExecutableBaseName() {
@@ -279,6 +343,7 @@ Session* Join(const char* module) {
     }
     s->table = MapTable(dir, &s->tableFd, &error);
     if (s->table) {
+      RepairTable(*s, /*joining=*/true);
       const std::string lockPath = PeerFile(*s, s->pid, ".lock");
       s->peerLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (s->peerLockFd < 0 || flock(s->peerLockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -317,6 +382,7 @@ Session* Join(const char* module) {
     } else {
       free->pid = s->pid;
       std::snprintf(free->module, sizeof free->module, "%s", s->module.c_str());
+      WritePeerRecord(s->peerLockFd, *free);
     }
   }
   if (!g_error.empty()) {
@@ -429,6 +495,7 @@ std::uint16_t AllocateHandle(Session& s, HandleKind kind, std::uint16_t flags, s
     e.flags = flags;
     e.size = size;
     e.serial = t.nextSerial++;
+    ++t.takenInPage[h / kHandlesPerPage];
     s.ownHandles[static_cast<std::uint16_t>(h)] = e.serial;
     return static_cast<std::uint16_t>(h);
   }
@@ -439,6 +506,8 @@ void FreeHandle(Session& s, std::uint16_t handle) {
   HandleEntry& e = s.table->handles[handle];
   if (e.ownerPid == s.pid) s.ownHandles.erase(handle);
   if (e.kind == HandleKind::SharedMemory) unlink(MemoryFile(s, handle).c_str());
+  std::uint16_t& taken = s.table->takenInPage[handle / kHandlesPerPage];
+  if (e.kind != HandleKind::Free && taken > 0) --taken;
   std::memset(&e, 0, sizeof e);
 }
 
@@ -479,7 +548,8 @@ void LeaveSession() {
       FreeOwnHandles(*s);
       ForgetPeer(*s, s->pid);
       unlink(PeerFile(*s, s->pid, ".lock").c_str());
-      if (LivePeers(*s).empty()) {
+      // The lock files tell too: a table cut short meanwhile may list nobody.
+      if (LivePeers(*s).empty() && !AnyLivePeer(s->dir)) {
         // The last one out: nothing of the session may stay behind.
         if (DIR* d = opendir(s->dir.c_str())) {
           while (dirent* entry = readdir(d)) {

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/program_launch.h"
 #include "platform/session/messaging.h"
+#include "platform/session/peer_record.h"
 #include "platform/session/session_core.h"
 
 using namespace session;
@@ -48,6 +49,7 @@ bool RegisterSessionShell() {
   }
   if (!own) return false;
   own->flags |= kPeerIsShell;
+  WritePeerRecord(s->peerLockFd, *own);  // kept when the table is cut short
   return true;
 }
 

@@ -8,7 +8,7 @@
 namespace session {
 
 constexpr std::uint32_t kTableMagic = 0x54534C50;  // "PLST"
-constexpr std::uint32_t kTableVersion = 1;
+constexpr std::uint32_t kTableVersion = 2;
 
 constexpr int kMaxPeers = 256;
 constexpr int kModuleNameSize = 64;
@@ -42,6 +42,10 @@ struct HandleEntry {
 };
 
 constexpr int kHandleCount = 0x10000;
+// Entries of `handles` per page of memory: the array is 1 MB, and a look
+// for a process's handles reads only the pages that hold some.
+constexpr int kHandlesPerPage = 256;
+static_assert(sizeof(HandleEntry) * kHandlesPerPage == 4096);
 constexpr std::uint16_t kFirstHandle = 0x0020;
 constexpr std::uint16_t kLastHandle = 0xFFFE;  // 0xFFFF is HWND_BROADCAST
 
@@ -70,6 +74,8 @@ struct SharedTable {
   std::uint32_t version;
   std::uint32_t nextHandle;
   std::uint32_t nextSerial;
+  // How many entries of each page of `handles` are taken.
+  std::uint16_t takenInPage[kHandleCount / kHandlesPerPage];
   PeerSlot peers[kMaxPeers];
   HandleEntry handles[kHandleCount];
   AtomTable atoms;

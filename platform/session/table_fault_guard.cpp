@@ -11,6 +11,7 @@ namespace {
 std::atomic<char*> g_start{nullptr};
 std::atomic<std::size_t> g_size{0};
 std::atomic<int> g_fd{-1};
+std::atomic<bool> g_mended{false};  // a fault put the size back since the last look
 struct sigaction g_previous {};
 bool g_installed = false;
 
@@ -20,8 +21,10 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
   const std::size_t size = g_size.load();
   const int fd = g_fd.load();
   if (start && fd >= 0 && at >= start && at < start + size &&
-      ftruncate(fd, static_cast<off_t>(size)) == 0)
-    return;  // the faulting touch runs again and now finds its page
+      ftruncate(fd, static_cast<off_t>(size)) == 0) {
+    g_mended = true;
+    return;
+  }  // the faulting touch runs again and now finds its page
   // Not the table's, or it cannot be mended: as if this handler were not
   // there (a default action ends the process when the touch runs again).
   if ((g_previous.sa_flags & SA_SIGINFO) && g_previous.sa_sigaction) {
@@ -48,6 +51,8 @@ void GuardTableMapping(void* start, std::size_t size, int fd) {
   sigemptyset(&action.sa_mask);
   if (sigaction(SIGBUS, &action, &g_previous) == 0) g_installed = true;
 }
+
+bool TakeTableMendedNotice() { return g_mended.exchange(false); }
 
 void UnguardTableMapping() {
   g_start = nullptr;

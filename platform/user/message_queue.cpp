@@ -58,6 +58,15 @@ RemoteWindowHooks installedHooks;
 bool hooksInstalled = false;
 int sendsFromRemote = 0;
 
+// Messages of other processes being dispatched inside one another: one
+// whose procedure runs a modal loop (a message box) lets that loop take
+// the next post, which may open another loop, without end under a flood.
+// Beyond the same bound as for their sent messages a loop leaves their
+// posts waiting in the queue (where they count against their senders'
+// bound) until the loops below it take them.
+constexpr int kMostNestedForeignPosts = 16;
+int foreignPostDepth = 0;
+
 // A posted message as it is queued, stamped with the time it was posted.
 MSG PostedNow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
@@ -161,6 +170,7 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   PullDisplayEvents();
   for (auto it = posted.begin(); it != posted.end(); ++it) {
     if (!PassesFilter(it->msg.hwnd, it->msg.message, filter, min, max)) continue;
+    if (it->foreign && foreignPostDepth >= kMostNestedForeignPosts) continue;
     *out = it->msg;
     if (remove) {
       if (it->foreign) {
@@ -381,6 +391,11 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   Window* w = msg->hwnd ? Find(msg->hwnd) : nullptr;
   if (!w) return 0;
+  struct ForeignNesting {
+    bool counted;
+    ~ForeignNesting() { foreignPostDepth -= counted; }
+  } nesting{foreignHeld.has_value()};
+  foreignPostDepth += nesting.counted;
   const LRESULT result = Call(*w, msg->message, msg->wParam, msg->lParam);
   if (msg->message == WM_PAINT) {
     // A procedure that ignored WM_PAINT would otherwise get it forever.

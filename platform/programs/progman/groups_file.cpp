@@ -1,5 +1,6 @@
 #include "platform/programs/progman/groups_file.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "platform/kernel/ansi_to_oem.h"
@@ -73,6 +74,9 @@ bool ParseGroups(std::string_view text, ShellState& state, int* skippedLines) {
   }
   text.remove_prefix(firstEnd == std::string_view::npos ? text.size() : firstEnd + 1);
   bool inGroup = false;  // items before the first group line belong nowhere
+  // The names read so far, so that a file of many groups is read in
+  // linear time (a search of the groups per line would be quadratic).
+  std::unordered_set<std::string> names;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
@@ -82,7 +86,7 @@ bool ParseGroups(std::string_view text, ShellState& state, int* skippedLines) {
     std::string name;
     ProgramItem item;
     if (f[0] == "group" && f.size() == 2 && FromUtf8(f[1], name) && IsAcceptableName(name) &&
-        FindGroup(state, name) < 0) {
+        names.insert(NameKey(name)).second) {
       state.groups.push_back(ProgramGroup{name, {}});
       inGroup = true;
     } else if (f[0] == "item" && inGroup && ParseItem(f, item)) {

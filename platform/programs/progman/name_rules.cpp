@@ -51,6 +51,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string NameKey(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  for (unsigned char c : name) key += static_cast<char>(Lower(c));
+  return key;
+}
+
 std::string SafeFileStem(std::string_view name) {
   std::string stem;
   for (unsigned char c : name) {

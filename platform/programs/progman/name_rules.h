@@ -21,6 +21,10 @@ bool IsAcceptableName(std::string_view name, std::string* why = nullptr);
 
 bool SameName(std::string_view a, std::string_view b);
 
+// The name as SameName sees it: two names are the same exactly when their
+// keys are equal (for looking names up in a hash table).
+std::string NameKey(std::string_view name);
+
 // "Quillet Tools!" -> "quillet-tools-3f2a9c01". Names that are the same
 // without regard to case give the same stem.
 std::string SafeFileStem(std::string_view name);

@@ -1,5 +1,6 @@
 #include "platform/programs/progman/program_shell.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/kernel/file_system.h"
@@ -15,22 +16,48 @@ std::string ProgramShell::GroupsFilePath() const {
 
 bool ProgramShell::Load(std::string* error) {
   state_ = ShellState{};
+  unreadable_.clear();
   const std::string path = GroupsFilePath();
   if (path.empty()) return true;
   std::string text;
   bool missing = false;
   if (!ReadWholeFile(path, text, &missing)) {
     if (missing) return true;
-    if (error) *error = path + ": cannot be read";
+    // The groups are there but out of reach (no read permission, a folder
+    // of that name): a save now would put the next request's group in
+    // place of all of them.
+    unreadable_ = path + ": cannot be read";
+    if (error) *error = unreadable_;
     return false;
   }
   int skipped = 0;
   const bool understood = ParseGroups(text, state_, &skipped);
-  if (!understood || skipped > 0) {
-    // Keep the whole file for the user before anything can overwrite it.
-    CurrentFileSystem().Rename(path, folders_.data + "/groups.damaged");
-  }
+  // Keep the whole file for the user before anything can overwrite it.
+  if (!understood || skipped > 0) KeepDamagedFile(path);
   return true;
+}
+
+// Moves the file to the first free name of "groups.damaged",
+// "groups.damaged.2", ..., so that a copy kept earlier is never replaced.
+// The new name is taken exclusively (a second link, then the old name
+// goes); where the file system has no links, a name found free is used.
+void ProgramShell::KeepDamagedFile(const std::string& path) {
+  constexpr int kMostCopies = 1000;
+  FileSystem& fs = CurrentFileSystem();
+  for (int copy = 1; copy <= kMostCopies; ++copy) {
+    const std::string kept = folders_.data + "/groups.damaged" + (copy == 1 ? "" : "." + std::to_string(copy));
+    const long linked = fs.Link(path, kept);
+    if (linked == 0) {
+      fs.Unlink(path);
+      return;
+    }
+    if (linked == -EEXIST) continue;
+    std::string target;
+    if (fs.ReadLink(kept, target) == -ENOENT) {
+      fs.Rename(path, kept);
+      return;
+    }
+  }
 }
 
 bool ProgramShell::Publish(const ProgramGroup& group, std::string* error) {
@@ -55,6 +82,13 @@ bool ProgramShell::PublishAll(std::string* error) {
 }
 
 ExecuteOutcome ProgramShell::Execute(std::string_view text) {
+  // Groups that could not be read at start are looked for again: the user
+  // may have mended the file; while they stay unreadable nothing is saved.
+  if (!unreadable_.empty() && !Load()) {
+    ExecuteOutcome refused;
+    refused.error = unreadable_ + "; nothing is changed so that its groups are not lost";
+    return refused;
+  }
   ExecuteOutcome outcome = RunExecuteRequest(state_, text);
   if (!outcome.ok) return outcome;
   const std::string path = GroupsFilePath();

@@ -16,9 +16,12 @@ class ProgramShell {
   explicit ProgramShell(ShellFolders folders);
 
   // Reads the groups file. A missing file is an empty shell. A file with
-  // lines that are not understood is kept as "groups.damaged" before the
-  // next save can replace it, and the lines that were understood are used.
-  // False (with the reason) only when the file exists but cannot be read.
+  // lines that are not understood is kept under a name of its own
+  // ("groups.damaged", then "groups.damaged.2", ...) before the next save
+  // can replace it, and the lines that were understood are used.
+  // False (with the reason) only when the file exists but cannot be read;
+  // then no request is carried out (and the file is never written over)
+  // until a later look finds it readable.
   bool Load(std::string* error = nullptr);
 
   // Writes the menu files of every group (at start, so that the desktop's
@@ -39,7 +42,10 @@ class ProgramShell {
 
  private:
   bool Publish(const ProgramGroup& group, std::string* error);
+  void KeepDamagedFile(const std::string& path);
 
   ShellFolders folders_;
+  // Why the groups file that exists could not be read; empty once it was.
   ShellState state_;
+  std::string unreadable_;
 };

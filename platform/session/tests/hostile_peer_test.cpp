@@ -1,20 +1,28 @@
 // Peers that do not play by the rules, scripted over the session sockets:
 // sends pipelined into a modal loop, floods while the target waits in a
 // send of its own, a stopped peer during a broadcast, and a peer holding
-// many connections. Each must leave the target's memory, stack and other
-// peers' messages within fixed bounds.
+// many connections, a peer answering with the serial of a request sent to
+// another. Each must leave the target's memory, stack and other peers'
+// messages within fixed bounds, and its replies its own.
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/session/messaging.h"
 #include "platform/session/packet.h"
+#include "platform/session/session_core.h"
 #include "platform/session/tests/peer_process.h"
 #include "platform/session/tests/peer_processes_test.h"
 #include "platform/session/tests/raw_client.h"
@@ -22,6 +30,7 @@
 
 namespace {
 
+constexpr int kCallBack = 0x0401;
 constexpr int kBlock = 0x0403;
 constexpr int kEcho = 0x0404;
 constexpr int kNest = 0x0405;
@@ -171,6 +180,96 @@ TEST_F(HostilePeerTest, APeerHoldingManyConnectionsCannotStarveOthers) {
   EXPECT_EQ(other.Call("send " + ht + " " + std::to_string(kEcho) + " 0 41"), "ok 42");
   EXPECT_EQ(other.Call("post " + ht + " 1283 1 2"), "ok");
   held.clear();
+}
+
+// A window of the session served by hand: the test process joins the
+// session, takes a window handle and listens on its own socket, so that
+// what it answers is whatever the test writes.
+class HandServedWindow {
+ public:
+  explicit HandServedWindow(const std::string& dir) {
+    setenv("PLATFORM_SESSION_DIR", dir.c_str(), 1);
+    if (!JoinSession("forger")) return;
+    session::Session& s = *session::Current();
+    {
+      session::SessionLock lock(s);
+      if (lock) hwnd_ = session::AllocateHandle(s, session::HandleKind::Window, 0, 0);
+    }
+    path_ = session::PeerFile(s, s.pid, ".sock");
+    listen_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+    if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_, 4) != 0)
+      hwnd_ = 0;
+  }
+  ~HandServedWindow() {
+    if (connection_ >= 0) close(connection_);
+    if (listen_ >= 0) close(listen_);
+    unlink(path_.c_str());
+    LeaveSession();
+    unsetenv("PLATFORM_SESSION_DIR");
+  }
+  HWND hwnd() const { return hwnd_; }
+  // The next request that comes (waiting at most 10 s); nothing when none.
+  std::optional<session::Packet> NextRequest() {
+    if (connection_ < 0) {
+      pollfd wait{listen_, POLLIN, 0};
+      if (poll(&wait, 1, 10000) <= 0) return std::nullopt;
+      connection_ = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    pollfd wait{connection_, POLLIN, 0};
+    if (poll(&wait, 1, 10000) <= 0) return std::nullopt;
+    std::string buffer(session::kMaxPacket, '\0');
+    const ssize_t n = recv(connection_, buffer.data(), buffer.size(), 0);
+    if (n <= 0) return std::nullopt;
+    return session::DecodePacket(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
+  void Reply(std::uint32_t serial, LRESULT result) {
+    session::ReplyBody body{1, 0, static_cast<std::int32_t>(result)};
+    const std::string bytes = session::EncodePacket(session::PacketKind::Reply, serial, session::BodyBytes(body));
+    send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  }
+
+ private:
+  HWND hwnd_ = 0;
+  std::string path_;
+  int listen_ = -1;
+  int connection_ = -1;
+};
+
+// The target waits for a slow peer's reply; meanwhile a send makes it send
+// to a window served by hand, which answers with the serials just below
+// its own: those of the request the target is still waiting for. Such a
+// reply comes by the wrong connection and counts for nothing: the target
+// gets the slow peer's own answer.
+TEST_F(HostilePeerTest, AReplyCountsOnlyFromTheConnectionItsRequestWentBy) {
+  PeerProcess& target = Start();
+  PeerProcess& slow = Start();
+  const std::string ht = target.Call("window");
+  const std::string hs = slow.Call("window");
+  HandServedWindow forger(dir_);
+  ASSERT_NE(forger.hwnd(), 0);
+
+  std::string answer;
+  std::thread waiting([&] { answer = target.Call("send " + hs + " " + std::to_string(kSlow) + " 0 1500"); });
+  usleep(200 * 1000);  // the target waits for the slow peer now
+  RawClient caller(SocketOf(target));
+  // kCallBack: the target's handler sends to the window named by wParam.
+  session::MessageBody call{static_cast<std::uint16_t>(std::stoi(ht)), kCallBack, forger.hwnd(), 0, 5};
+  caller.Send(session::EncodePacket(session::PacketKind::Send, 1, session::BodyBytes(call)));
+  const auto request = forger.NextRequest();
+  ASSERT_TRUE(request.has_value());
+  ASSERT_EQ(request->kind, session::PacketKind::Send);
+  for (std::uint32_t below = 3; below >= 1; --below) {
+    if (request->serial > below) forger.Reply(request->serial - below, 7777);
+  }
+  forger.Reply(request->serial, 10);
+  const auto called = ReadReplies(caller.fd(), 1);
+  ASSERT_EQ(called.size(), 1u);
+  EXPECT_EQ(called[0].result, 11) << "the target got the hand-served window's own answer";
+  waiting.join();
+  EXPECT_EQ(answer, "ok 1500");
 }
 
 }  // namespace

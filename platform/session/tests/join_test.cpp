@@ -4,6 +4,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/session/session_core.h"
@@ -33,6 +38,7 @@ class JoinTest : public SessionFolderFixture {
     for (auto [pid, handle] : listedWithHandle) {
       table->peers[slot++].pid = pid;
       table->handles[handle] = session::HandleEntry{pid, session::HandleKind::Window, 0, 0, 0, table->nextSerial++};
+      ++table->takenInPage[handle / session::kHandlesPerPage];
     }
     munmap(map, sizeof(session::SharedTable));
   }
@@ -55,6 +61,34 @@ TEST_F(JoinTest, ADeadProcessIsCleared) {
   ASSERT_TRUE(JoinSession("join_test")) << SessionError();
   EXPECT_EQ(KindOf(kGoneOnes), session::HandleKind::Free);
   for (const session::PeerSlot& slot : session::Current()->table->peers) EXPECT_NE(slot.pid, kGonePid);
+}
+
+// Clearing a dead process reads only the pages of the handle array that
+// hold taken handles, not the whole megabyte (which would then stay
+// resident in every process that noticed the death).
+TEST_F(JoinTest, ClearingADeadProcessTouchesOnlyThePagesInUse) {
+  WriteTable({{kGonePid, kGoneOnes}});
+  ASSERT_TRUE(JoinSession("join_test")) << SessionError();
+  EXPECT_EQ(KindOf(kGoneOnes), session::HandleKind::Free);
+  // The kilobytes of the table this process has mapped in (Rss of its
+  // mapping in /proc/self/smaps).
+  char start[32];
+  std::snprintf(start, sizeof start, "%lx-", reinterpret_cast<unsigned long>(session::Current()->table));
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  long residentKb = -1;
+  bool inTable = false;
+  while (std::getline(smaps, line)) {
+    if (line.rfind(start, 0) == 0) inTable = true;
+    if (inTable && line.rfind("Rss:", 0) == 0) {
+      residentKb = std::stol(line.substr(4));
+      break;
+    }
+  }
+  ASSERT_GE(residentKb, 0) << "no mapping at " << start;
+  // The header, the list of processes and a page of handles, with the
+  // kernel's fault-around by each: far below the 1 MB of handles.
+  EXPECT_LT(residentKb, 256) << "kB of the table resident";
 }
 
 // Leaving frees the handles this process allocated and still owns, and no

@@ -21,6 +21,7 @@
 #include "platform/session/global_memory.h"
 #include "platform/session/messaging.h"
 #include "platform/session/session.h"
+#include "platform/session/session_shell.h"
 #include "platform/session/window_report.h"
 #include "platform/user/messages.h"
 
@@ -273,6 +274,8 @@ std::string Run(const std::string& command) {
     return "ok";
   }
   if (verb == "prev") return std::to_string(GetPreviousInstance());
+  if (verb == "become-shell") return RegisterSessionShell() ? "ok" : "refused";
+  if (verb == "has-shell") return SessionHasShell() ? "yes" : "no";
   if (verb == "serve") {
     in >> g_serverName;
     return "ok";

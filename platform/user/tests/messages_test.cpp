@@ -196,3 +196,37 @@ TEST_F(Messages, PostsOfOtherProcessesAreCountedPerSenderUntilTaken) {
   EXPECT_EQ(PostedFromRemoteWaiting(kSender), 0u);
   EXPECT_EQ(PostedFromRemoteWaiting(0), 0u);
 }
+
+// A flood of posts from another process into a procedure that runs a
+// modal loop: each loop would take the next post and open another loop
+// (5,000 posts, 5,000 message boxes). The loops nest no deeper than the
+// bound for sent messages; the posts beyond it wait, and each is still
+// delivered once, in order, as the loops unwind.
+TEST_F(Messages, PostsOfOtherProcessesOpenModalLoopsNoDeeperThanTheBound) {
+  const HWND a = TopLevel("A");
+  constexpr int kSender = 4242, kPosts = 200;
+  int depth = 0, deepest = 0;
+  std::vector<WPARAM> delivered;
+  Recorder::Get().handlers[a] = [&](HWND, UINT m, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (m != kFirst) return std::nullopt;
+    delivered.push_back(wParam);
+    deepest = std::max(deepest, ++depth);
+    MSG inner;  // the modal loop of a message box, without its window
+    while (PeekMessage(&inner, 0, 0, 0, PM_REMOVE)) DispatchMessage(&inner);
+    --depth;
+    return 0;
+  };
+  for (int i = 0; i < kPosts; ++i) QueuePostedFromRemote(a, kFirst, static_cast<WPARAM>(i), 0, kSender);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(deepest, 16);
+  ASSERT_EQ(delivered.size(), static_cast<std::size_t>(kPosts));
+  for (int i = 0; i < kPosts; ++i) EXPECT_EQ(delivered[static_cast<std::size_t>(i)], static_cast<WPARAM>(i));
+  EXPECT_EQ(PostedFromRemoteWaiting(0), 0u);
+  // The program's own posts are its own to nest.
+  depth = deepest = 0;
+  delivered.clear();
+  for (int i = 0; i < 40; ++i) PostMessage(a, kFirst, static_cast<WPARAM>(i), 0);
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(deepest, 40);
+}

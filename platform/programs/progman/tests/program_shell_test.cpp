@@ -218,10 +218,87 @@ TEST_F(ProgramShellTest, ADamagedGroupsFileIsKeptAsideAndItsGoodLinesAreUsed) {
   ASSERT_EQ(shell.State().groups[0].items.size(), 1u);
   EXPECT_EQ(Read(folders_.data + "/groups.damaged"), damaged);
 
+  // Each later damaged file is kept under a name of its own; none replaces
+  // one kept before.
   std::ofstream(folders_.data + "/groups", std::ios::binary) << "not a groups file\n";
   ASSERT_TRUE(shell.Load());
   EXPECT_TRUE(shell.State().groups.empty());
-  EXPECT_EQ(Read(folders_.data + "/groups.damaged"), "not a groups file\n");
+  std::ofstream(folders_.data + "/groups", std::ios::binary) << "nor this\n";
+  ASSERT_TRUE(shell.Load());
+  EXPECT_EQ(Read(folders_.data + "/groups.damaged"), damaged);
+  EXPECT_EQ(Read(folders_.data + "/groups.damaged.2"), "not a groups file\n");
+  EXPECT_EQ(Read(folders_.data + "/groups.damaged.3"), "nor this\n");
+  EXPECT_EQ(access((folders_.data + "/groups").c_str(), F_OK), -1);
+}
+
+// A file system that refuses to open one path for reading, as the kernel
+// does for a file without read permission (the tests may run as root).
+class UnreadablePath final : public FileSystem {
+ public:
+  explicit UnreadablePath(std::string path) : path_(std::move(path)) {}
+  long Open(const std::string& path, OpenIntent intent) override {
+    if (path == path_ && intent == OpenIntent::ReadOnly) return -EACCES;
+    return real_.Open(path, intent);
+  }
+  long Read(long h, void* b, std::size_t n) override { return real_.Read(h, b, n); }
+  long Write(long h, const void* b, std::size_t n) override { return real_.Write(h, b, n); }
+  long Sync(long h) override { return real_.Sync(h); }
+  long Close(long h) override { return real_.Close(h); }
+  long Unlink(const std::string& p) override { return real_.Unlink(p); }
+  long Rename(const std::string& f, const std::string& t) override { return real_.Rename(f, t); }
+  long Link(const std::string& e, const std::string& n) override { return real_.Link(e, n); }
+  long MakeDirectory(const std::string& p) override { return real_.MakeDirectory(p); }
+
+ private:
+  std::string path_;
+  FileSystem& real_ = RealFileSystem();
+};
+
+// A groups file that is there but cannot be read (no read permission, a
+// folder of that name) is never written over: every request is refused
+// (the installer gets a negative acknowledgement) until the file can be
+// read again, and then the request adds to the groups it holds.
+TEST_F(ProgramShellTest, AnUnreadableGroupsFileIsNeverWrittenOver) {
+  const std::string threeGroups =
+      "platform-progman groups 1\ngroup\tOne\ngroup\tTwo\ngroup\tThree\n";
+  enum Kind { NoReadPermission, Folder };
+  for (Kind kind : {NoReadPermission, Folder}) {
+    SCOPED_TRACE(kind == Folder ? "a folder" : "no read permission");
+    ASSERT_EQ(system(("rm -rf '" + folders_.data + "' && mkdir -p '" + folders_.data + "'").c_str()), 0);
+    const std::string path = folders_.data + "/groups";
+    if (kind == Folder) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+      std::ofstream(path + "/inside", std::ios::binary) << "kept";
+    } else {
+      std::ofstream(path, std::ios::binary) << threeGroups;
+    }
+    UnreadablePath refusing(path);
+    FileSystem* previous = SetFileSystem(kind == NoReadPermission ? &refusing : nullptr);
+    ProgramShell shell(folders_);
+    std::string error;
+    EXPECT_FALSE(shell.Load(&error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const ExecuteOutcome out = shell.Execute(kInstallRequest);
+      EXPECT_FALSE(out.ok);
+      EXPECT_NE(out.error.find("cannot be read"), std::string::npos) << out.error;
+    }
+    SetFileSystem(previous);
+    if (kind == Folder) {
+      EXPECT_EQ(Read(path + "/inside"), "kept");
+      ASSERT_EQ(system(("rm -rf '" + path + "'").c_str()), 0);
+      std::ofstream(path, std::ios::binary) << threeGroups;
+    } else {
+      EXPECT_EQ(Read(path), threeGroups);
+    }
+    // Mended: the next request finds the three groups and adds its own.
+    const ExecuteOutcome out = shell.Execute(kInstallRequest);
+    EXPECT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(shell.State().groups.size(), 4u);
+    ProgramShell reread(folders_);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.State().groups.size(), 4u);
+  }
 }
 
 // The installer's request with blanks in the folder and the group, against
