@@ -170,7 +170,7 @@ WORD DosGetFileStamp(const std::string& name, DosFileStamp& stamp) {
   stamp = {};
   if (result == -ENOENT) return DOS_OK;
   if (result < 0) return Translate(result, DosIoDirection::Reading);
-  stamp = {true, status.device, status.file, status.size, status.modifiedNs, status.changedNs};
+  stamp = {true, status.regular, status.device, status.file, status.size, status.modifiedNs, status.changedNs};
   return DOS_OK;
 }
 

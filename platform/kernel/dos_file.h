@@ -100,6 +100,7 @@ bool DosSameFile(const std::string& first, const std::string& second);
 // one changed a file it read.
 struct DosFileStamp {
   bool exists = false;
+  bool regular = false;  // a plain file, not a folder, pipe or device
   unsigned long long device = 0;
   unsigned long long file = 0;
   unsigned long long size = 0;

@@ -15,12 +15,14 @@
 namespace {
 
 // Reads `name` into the store by the text rules and tells whether it is
-// another program's file. A file that cannot be opened reads as empty.
-bool ReadDataFile(const std::string& name, TodoStore& store) {
+// another program's file. A file that cannot be opened reads as empty;
+// `openError` says why it could not.
+bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
   store.ResetStore();
   // Only read from, so closing it (when the scope ends) cannot lose data.
   ScopedDosFile file;
-  if (DosOpenRead(name, file.handle) != DOS_OK) return false;
+  openError = DosOpenRead(name, file.handle);
+  if (openError != DOS_OK) return false;
 
   int linesRead = 0;
   ReminderFileCheck check;
@@ -61,9 +63,14 @@ DosFileStamp StampOf(const std::string& name) {
 
 // The stamp is taken before the reading: a change made meanwhile then shows
 // as a change at the next look.
-void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state) {
+void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state, WORD& openError) {
   state.stamp = StampOf(name);
-  state.foreign = ReadDataFile(name, store);
+  state.foreign = ReadDataFile(name, store, openError);
+}
+
+void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state) {
+  WORD openError = DOS_OK;
+  ReadDataFileAgain(name, store, state, openError);
 }
 
 }  // namespace
@@ -80,7 +87,8 @@ bool ReadsAsReminderFile(const std::string& name) {
   if (DosOpenRead(name, file.handle) != DOS_OK) return false;
   file.Close();
   TodoStore store;
-  return !ReadDataFile(name, store);
+  WORD openError = DOS_OK;
+  return !ReadDataFile(name, store, openError);
 }
 
 bool DataFileChanged(const DataFileState& state) { return StampOf(kDataFileName) != state.stamp; }
@@ -248,7 +256,15 @@ SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& 
   // 1000 short lines): a stamp can miss a rewrite in place of the same size
   // within one tick of the file system's clock. The lock keeps other saves
   // out until this one is done.
-  ReadDataFileAgain(place.data, store, state);
+  WORD openError = DOS_OK;
+  ReadDataFileAgain(place.data, store, state, openError);
+  // A plain file that is there but cannot be opened now (no handle left,
+  // an I/O error): what it holds is unknown, and saving the change alone
+  // would drop every item in it. The save stops as a failed read does.
+  // One removed meanwhile is no file; a folder, pipe or device is no data
+  // file either: those read as empty, as at the start.
+  const bool removedMeanwhile = openError == DOS_FILE_NOT_FOUND || openError == DOS_PATH_NOT_FOUND;
+  if (openError != DOS_OK && !removedMeanwhile && state.stamp.regular) RunTimeError(openError);
   if (state.foreign) return SaveOutcome::ForeignFile;
   if (!edit(store)) return SaveOutcome::Refused;
   ReplaceDataFile(place, store);
