@@ -54,7 +54,10 @@ enum class SaveOutcome {
 // the file as it is now, whoever wrote it since), then `edit` changes
 // the store (returning false refuses: nothing is written), then the store
 // is saved as SaveStore does. A change another program made is so never
-// lost. A foreign todo.db is left as it is: no todo.bk, no todo.db.
+// lost. A foreign todo.db is left as it is: no todo.bk, no todo.db. A
+// todo.db that is a plain file but cannot be opened for the re-read ends
+// the program with the run-time error report, nothing written (a folder,
+// pipe or device there reads as empty, as LoadStore reads it).
 using StoreEdit = std::function<bool(TodoStore&)>;
 SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& edit);
 
