@@ -21,6 +21,13 @@ root=$work/dest/opt/quillet-test
 for command in quillet quillet-install; do
   [ -x "$root/$bindir/$command" ] || fail "$bindir/$command is not an executable command"
 done
+# The quillet command is a program that finds the reminder relative to
+# itself: --version answers, and with no arguments it starts the installed
+# quillet.exe (which, with no display, says so and exits 1).
+"$root/$bindir/quillet" --version | grep -qx 'quillet [0-9.]*' || fail "quillet --version"
+data=$work/data
+out=$(QUILLET_DIR=$data DISPLAY= WAYLAND_DISPLAY= "$root/$bindir/quillet" 2>&1 || true)
+grep -q 'cannot open a display' <<< "$out" || fail "quillet did not start the installed reminder: $out"
 for program in quillet.exe install.exe progman winhelp spy; do
   [ -x "$root/$private/$program" ] || fail "$private/$program is not an executable"
 done
@@ -86,6 +93,7 @@ expected=$(printf '%s\n' \
   "$datadir/icons/hicolor/32x32/apps/quillet.png" "$datadir/icons/hicolor/64x64/apps/quillet.png" \
   "$datadir/icons/hicolor/128x128/apps/quillet.png" "$datadir/icons/hicolor/256x256/apps/quillet.png" \
   "$mandir/man1/quillet.1.gz" "$mandir/man1/quillet-install.1.gz" \
+  "$datadir/bash-completion/completions/quillet" \
   "$docdir/copyright" "$docdir/changelog.gz" | sort)
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 [ "$expected" = "$actual" ] || { fail "installed files differ:"; diff <(echo "$expected") <(echo "$actual") || true; }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 #include <thread>
 
@@ -214,6 +215,24 @@ WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership) {
   const long result = CurrentFileSystem().Status(name, status);
   if (result < 0) return Translate(result, DosIoDirection::Reading);
   ownership = {status.mode, status.owner, status.group};
+  return DOS_OK;
+}
+
+WORD DosGetFileStamp(const std::string& name, DosFileStamp& stamp) {
+  FileStatus status;
+  const long result = CurrentFileSystem().Status(name, status);
+  stamp = {};
+  if (result == -ENOENT) return DOS_OK;
+  if (result < 0) return Translate(result, DosIoDirection::Reading);
+  stamp = {true, status.regular, status.device, status.file, status.size, status.modifiedNs, status.changedNs};
+  return DOS_OK;
+}
+
+WORD DosGetCurrentDirectory(std::string& path) {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (error) return Translate(-error.value(), DosIoDirection::Reading);
+  path = current.string();
   return DOS_OK;
 }
 

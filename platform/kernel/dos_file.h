@@ -103,6 +103,28 @@ WORD DosGetOwnership(const std::string& name, DosFileOwnership& ownership);
 // copy onto itself would empty the file it reads.
 bool DosSameFile(const std::string& first, const std::string& second);
 
+// What tells one version of a file from another without reading it: which
+// file the name stands for (following links), its size and the times of its
+// last changes. Two stamps differ when the file was replaced, rewritten or
+// removed in between. Not a DOS service: it lets a program see that another
+// one changed a file it read.
+struct DosFileStamp {
+  bool exists = false;
+  bool regular = false;  // a plain file, not a folder, pipe or device
+  unsigned long long device = 0;
+  unsigned long long file = 0;
+  unsigned long long size = 0;
+  long long modifiedNs = 0;
+  long long changedNs = 0;
+  bool operator==(const DosFileStamp&) const = default;
+};
+// A name that does not exist gives DOS_OK and a stamp with `exists` false.
+WORD DosGetFileStamp(const std::string& name, DosFileStamp& stamp);
+
+// The current folder as a full Linux path (DOS function 47h gives it
+// without its drive).
+WORD DosGetCurrentDirectory(std::string& path);
+
 // Gives an open file the permission bits of `ownership`, and its owner and
 // group as far as the process may (a process can rarely give a file away;
 // what it cannot change stays as it is and is no failure).

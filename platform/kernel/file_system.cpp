@@ -137,6 +137,9 @@ class PosixFileSystem final : public FileSystem {
     status.regular = S_ISREG(info.st_mode);
     status.device = info.st_dev;
     status.file = info.st_ino;
+    status.size = static_cast<unsigned long long>(info.st_size);
+    status.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    status.changedNs = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
     return 0;
   }
 

@@ -29,6 +29,9 @@ struct FileStatus {
   bool regular = false;
   unsigned long long device = 0;  // with `file`: which file a name stands for
   unsigned long long file = 0;
+  unsigned long long size = 0;  // bytes
+  long long modifiedNs = 0;     // last change of the content, in ns
+  long long changedNs = 0;      // last change of the content or the entry, in ns
 };
 
 // Every operation gives a non-negative result on success (a handle, a byte

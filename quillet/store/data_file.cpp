@@ -8,18 +8,27 @@
 #include "platform/kernel/dos_file.h"
 #include "platform/kernel/runtime_error.h"
 #include "platform/kernel/scoped_dos_file.h"
+#include "quillet/store/reminder_file_check.h"
 #include "quillet/store/text_lines.h"
 #include "quillet/store/todo_store.h"
 
-void LoadStore(TodoStore& store) {
+namespace {
+
+// Reads `name` into the store by the text rules and tells whether it is
+// another program's file. A file that cannot be opened reads as empty;
+// `openError` says why it could not.
+bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
   store.ResetStore();
   // Only read from, so closing it (when the scope ends) cannot lose data.
   ScopedDosFile file;
-  if (DosOpenRead(kDataFileName, file.handle) != DOS_OK) return;
+  openError = DosOpenRead(name, file.handle);
+  if (openError != DOS_OK) return false;
 
   int linesRead = 0;
+  ReminderFileCheck check;
   TextLineSplitter lines(kTodoItemRoom);
   const auto onLine = [&](std::string_view line) {
+    check.FeedLine(line);
     store.InsertItem(std::make_unique<TodoItem>(line));
     return ++linesRead < kStoreCapacity;
   };
@@ -36,8 +45,58 @@ void LoadStore(TodoStore& store) {
       lines.Finish(onLine);
       break;
     }
-    if (!lines.Feed(std::string_view(block.data(), got), onLine)) break;
+    const std::string_view bytes(block.data(), got);
+    check.FeedBytes(bytes);
+    if (!lines.Feed(bytes, onLine)) break;
   }
+  // Another program's data is never shown as items (nor saved back).
+  if (check.Foreign()) store.ResetStore();
+  return check.Foreign();
+}
+
+DosFileStamp StampOf(const std::string& name) {
+  DosFileStamp stamp;
+  const WORD error = DosGetFileStamp(name, stamp);
+  if (error != DOS_OK) RunTimeError(error);
+  return stamp;
+}
+
+// The stamp is taken before the reading: a change made meanwhile then shows
+// as a change at the next look.
+void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state, WORD& openError) {
+  state.stamp = StampOf(name);
+  state.foreign = ReadDataFile(name, store, openError);
+}
+
+void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state) {
+  WORD openError = DOS_OK;
+  ReadDataFileAgain(name, store, state, openError);
+}
+
+}  // namespace
+
+void LoadStore(TodoStore& store, DataFileState& state) { ReadDataFileAgain(kDataFileName, store, state); }
+
+void LoadStore(TodoStore& store) {
+  DataFileState state;
+  LoadStore(store, state);
+}
+
+bool ReadsAsReminderFile(const std::string& name) {
+  ScopedDosFile file;
+  if (DosOpenRead(name, file.handle) != DOS_OK) return false;
+  file.Close();
+  TodoStore store;
+  WORD openError = DOS_OK;
+  return !ReadDataFile(name, store, openError);
+}
+
+bool DataFileChanged(const DataFileState& state) { return StampOf(kDataFileName) != state.stamp; }
+
+bool ReloadIfChanged(TodoStore& store, DataFileState& state) {
+  if (!DataFileChanged(state)) return false;
+  LoadStore(store, state);
+  return true;
 }
 
 namespace {
@@ -161,10 +220,12 @@ void KeepBackup(const SavePlace& place) {
 
 }  // namespace
 
-void SaveStore(const TodoStore& store) {
-  const SavePlace place = FindSavePlace();
-  ScopedDosFile folderLock;
-  LockFolder(place, folderLock);
+namespace {
+
+// The steps of a save once the folder is locked: the new content written
+// whole and flushed, the present file kept as the backup, the new one
+// renamed into place, the folder flushed.
+void ReplaceDataFile(const SavePlace& place, const TodoStore& store) {
   WriteSaveFile(place, FileContent(store));
   KeepBackup(place);
   const WORD error = DosRename(place.temporary, place.data);
@@ -172,6 +233,43 @@ void SaveStore(const TodoStore& store) {
   // The renames are only lasting once the directory has reached the disk.
   const WORD flushError = DosCommitDirectory(place.folder);
   if (flushError != DOS_OK) RunTimeError(flushError);
+}
+
+}  // namespace
+
+void SaveStore(const TodoStore& store) {
+  const SavePlace place = FindSavePlace();
+  ScopedDosFile folderLock;
+  LockFolder(place, folderLock);
+  ReplaceDataFile(place, store);
   // Only read from, so its close cannot lose anything; it ends the lock.
   folderLock.Close();
+}
+
+SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& edit) {
+  const SavePlace place = FindSavePlace();
+  ScopedDosFile folderLock;
+  LockFolder(place, folderLock);
+  // Another writer (the command line, an editor, a sync tool) may have
+  // changed the file since it was read: the change goes onto the file as it
+  // is now, not onto the old copy. It is read whole every time (at most
+  // 1000 short lines): a stamp can miss a rewrite in place of the same size
+  // within one tick of the file system's clock. The lock keeps other saves
+  // out until this one is done.
+  WORD openError = DOS_OK;
+  ReadDataFileAgain(place.data, store, state, openError);
+  // A plain file that is there but cannot be opened now (no handle left,
+  // an I/O error): what it holds is unknown, and saving the change alone
+  // would drop every item in it. The save stops as a failed read does.
+  // One removed meanwhile is no file; a folder, pipe or device is no data
+  // file either: those read as empty, as at the start.
+  const bool removedMeanwhile = openError == DOS_FILE_NOT_FOUND || openError == DOS_PATH_NOT_FOUND;
+  if (openError != DOS_OK && !removedMeanwhile && state.stamp.regular) RunTimeError(openError);
+  if (state.foreign) return SaveOutcome::ForeignFile;
+  if (!edit(store)) return SaveOutcome::Refused;
+  ReplaceDataFile(place, store);
+  state.stamp = StampOf(place.data);
+  // Only read from, so its close cannot lose anything; it ends the lock.
+  folderLock.Close();
+  return SaveOutcome::Saved;
 }

@@ -3,6 +3,11 @@
 // in store order.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "platform/kernel/dos_file.h"
+
 class TodoStore;
 
 inline constexpr const char* kDataFileName = "todo.db";
@@ -13,11 +18,48 @@ inline constexpr const char* kSaveFileName = "todo.tmp";
 // over todo.bk, so that a backup that was there never goes missing.
 inline constexpr const char* kNewBackupFileName = "todo.nbk";
 
+// What a program knows of todo.db as it last read or wrote it.
+struct DataFileState {
+  DosFileStamp stamp;    // the version of todo.db read or written last
+  bool foreign = false;  // it is plainly another program's file
+                         // (reminder_file_check.h): never written over
+};
+
 // Fills the store afresh from todo.db: at most 1000 lines, each cut to 50
 // characters, sorted, repeats dropped. A file that cannot be opened, and
 // anything that is not a regular file (a pipe, a device), gives an empty
-// store; a read error ends the program with the run-time error report.
+// store; so does a foreign file, which `state` then marks. A read error
+// ends the program with the run-time error report.
+void LoadStore(TodoStore& store, DataFileState& state);
 void LoadStore(TodoStore& store);
+
+// Whether the file `name` can be read and is not another program's file.
+bool ReadsAsReminderFile(const std::string& name);
+
+// Whether todo.db is no longer the version `state` holds: another program
+// saved, an editor or a sync tool wrote it, or it was removed. One stat.
+bool DataFileChanged(const DataFileState& state);
+
+// Loads todo.db again when it changed; tells whether it did.
+bool ReloadIfChanged(TodoStore& store, DataFileState& state);
+
+enum class SaveOutcome {
+  Saved,        // the change is in todo.db; todo.bk holds the file before it
+  Refused,      // the edit refused the change; nothing written
+  ForeignFile,  // todo.db is another program's file; nothing written
+};
+
+// Changes the store and saves it as one step against other writers: under
+// the folder lock of the save, todo.db is read again (so the store becomes
+// the file as it is now, whoever wrote it since), then `edit` changes
+// the store (returning false refuses: nothing is written), then the store
+// is saved as SaveStore does. A change another program made is so never
+// lost. A foreign todo.db is left as it is: no todo.bk, no todo.db. A
+// todo.db that is a plain file but cannot be opened for the re-read ends
+// the program with the run-time error report, nothing written (a folder,
+// pipe or device there reads as empty, as LoadStore reads it).
+using StoreEdit = std::function<bool(TodoStore&)>;
+SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& edit);
 
 // Writes the store to todo.db and keeps the previous todo.db as todo.bk.
 // At every moment todo.db (or, where the file system has no second names for
@@ -28,5 +70,7 @@ void LoadStore(TodoStore& store);
 // and todo.bk and todo.tmp are made beside the target. Saves into one folder
 // take turns (a lock on the folder), so concurrent saves of several
 // programs each write a whole file; one that waits more than ten seconds
-// ends with run-time error 33.
+// ends with run-time error 33. It writes the store as it is given, over
+// whatever todo.db holds: programs save their changes through SaveChange,
+// which reads the file first and never writes over another program's.
 void SaveStore(const TodoStore& store);

@@ -4,7 +4,9 @@
 // An invalid date is reported and the same dialog opens again with the
 // user's entries, as often as needed. The store is written once, after the
 // change; a flow that ends in Cancel (also after an invalid date) writes
-// nothing, so todo.bk keeps the file from before the last real change.
+// nothing, so todo.bk keeps the file from before the last real change. The
+// change is made on todo.db as it is at the save, so that what another
+// program wrote meanwhile stays.
 #include <memory>
 
 #include "quillet/window/date_forms.h"
@@ -16,6 +18,7 @@
 #include "quillet/window/reminder_state.h"
 #include "quillet/window/reminder_texts.h"
 #include "quillet/store/data_file.h"
+#include "quillet/window/data_file_watch.h"
 
 namespace {
 
@@ -57,37 +60,53 @@ ItemListBox* FocusedListBox(const ReminderState& state) {
   return state.Selection.FocusedList == kDueListFocused ? state.Parts.DueList : state.Parts.DayList;
 }
 
-// Highlights, in the list the selection was made through, the row showing
-// the selected position (nothing when the list has no such row).
-void HighlightSelectedPosition(const ReminderState& state) {
-  ItemListBox* list = FocusedListBox(state);
-  if (!list || !list->HWindow) return;
-  const ItemSelection& selection = state.Selection;
-  const int dayOffset = selection.FocusedList == kDueListFocused ? 0 : state.Counts.DayFirstIndex;
-  const int row = selection.SelectedItemIndex - dayOffset;
-  list->SetSelIndex(selection.SelectedItemIndex >= 0 && row >= 0 && row < list->GetCount() ? row : -1);
-}
-
 void RefillLists(ReminderState& state) {
   UpdateDayCounts(state.Counts, state.Store, state.Calendar);
   FillDayList(state);
   FillDueList(state);
 }
 
-void ApplyChange(ReminderState& state, std::int16_t kind, const std::string& candidate) {
+// The change itself, on the store as todo.db holds it now (SaveChange
+// reads the file again when another program changed it). An add to a full
+// store is refused. The item taken when the flow began is the one edited
+// or deleted; an edit whose new text another item already has leaves only
+// that one, and an item another program deleted meanwhile stays deleted.
+bool EditStore(TodoStore& store, std::int16_t kind, const std::string& target, const std::string& candidate) {
   if (kind == kAddKind) {
-    state.Store.InsertItem(std::make_unique<TodoItem>(candidate));
-    RefillLists(state);
-    return;
+    if (store.ItemCount() >= kStoreCapacity) return false;
+    store.InsertItem(std::make_unique<TodoItem>(candidate));
+    return true;
   }
-  // The item taken when the flow began. An edit whose new text another
-  // item already has leaves only that one.
-  std::unique_ptr<TodoItem> target = state.Store.RemoveItem(TodoItem(state.Fields.Target));
-  if (kind == kEditKind && target) {
-    target->SetText(candidate);
-    state.Store.InsertItem(std::move(target));
+  std::unique_ptr<TodoItem> taken = store.RemoveItem(TodoItem(target));
+  if (kind == kEditKind && taken) {
+    taken->SetText(candidate);
+    store.InsertItem(std::move(taken));
   }
+  return true;
+}
+
+// Saves the change. A foreign todo.db (said once, in a message box) is not
+// written: the change then stays in this window only.
+bool SaveItemChange(ReminderState& state, HWND owner, std::int16_t kind, const std::string& candidate) {
+  const std::string target = state.Fields.Target;
+  const StoreEdit edit = [&](TodoStore& store) { return EditStore(store, kind, target, candidate); };
+  switch (SaveChange(state.Store, state.DataFile, edit)) {
+    case SaveOutcome::Saved:
+      return true;
+    case SaveOutcome::Refused:
+      MessageBox(owner, texts::kStoreFullText, texts::kStoreFullCaption, MB_OK | MB_ICONHAND);
+      return false;
+    case SaveOutcome::ForeignFile:
+      ReportForeignDataFile(state, owner);
+      return EditStore(state.Store, kind, target, candidate);
+  }
+  return false;
+}
+
+// The lists after the change, and the selection as the dialog's kind leaves it.
+void ShowChange(ReminderState& state, std::int16_t kind) {
   RefillLists(state);
+  if (kind == kAddKind) return;
   HighlightSelectedPosition(state);
   if (kind == kDeleteKind) {
     ItemListBox* list = FocusedListBox(state);
@@ -115,8 +134,8 @@ void MainWindow::ItemDialogFlow(bool prefill, std::int16_t kind) {
   // A blank in the first place of a group is a leading zero.
   for (std::size_t at : {0u, 3u, 6u})
     if (candidate[at] == ' ') candidate[at] = '0';
-  ApplyChange(State, kind, candidate);
+  // One save per change, made on the file as it is now.
+  if (SaveItemChange(State, HWindow, kind, candidate)) ShowChange(State, kind);
   UpdateDayCounts(State.Counts, State.Store, State.Calendar);
-  SaveStore(State.Store);
   Refresh(State);
 }

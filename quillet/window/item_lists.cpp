@@ -21,3 +21,12 @@ void FillDueList(ReminderState& state) { Fill(state.Store, state.Parts.DueList, 
 void FillDayList(ReminderState& state) {
   Fill(state.Store, state.Parts.DayList, state.Counts.DayFirstIndex, state.Counts.DayCount);
 }
+
+void HighlightSelectedPosition(const ReminderState& state) {
+  const ItemSelection& selection = state.Selection;
+  const bool due = selection.FocusedList == kDueListFocused;
+  ItemListBox* list = due ? state.Parts.DueList : state.Parts.DayList;
+  if (!list || !list->HWindow) return;
+  const int row = selection.SelectedItemIndex - (due ? 0 : state.Counts.DayFirstIndex);
+  list->SetSelIndex(selection.SelectedItemIndex >= 0 && row >= 0 && row < list->GetCount() ? row : -1);
+}

@@ -9,3 +9,7 @@ struct ReminderState;
 
 void FillDueList(ReminderState& state);
 void FillDayList(ReminderState& state);
+
+// Highlights, in the list the selection was made through, the row showing
+// the selected position (nothing when the list has no such row).
+void HighlightSelectedPosition(const ReminderState& state);

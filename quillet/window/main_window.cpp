@@ -7,6 +7,7 @@
 #include "quillet/calendar/calendar_state.h"
 #include "quillet/window/calendar_pane.h"
 #include "quillet/window/clock_pane.h"
+#include "quillet/window/data_file_watch.h"
 #include "quillet/window/main_window_layout.h"
 #include "quillet/window/reminder_ids.h"
 #include "quillet/window/reminder_state.h"
@@ -109,7 +110,11 @@ void MainWindow::WMSetFocus(TMessage&) {
   }
 }
 
-void MainWindow::WMTimer(TMessage&) { UpdateClock(State); }
+// The clock's tick also looks whether another program changed todo.db.
+void MainWindow::WMTimer(TMessage&) {
+  UpdateClock(State);
+  WatchDataFile(State, HWindow);
+}
 
 void MainWindow::WMRestore(TMessage&) {
   ShowWindow(HWindow, SW_SHOWNORMAL);

@@ -13,7 +13,7 @@ int QuilletMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLin
   // dialog fields, no item selected) and releases it at the end.
   ReminderApp reminder(instance, previousInstance, commandLine, showCommand);
   ReminderState& state = reminder.State();
-  LoadStore(state.Store);
+  LoadStore(state.Store, state.DataFile);
   InitialiseCalendar(state.Calendar);
   CreateCalendarFont(state);
   UpdateDayCounts(state.Counts, state.Store, state.Calendar);

@@ -3,6 +3,7 @@
 // model's parts (calendar, store, day counts) are plain objects of the
 // model; the rest belongs to the windows:
 //   Calendar, Store, Counts   SelectedDate and Today, the items, the day runs
+//   DataFile                  which version of todo.db the store holds
 //   Selection, Fields         the item edit and delete act on, the dialog fields
 //   Parts                     the references to the main window's children
 //   SelectedGrid, NextGrid    what the last paint of each month pane drew,
@@ -16,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "quillet/calendar/calendar_state.h"
+#include "quillet/store/data_file.h"
 #include "quillet/store/day_queries.h"
 #include "quillet/store/todo_store.h"
 #include "quillet/window/item_fields.h"
@@ -31,6 +33,8 @@ struct ReminderState {
 
   CalendarState Calendar;
   TodoStore Store;
+  DataFileState DataFile;            // the version of todo.db the store holds
+  bool ForeignFileReported = false;  // the message box about a foreign todo.db was shown
   DayCounts Counts;
   ItemSelection Selection;
   ItemFields Fields;

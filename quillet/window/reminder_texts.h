@@ -42,6 +42,11 @@ inline constexpr const char* kNoItemToDeleteText = "No item to delete.";
 inline constexpr const char* kNoItemToDeleteCaption = "Deletion Error";
 inline constexpr const char* kInvalidDateText = "All date inputs must be in the form MM/DD/YY";
 inline constexpr const char* kInvalidDateCaption = "Invalid Date";
+// After the full name of a todo.db that is another program's file.
+inline constexpr const char* kForeignFileText =
+    " is not a reminder file (another program's data). Quillet leaves it as it is: "
+    "items added in this window are not saved.";
+inline constexpr const char* kForeignFileCaption = "Not a Reminder File";
 inline constexpr const char* kNoTimersText = "No Timers Left";
 inline constexpr const char* kNoTimersCaption = "Error";
 

@@ -15,7 +15,8 @@
 # Prints the median of each figure and its ratio to the bare window's.
 #
 # Usage: measure_whole.sh [build dir]   (ROUNDS=, IDLE= to change the
-#        defaults; COMPARE=<other build dir> adds its clock program)
+#        defaults; COMPARE=<other build dir> adds its clock program and,
+#        when built there, its reminder)
 # The first start of a platform program writes its font memos
 # ($XDG_RUNTIME_DIR/platform-font-choices and platform-fonts/); an
 # unmeasured start of each program before the rounds makes them.
@@ -66,12 +67,15 @@ done | LC_ALL=C sort -u | sed 's/$/\r/' >"$work/quillet/todo.db"
 
 programs=(bare clock)
 [[ -x $quillet ]] && programs+=(quillet) || echo "measure_whole: $quillet is not built; the reminder is left out"
-# COMPARE=<other build dir> adds that build's clock program as "clock0", in
-# the same rounds (before and after a change, say).
+# COMPARE=<other build dir> adds that build's clock program as "clock0" and
+# its reminder as "quillet0" (on the same todo.db), in the same rounds
+# (before and after a change, say).
 if [[ -n ${COMPARE:-} ]]; then
   compare=$(cd "$COMPARE" && pwd)/platform/display/sdl/bench/sdl_clock_program
   [[ -x $compare ]] || { echo "measure_whole: $compare is not built" >&2; exit 1; }
   programs+=(clock0)
+  compare_quillet=$(cd "$COMPARE" && pwd)/quillet/window/quillet.exe
+  [[ -x $compare_quillet ]] && programs+=(quillet0) || echo "measure_whole: $compare_quillet is not built; left out"
 fi
 
 run() {
@@ -85,6 +89,7 @@ run() {
     clock) PLATFORM_IDLE_SECONDS=$long "$watch" --idle "$idle" -- "$bench/sdl_clock_program" ;;
     clock0) PLATFORM_IDLE_SECONDS=$long "$watch" --idle "$idle" -- "$compare" ;;
     quillet) (cd "$work/quillet" && "$watch" --idle "$idle" -- "$quillet") ;;
+    quillet0) (cd "$work/quillet" && "$watch" --idle "$idle" -- "$compare_quillet") ;;
   esac
 }
 
@@ -132,3 +137,10 @@ awk -v b="$(figure bare rss_kb)" -v c="$(figure clock rss_kb)" \
   'BEGIN {printf "clock memory above the bare window: %.2f MB\n", (c - b) / 1024}'
 awk -v b="$(figure bare cpu_ms)" -v c="$(figure clock cpu_ms)" -v s="$idle" \
   'BEGIN {if (s > 0) printf "idle CPU: bare %.3f%%, clock %.3f%% of a core\n", b / (s * 10), c / (s * 10)}'
+# This build's reminder against the compared one's, figure by figure.
+if [[ " ${programs[*]} " == *" quillet0 "* && " ${programs[*]} " == *" quillet "* ]]; then
+  for f in map_ms frame_ms start_cpu_ms cpu_ms rss_kb; do
+    awk -v n="$(figure quillet $f)" -v o="$(figure quillet0 $f)" -v f="$f" \
+      'BEGIN {if (o > 0) printf "quillet/quillet0 %s: %.3f\n", f, n / o}'
+  done
+fi

@@ -1,0 +1,32 @@
+#include "quillet/command/command_table.h"
+
+#include <cstdio>
+
+#include "quillet/command/calendar_commands.h"
+#include "quillet/command/item_commands.h"
+
+std::span<const CommandRow> CommandTable() {
+  static constexpr CommandRow kRows[] = {
+      {"list", "[DATE | --due | --all]", "print a day's items (today when no DATE), the due items, or all", &ListCommand},
+      {"add", "DATE TEXT...", "add an item", &AddCommand},
+      {"delete", "DATE TEXT...", "delete the item of exactly that date and text", &DeleteCommand},
+      {"export", "[FILE]", "write the items as an iCalendar file (standard output when no FILE)", &ExportCommand},
+      {"import", "FILE | -", "add the dated to-dos and events of an iCalendar file (- for standard input)",
+       &ImportCommand},
+  };
+  return kRows;
+}
+
+int Refuse(const std::string& text) {
+  std::fprintf(stderr, "quillet: %s\n", text.c_str());
+  return kExitRefused;
+}
+
+int UsageError(const std::string& text) {
+  std::fprintf(stderr, "quillet: %s (see quillet --help)\n", text.c_str());
+  return kExitUsage;
+}
+
+std::string FromStartFolder(const CommandContext& context, const std::string& file) {
+  return file.empty() || file[0] == '/' || file == "-" ? file : context.startFolder + "/" + file;
+}

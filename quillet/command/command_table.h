@@ -1,0 +1,38 @@
+// The subcommands of `quillet`, one row each: its name, the arguments it
+// takes (for the usage text and the man page), what it does, and the
+// function that runs it. A new subcommand is one more row.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quillet/command/command_dates.h"
+
+// Exit statuses of the command.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;  // one line on stderr names the cause
+inline constexpr int kExitUsage = 2;
+
+struct CommandContext {
+  std::vector<std::string> arguments;  // after the subcommand's name
+  CommandDate today;
+  std::string startFolder;  // where the command was started: FILE arguments are from there
+};
+
+// A FILE argument as a path from the data folder (the current one by then).
+std::string FromStartFolder(const CommandContext& context, const std::string& file);
+
+struct CommandRow {
+  const char* name;
+  const char* arguments;
+  const char* summary;
+  int (*run)(CommandContext& context);
+};
+
+std::span<const CommandRow> CommandTable();
+
+// "quillet: <text>" on stderr and the status: the refusals of a subcommand.
+int Refuse(const std::string& text);
+// The same, followed by a pointer to --help: a command line not understood.
+int UsageError(const std::string& text);

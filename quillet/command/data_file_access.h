@@ -1,0 +1,27 @@
+// The command's way to todo.db: read through the store, written only
+// through the store's SaveChange (folder lock, backup, whole file). A
+// foreign todo.db, and an I/O error, are refusals with one line on stderr.
+#pragma once
+
+#include <string>
+
+#include "quillet/store/data_file.h"
+#include "quillet/store/todo_store.h"
+
+// Loads todo.db; false (after saying why) when it is another program's.
+bool LoadForCommand(TodoStore& store, DataFileState& state);
+
+// Saves an edit made on the file as it is at the save. The edit gives false
+// with `refusal` set to refuse: nothing is written. Gives the exit status.
+int SaveForCommand(TodoStore& store, DataFileState& state, const std::function<bool(TodoStore&, std::string&)>& edit);
+
+// The text of items (Windows-1252, the file's code page) as UTF-8, and back.
+std::string Utf8FromItem(std::string_view item);
+// Characters the code page has not become '?'; `replaced` tells whether any did.
+std::string ItemFromUtf8(std::string_view text, bool& replaced);
+
+// Says once on stderr that characters were replaced.
+void NoteReplacedCharacters();
+
+// The text limit of the item dialog, in bytes of the file's code page.
+inline constexpr std::size_t kItemTextRoom = 41;

@@ -1,0 +1,81 @@
+// quillet: the reminder's command. Without arguments it starts the reminder
+// window in the data folder (data_folder.h); with a subcommand it lists,
+// adds, deletes, exports or imports items of that folder's todo.db, through
+// the store's own reading and saving, as the window does.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/runtime_error.h"
+#include "quillet/command/command_table.h"
+#include "quillet/command/data_folder.h"
+#include "quillet/command/start_reminder.h"
+
+namespace {
+
+void PrintUsage() {
+  const int year = DosGetDate().year;
+  std::printf("Usage: quillet [COMMAND [ARGUMENTS]]\n\n"
+              "Without a command, starts the reminder window. Commands:\n");
+  for (const CommandRow& row : CommandTable()) {
+    const std::string call = std::string(row.name) + " " + row.arguments;
+    std::printf("  %-28s %s\n", call.c_str(), row.summary);
+  }
+  std::printf("  %-28s %s\n  %-28s %s\n\n", "--help", "print this text", "--version", "print the version");
+  std::printf("DATE is MM/DD/YY, YYYY-MM-DD, today or tomorrow. A two-digit year is the one\n"
+              "from 50 years before the current year to 49 after it (%d to %d).\n"
+              "The data folder: QUILLET_DIR; else the current folder when its todo.db is a\n"
+              "reminder file; else $XDG_DATA_HOME/quillet (~/.local/share/quillet).\n"
+              "Exit status: 0 done, 1 refused (the reason on stderr), 2 usage.\n",
+              year - 50, year + 49);
+}
+
+// An I/O error of the store: one line, a refusal.
+void ReportIoError(int errorNumber) {
+  std::fprintf(stderr, "quillet: cannot read or write todo.db (DOS error %d)\n", errorNumber);
+  std::fflush(nullptr);
+  std::_Exit(kExitRefused);
+}
+
+// Makes the data folder the current folder (made when missing).
+bool EnterDataFolder() {
+  const std::optional<std::string> folder =
+      ChooseDataFolder([](const char* name) { return std::getenv(name); }, CurrentFolderHoldsReminderFile());
+  if (!folder) return Refuse("no data folder: neither QUILLET_DIR, XDG_DATA_HOME nor HOME is set") == 0;
+  std::error_code error;
+  std::filesystem::create_directories(*folder, error);
+  if (!error) std::filesystem::current_path(*folder, error);
+  if (error) return Refuse("cannot use the data folder " + *folder + ": " + error.message()) == 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) return EnterDataFolder() ? StartReminder() : kExitRefused;
+  const std::string& name = arguments[0];
+  if (name == "--help" || name == "-h") {
+    PrintUsage();
+    return kExitDone;
+  }
+  if (name == "--version") {
+    std::printf("quillet %s\n", QUILLET_VERSION);
+    return kExitDone;
+  }
+  for (const CommandRow& row : CommandTable()) {
+    if (name != row.name) continue;
+    SetRunTimeErrorReporter(&ReportIoError);
+    std::error_code error;
+    const std::string startFolder = std::filesystem::current_path(error).string();
+    if (!EnterDataFolder()) return kExitRefused;
+    const DosDate now = DosGetDate();
+    CommandContext context{std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                           CommandDate{now.year, now.month, now.day}, startFolder};
+    return row.run(context);
+  }
+  return UsageError(name.starts_with("-") ? "unknown option '" + name + "'" : "unknown command '" + name + "'");
+}

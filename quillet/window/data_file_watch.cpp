@@ -1,0 +1,49 @@
+#include "quillet/window/data_file_watch.h"
+
+#include <string>
+
+#include "quillet/store/data_file.h"
+#include "quillet/window/item_lists.h"
+#include "quillet/window/item_selection.h"
+#include "quillet/window/refresh.h"
+#include "quillet/window/reminder_state.h"
+#include "quillet/window/reminder_texts.h"
+
+namespace {
+
+// Reads the changed file; the selection follows its item by its text.
+void ReloadAndShow(ReminderState& state) {
+  ItemSelection& selection = state.Selection;
+  const bool selected = IsItemSelected(selection, state.Store);
+  const std::string selectedText = selected ? std::string(state.Store.ItemAt(selection.SelectedItemIndex).Text()) : "";
+  ReloadIfChanged(state.Store, state.DataFile);
+  if (selected) {
+    const SearchResult place = state.Store.SearchKey(selectedText);
+    selection.SelectedItemIndex = place.found ? place.position : std::int16_t{-1};
+  } else {
+    selection.SelectedItemIndex = -1;
+  }
+  UpdateDayCounts(state.Counts, state.Store, state.Calendar);
+  FillDueList(state);
+  Refresh(state);
+  HighlightSelectedPosition(state);
+}
+
+}  // namespace
+
+void WatchDataFile(ReminderState& state, HWND owner) {
+  // A dialog or message box open (the window disabled under it): the store
+  // stays as the dialog showed it; the save merges.
+  if (!IsWindowEnabled(owner)) return;
+  if (DataFileChanged(state.DataFile)) ReloadAndShow(state);
+  if (state.DataFile.foreign) ReportForeignDataFile(state, owner);
+}
+
+void ReportForeignDataFile(ReminderState& state, HWND owner) {
+  if (state.ForeignFileReported) return;
+  state.ForeignFileReported = true;
+  std::string folder;
+  if (DosGetCurrentDirectory(folder) != DOS_OK) folder = ".";
+  const std::string text = folder + "/" + kDataFileName + texts::kForeignFileText;
+  MessageBox(owner, text.c_str(), texts::kForeignFileCaption, MB_OK | MB_ICONHAND);
+}
