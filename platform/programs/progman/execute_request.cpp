@@ -85,6 +85,30 @@ bool AddItem(const Parameters& p, ExecuteOutcome& out) {
   return true;
 }
 
+bool DeleteGroup(const Parameters& p, ExecuteOutcome& out) {
+  std::string why;
+  if (!IsAcceptableName(p[0], &why)) return Refuse(out, "DeleteGroup: the group name is refused: " + why);
+  int common = 0;
+  if (p.size() > 1 && !ParseNumber(p[1], 0, 1, common)) return Refuse(out, "DeleteGroup: bad common-group flag");
+  const int index = FindGroup(out.state, p[0]);
+  if (index < 0) return Refuse(out, "DeleteGroup: no such group");
+  RemoveGroup(out.state, index);
+  out.deleted = true;
+  return true;
+}
+
+bool DeleteItem(const Parameters& p, ExecuteOutcome& out) {
+  if (out.state.activeGroup < 0) return Refuse(out, "DeleteItem: no active group");
+  std::string why;
+  if (!IsAcceptableName(p[0], &why)) return Refuse(out, "DeleteItem: the caption is refused: " + why);
+  ProgramGroup& group = out.state.groups[static_cast<size_t>(out.state.activeGroup)];
+  const int index = FindItem(group, p[0]);
+  if (index < 0) return Refuse(out, "DeleteItem: no such item in " + group.name);
+  group.items.erase(group.items.begin() + index);
+  out.deleted = true;
+  return true;
+}
+
 struct CommandRule {
   const char* name;
   size_t minParameters;
@@ -96,6 +120,8 @@ constexpr CommandRule kCommands[] = {
     {"CreateGroup", 1, 2, CreateGroup},
     {"ShowGroup", 2, 2, ShowGroup},
     {"AddItem", 1, 4, AddItem},
+    {"DeleteGroup", 1, 2, DeleteGroup},
+    {"DeleteItem", 1, 1, DeleteItem},
 };
 
 const CommandRule* FindRule(const std::string& name) {

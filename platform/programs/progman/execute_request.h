@@ -11,6 +11,11 @@
 //   AddItem(commandLine[,caption[,iconPath[,iconIndex]]])
 //                                   adds an item to the active group; an item
 //                                   of the same caption is replaced
+//   DeleteGroup(name[,commonGroup])  deletes the group with all its items;
+//                                   the common-group flag (0 or 1) of the
+//                                   original shell is accepted and ignored
+//   DeleteItem(caption)             deletes the item of that caption from
+//                                   the active group
 // Names are checked by IsAcceptableName (name_rules.h) and command lines by
 // ResolveItemProgram (item_program.h).
 #pragma once
@@ -32,6 +37,7 @@ struct ExecuteOutcome {
   std::string error;                       // why the request failed
   ShellState state;                        // the new state when ok
   std::vector<std::string> changedGroups;  // groups created or given items, once each
+  bool deleted = false;                    // a group or an item was deleted
   std::optional<ShowRequest> show;         // the last ShowGroup of the request
 };
 

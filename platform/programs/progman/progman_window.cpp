@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/kernel/codepage1252.h"
@@ -16,6 +17,7 @@
 #include "platform/programs/progman/progman_texts.h"
 #include "platform/session/atoms.h"
 #include "platform/user/constants.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/messages.h"
 
 namespace {
@@ -33,6 +35,27 @@ bool NamesProgman(ATOM atom) {
   return SameName(name, kDdeService);
 }
 
+// The menu bar: File with Delete and Exit.
+MenuResource ProgmanMenu() {
+  return {MenuPopup(kFileMenu, {MenuItem(kDeleteMenuItem, ProgmanWindow::kDeleteCommand), MenuSeparator(),
+                                MenuItem(kExitMenuItem, CM_EXIT)})};
+}
+
+// What a delete removes, in the words of its question:
+//   the group "Games" and its 2 items
+//   the item "Solitaire" from the group "Games"
+std::string GroupDescription(const ProgramGroup& group) {
+  const size_t count = group.items.size();
+  std::string text = "the group \"" + group.name + "\"";
+  if (count == 1) text += " and its item";
+  if (count > 1) text += " and its " + std::to_string(count) + " items";
+  return text;
+}
+
+std::string ItemDescription(const ProgramGroup& group, const ProgramItem& item) {
+  return "the item \"" + item.caption + "\" from the group \"" + group.name + "\"";
+}
+
 // Show commands after which the window is the active one.
 bool Activates(int showCommand) {
   return showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOW;
@@ -48,6 +71,8 @@ BEGIN_MESSAGE_TABLE(ProgmanWindow, TWindow)
   ON_MESSAGE(WM_DESTROY, WMDestroyShell)
   ON_CHILD(kGroupListId, IdGroupList)
   ON_CHILD(kItemListId, IdItemList)
+  ON_COMMAND(kDeleteCommand, CmDelete)
+  ON_MESSAGE(WM_INITMENUPOPUP, WMInitMenuPopup)
 END_MESSAGE_TABLE
 
 ProgmanWindow::ProgmanWindow(ProgramShell& shell) : TWindow(nullptr, kProgmanTitle), shell_(shell) {
@@ -55,12 +80,16 @@ ProgmanWindow::ProgmanWindow(ProgramShell& shell) : TWindow(nullptr, kProgmanTit
   Attr.Y = 60;
   Attr.W = 480;
   Attr.H = 320;
+  const MenuResource menu = ProgmanMenu();
+  Attr.Menu = LoadMenuIndirect(&menu);
   groupsLabel_ = new TStatic(this, -1, kGroupsLabel, kMargin, kMargin, 160, kLabelHeight);
   itemsLabel_ = new TStatic(this, -1, kItemsLabel, 190, kMargin, 200, kLabelHeight);
   groupList_ = new ShellListBox(this, kGroupListId, kMargin, kListTop, 170, 200);
   itemList_ = new ShellListBox(this, kItemListId, 190, kListTop, 270, 200);
   groupList_->TabPartner = itemList_;
   itemList_->TabPartner = groupList_;
+  groupList_->DeleteCommand = kDeleteCommand;
+  itemList_->DeleteCommand = kDeleteCommand;
 }
 
 void ProgmanWindow::GetWindowClass(WNDCLASS& wc) {
@@ -154,13 +183,18 @@ void ProgmanWindow::WMDestroyShell(TMessage& msg) {
 
 bool ProgmanWindow::RunExecute(const std::string& text) {
   const int selected = groupList_->GetSelIndex();
+  const std::string selectedName = selected >= 0 ? groupList_->GetString(selected) : std::string();
   const ExecuteOutcome outcome = shell_.Execute(text);
   if (!outcome.ok) std::fprintf(stderr, "progman: request refused: %s\n", outcome.error.c_str());
-  if (outcome.changedGroups.empty() && !outcome.show) return outcome.ok;
+  if (outcome.changedGroups.empty() && !outcome.show && !outcome.deleted) return outcome.ok;
   // The group the request made or showed last is the one on view, as the
-  // active group of the original shell was.
+  // active group of the original shell was; without one, the group that
+  // was on view, or the one that took its place when it was deleted.
   const int active = shell_.State().activeGroup;
-  FillGroups(active >= 0 ? active : selected);
+  if (active >= 0)
+    FillGroups(active);
+  else
+    ShowGroupNamed(selectedName, selected);
   if (outcome.show) {
     ShowWindow(HWindow, outcome.show->showCommand);
     if (Activates(outcome.show->showCommand)) {
@@ -174,12 +208,17 @@ bool ProgmanWindow::RunExecute(const std::string& text) {
 void ProgmanWindow::FillGroups(int selected) {
   groupList_->ClearList();
   for (const ProgramGroup& group : shell_.State().groups) groupList_->AddString(group.name);
-  groupList_->SetSelIndex(selected);
+  groupList_->SetSelIndex(std::min(selected, groupList_->GetCount() - 1));
   FillItems();
   // A longer name may need a wider Groups list.
   RECT client;
   GetClientRect(HWindow, &client);
   Layout(client.right - client.left, client.bottom - client.top);
+}
+
+void ProgmanWindow::ShowGroupNamed(const std::string& name, int otherwise) {
+  const int index = name.empty() ? -1 : FindGroup(shell_.State(), name);
+  FillGroups(index >= 0 ? index : otherwise);
 }
 
 void ProgmanWindow::FillItems() {
@@ -195,10 +234,61 @@ void ProgmanWindow::IdGroupList(TMessage& msg) {
   const WORD notification = HIWORD(static_cast<DWORD>(msg.LParam));
   if (notification == LBN_SELCHANGE) FillItems();
   if (notification == LBN_DBLCLK) SetFocus(itemList_->HWindow);
+  if (notification == LBN_SETFOCUS) groupsInUse_ = true;
 }
 
 void ProgmanWindow::IdItemList(TMessage& msg) {
-  if (HIWORD(static_cast<DWORD>(msg.LParam)) == LBN_DBLCLK) StartSelectedItem();
+  const WORD notification = HIWORD(static_cast<DWORD>(msg.LParam));
+  if (notification == LBN_DBLCLK) StartSelectedItem();
+  if (notification == LBN_SETFOCUS) groupsInUse_ = false;
+}
+
+bool ProgmanWindow::HasDeleteTarget() const {
+  const int group = groupList_->GetSelIndex();
+  return group >= 0 && group < static_cast<int>(shell_.State().groups.size());
+}
+
+void ProgmanWindow::WMInitMenuPopup(TMessage& msg) {
+  EnableMenuItem(static_cast<HMENU>(msg.WParam), kDeleteCommand,
+                 MF_BYCOMMAND | (HasDeleteTarget() ? MF_ENABLED : MF_GRAYED));
+}
+
+// Deletes the selected group or item once the user says Yes (No is the
+// default button: a reflex Enter deletes nothing). The group goes when the
+// Groups list was in use or its group has no item selected, as in the
+// original shell; otherwise the selected item.
+void ProgmanWindow::CmDelete(TMessage&) {
+  if (!HasDeleteTarget()) {
+    MessageBeep(0);
+    return;
+  }
+  const int groupIndex = groupList_->GetSelIndex();
+  const ProgramGroup& group = shell_.State().groups[static_cast<size_t>(groupIndex)];
+  const int itemIndex = groupsInUse_ ? -1 : itemList_->GetSelIndex();
+  const bool wholeGroup = itemIndex < 0 || itemIndex >= static_cast<int>(group.items.size());
+  // Copies: a DDE request served while the question is open may change the groups.
+  const std::string groupName = group.name;
+  const std::string caption = wholeGroup ? std::string() : group.items[static_cast<size_t>(itemIndex)].caption;
+  const std::string what =
+      wholeGroup ? GroupDescription(group) : ItemDescription(group, group.items[static_cast<size_t>(itemIndex)]);
+  const std::string question = kDeleteQuestion + what + "?";
+  const bool fromGroups = groupsInUse_;
+  const int answer = MessageBox(HWindow, question.c_str(), kDeleteCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  // The keyboard goes back to the list the user was in.
+  SetFocus(fromGroups ? groupList_->HWindow : itemList_->HWindow);
+  if (answer != IDYES) return;
+  const ExecuteOutcome outcome = wholeGroup ? shell_.DeleteGroup(groupName) : shell_.DeleteItem(groupName, caption);
+  // The group or item that took the deleted one's place is selected.
+  if (wholeGroup) {
+    FillGroups(groupIndex);
+  } else {
+    ShowGroupNamed(groupName, groupIndex);
+    itemList_->SetSelIndex(std::min(itemIndex, itemList_->GetCount() - 1));
+  }
+  if (!outcome.ok) {
+    const std::string text = kCannotDelete + what + ".\n" + Cp1252FromUtf8(outcome.error, '?');
+    MessageBox(HWindow, text.c_str(), kProgmanTitle, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void ProgmanWindow::StartSelectedItem() {

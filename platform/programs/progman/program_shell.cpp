@@ -1,6 +1,8 @@
 #include "platform/programs/progman/program_shell.h"
 
 #include <cerrno>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "platform/kernel/file_system.h"
@@ -60,19 +62,71 @@ void ProgramShell::KeepDamagedFile(const std::string& path) {
   }
 }
 
+namespace {
+
+// Where a group's and an item's menu files lie; Publish writes them there
+// and Unpublish removes them from there.
+std::string DirectoryEntryPath(const ShellFolders& folders, const ProgramGroup& group) {
+  return folders.directories + "/" + GroupFileStem(group) + ".directory";
+}
+std::string MergedMenuPath(const ShellFolders& folders, const ProgramGroup& group) {
+  return folders.mergedMenus + "/" + GroupFileStem(group) + ".menu";
+}
+std::string DesktopEntryPath(const ShellFolders& folders, const ProgramGroup& group, const ProgramItem& item) {
+  return folders.applications + "/" + ItemFileName(group, item);
+}
+
+// Every file that the groups of a state are published as. A folder that
+// is not known (no home folder) holds none: nothing can be written there.
+std::set<std::string> PublishedPaths(const ShellState& state, const ShellFolders& folders) {
+  std::set<std::string> paths;
+  for (const ProgramGroup& group : state.groups) {
+    if (!folders.directories.empty()) paths.insert(DirectoryEntryPath(folders, group));
+    if (!folders.mergedMenus.empty()) paths.insert(MergedMenuPath(folders, group));
+    if (!folders.applications.empty())
+      for (const ProgramItem& item : group.items) paths.insert(DesktopEntryPath(folders, group, item));
+  }
+  return paths;
+}
+
+ExecuteOutcome Failed(std::string why) {
+  ExecuteOutcome nothing;
+  nothing.error = std::move(why);
+  return nothing;
+}
+
+}  // namespace
+
 bool ProgramShell::Publish(const ProgramGroup& group, std::string* error) {
   for (const std::string* folder : {&folders_.applications, &folders_.directories, &folders_.mergedMenus})
     if (!EnsureFolder(*folder, error)) return false;
   for (const ProgramItem& item : group.items) {
     ItemProgram program;
     if (!ResolveItemProgram(item.commandLine, program, error)) return false;
-    if (!WriteFileAtomically(folders_.applications + "/" + ItemFileName(group, item),
-                             DesktopEntryText(group, item, program), error))
+    if (!WriteFileAtomically(DesktopEntryPath(folders_, group, item), DesktopEntryText(group, item, program), error))
       return false;
   }
-  const std::string stem = GroupFileStem(group);
-  return WriteFileAtomically(folders_.directories + "/" + stem + ".directory", DirectoryEntryText(group), error) &&
-         WriteFileAtomically(folders_.mergedMenus + "/" + stem + ".menu", MergedMenuText(group), error);
+  return WriteFileAtomically(DirectoryEntryPath(folders_, group), DirectoryEntryText(group), error) &&
+         WriteFileAtomically(MergedMenuPath(folders_, group), MergedMenuText(group), error);
+}
+
+// Removes the files that `before` published and the current groups no
+// longer do: those of deleted groups and items. A file of the same name
+// that a remaining group or item still uses stays. A file already gone is
+// no failure; every other file is still tried after one fails.
+bool ProgramShell::Unpublish(const ShellState& before, std::string* error) {
+  const std::set<std::string> kept = PublishedPaths(state_, folders_);
+  FileSystem& fs = CurrentFileSystem();
+  bool ok = true;
+  for (const std::string& path : PublishedPaths(before, folders_)) {
+    if (kept.count(path)) continue;
+    const long removed = fs.Unlink(path);
+    if (removed < 0 && removed != -ENOENT) {
+      if (error) *error = path + ": cannot be removed (error " + std::to_string(-removed) + ")";
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 bool ProgramShell::PublishAll(std::string* error) {
@@ -81,26 +135,62 @@ bool ProgramShell::PublishAll(std::string* error) {
   return ok;
 }
 
+// Groups that could not be read at start are looked for again: the user
+// may have mended the file; while they stay unreadable nothing is saved.
+bool ProgramShell::RefusedWhileUnreadable(ExecuteOutcome& refused) {
+  if (unreadable_.empty() || Load()) return false;
+  refused = Failed(unreadable_ + "; nothing is changed so that its groups are not lost");
+  return true;
+}
+
 ExecuteOutcome ProgramShell::Execute(std::string_view text) {
-  // Groups that could not be read at start are looked for again: the user
-  // may have mended the file; while they stay unreadable nothing is saved.
-  if (!unreadable_.empty() && !Load()) {
-    ExecuteOutcome refused;
-    refused.error = unreadable_ + "; nothing is changed so that its groups are not lost";
-    return refused;
-  }
-  ExecuteOutcome outcome = RunExecuteRequest(state_, text);
+  ExecuteOutcome refused;
+  if (RefusedWhileUnreadable(refused)) return refused;
+  return Commit(RunExecuteRequest(state_, text));
+}
+
+ExecuteOutcome ProgramShell::DeleteGroup(std::string_view group) {
+  ExecuteOutcome outcome;
+  if (RefusedWhileUnreadable(outcome)) return outcome;
+  outcome.state = state_;
+  const int index = FindGroup(outcome.state, group);
+  if (index < 0) return Failed("no such group");
+  RemoveGroup(outcome.state, index);
+  outcome.ok = outcome.deleted = true;
+  return Commit(std::move(outcome));
+}
+
+ExecuteOutcome ProgramShell::DeleteItem(std::string_view group, std::string_view caption) {
+  ExecuteOutcome outcome;
+  if (RefusedWhileUnreadable(outcome)) return outcome;
+  outcome.state = state_;
+  const int groupIndex = FindGroup(outcome.state, group);
+  if (groupIndex < 0) return Failed("no such group");
+  ProgramGroup& inGroup = outcome.state.groups[static_cast<size_t>(groupIndex)];
+  const int index = FindItem(inGroup, caption);
+  if (index < 0) return Failed("no such item");
+  inGroup.items.erase(inGroup.items.begin() + index);
+  outcome.ok = outcome.deleted = true;
+  return Commit(std::move(outcome));
+}
+
+// Makes a successful outcome the shell's groups: the groups file first
+// (when that fails nothing has changed), then the menu files of deleted
+// groups and items go and those of changed groups are written.
+ExecuteOutcome ProgramShell::Commit(ExecuteOutcome outcome) {
   if (!outcome.ok) return outcome;
   const std::string path = GroupsFilePath();
   std::string why;
   if (path.empty()) why = "no data folder (neither a setting nor a home folder)";
   if (path.empty() || !EnsureFolder(folders_.data, &why) ||
-      !WriteFileAtomically(path, FormatGroups(outcome.state), &why, LinkHandling::WriteThrough)) {
-    ExecuteOutcome failed;
-    failed.error = why;
-    return failed;
-  }
+      !WriteFileAtomically(path, FormatGroups(outcome.state), &why, LinkHandling::WriteThrough))
+    return Failed(why);
+  const ShellState before = std::move(state_);
   state_ = outcome.state;
+  if (!Unpublish(before, &why)) {
+    outcome.ok = false;
+    outcome.error = "the desktop's menus could not be updated: " + why;
+  }
   for (const std::string& name : outcome.changedGroups) {
     const int index = FindGroup(state_, name);
     if (index >= 0 && !Publish(state_.groups[static_cast<size_t>(index)], &why)) {

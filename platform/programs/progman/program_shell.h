@@ -30,18 +30,29 @@ class ProgramShell {
 
   // Carries out one execute request. On success the groups file is
   // replaced safely (a groups file that is a symbolic link stays one: the
-  // file it leads to is replaced) and the changed groups are published,
-  // replacing whatever stands at their names; a failure to
-  // publish makes the outcome negative (the groups stay changed and are
-  // published again at the next start).
+  // file it leads to is replaced), the changed groups are published,
+  // replacing whatever stands at their names, and the files of deleted
+  // groups and items are removed; a failure to publish or to remove makes
+  // the outcome negative (the groups stay changed; they are published
+  // again at the next start).
   ExecuteOutcome Execute(std::string_view text);
+
+  // What the window's Delete asks for: the group of that name with all its
+  // items, or the item of that caption in the group of that name. Carried
+  // out, saved and published as a request is; the active group of the
+  // conversations stays the same group (none when it was the one deleted).
+  ExecuteOutcome DeleteGroup(std::string_view group);
+  ExecuteOutcome DeleteItem(std::string_view group, std::string_view caption);
 
   const ShellState& State() const { return state_; }
   const ShellFolders& Folders() const { return folders_; }
   std::string GroupsFilePath() const;
 
  private:
+  bool RefusedWhileUnreadable(ExecuteOutcome& refused);
+  ExecuteOutcome Commit(ExecuteOutcome outcome);
   bool Publish(const ProgramGroup& group, std::string* error);
+  bool Unpublish(const ShellState& before, std::string* error);
   void KeepDamagedFile(const std::string& path);
 
   ShellFolders folders_;

@@ -16,6 +16,10 @@ void ShellListBox::WMKeyDown(TMessage& msg) {
     SendMessage(Parent->HWindow, WM_COMMAND, static_cast<WPARAM>(GetId()), MAKELPARAM(HWindow, LBN_DBLCLK));
     return;
   }
+  if (msg.WParam == VK_DELETE && DeleteCommand && Parent) {
+    SendMessage(Parent->HWindow, WM_COMMAND, static_cast<WPARAM>(DeleteCommand), 0);
+    return;
+  }
   if (msg.WParam == VK_TAB && TabPartner && TabPartner->HWindow) {
     SetFocus(TabPartner->HWindow);
     return;

@@ -132,4 +132,72 @@ TEST_F(ExecuteRequest, AddItemNeedsAGroupCreatedOrShownFirst) {
   EXPECT_FALSE(RunExecuteRequest(ShellState{}, "[AddItem(C:\\a.exe)]").ok);
 }
 
+// DeleteGroup and DeleteItem, one request after another on three groups:
+// names compare without regard to case, DeleteItem acts on the group made
+// or shown last, and that group stays the one to act on while groups
+// before it go.
+TEST_F(ExecuteRequest, DeletesStepByStep) {
+  const ExecuteOutcome start = RunExecuteRequest(
+      ShellState{},
+      "[CreateGroup(Tools)][AddItem(C:\\T\\EDIT.EXE)][AddItem(C:\\T\\calc.exe,Calculator)]"
+      "[CreateGroup(Games)][AddItem(C:\\G\\sol.exe,Solitaire)][CreateGroup(Empty)]");
+  ASSERT_TRUE(start.ok) << start.error;
+  const StepCase steps[] = {
+      {"[ShowGroup(tools,1)][DeleteItem(CALCULATOR)]",
+       "*Tools{EDIT=C:\\T\\EDIT.EXE,,0;}Games{Solitaire=C:\\G\\sol.exe,,0;}Empty{}"},
+      {"[DeleteGroup(GAMES)]", "*Tools{EDIT=C:\\T\\EDIT.EXE,,0;}Empty{}"},
+      {"[ShowGroup(Empty,1)][DeleteGroup(Tools)]", "*Empty{}"},  // the active group moves up a place
+      {"[DeleteGroup(\"empty\",1)]", ""},                        // the common-group flag is accepted
+      {"[CreateGroup(A)][AddItem(C:\\A\\a.exe)][DeleteItem(a)][DeleteGroup(A)][CreateGroup(A)]", "*A{}"},
+  };
+  ShellState state = start.state;
+  for (const StepCase& step : steps) {
+    const ExecuteOutcome out = RunExecuteRequest(state, step.request);
+    ASSERT_TRUE(out.ok) << step.request << ": " << out.error;
+    EXPECT_TRUE(out.deleted) << step.request;
+    EXPECT_EQ(Describe(out.state), step.state) << step.request;
+    state = out.state;
+  }
+}
+
+// A delete that cannot be done fails the whole request, with its reason,
+// and hostile names are refused as CreateGroup and AddItem refuse them.
+TEST_F(ExecuteRequest, DeletesThatCannotBeDoneFailWholeWithTheirReason) {
+  ShellState before;
+  before.groups.push_back(ProgramGroup{"Main", {ProgramItem{"C:\\M\\m.exe", "M", "", 0}}});
+  before.activeGroup = 0;
+  struct ReasonCase {
+    const char* request;
+    const char* reason;
+  };
+  const ReasonCase cases[] = {
+      {"[DeleteGroup(Missing)]", "DeleteGroup: no such group"},
+      {"[DeleteGroup(Main)][DeleteGroup(Main)]", "DeleteGroup: no such group"},
+      {"[DeleteGroup(Main)][Frobnicate]", "unknown command Frobnicate"},
+      {"[DeleteGroup(Main)][DeleteItem(M)]", "DeleteItem: no active group"},  // it went with its group
+      {"[DeleteGroup(Main,2)]", "DeleteGroup: bad common-group flag"},
+      {"[DeleteGroup(Main,x)]", "DeleteGroup: bad common-group flag"},
+      {"[DeleteGroup(Main,0,1)]", "DeleteGroup: wrong number of parameters"},
+      {"[DeleteGroup]", "DeleteGroup: wrong number of parameters"},
+      {"[DeleteGroup(\"\")]", "DeleteGroup: the group name is refused: it is empty"},
+      {"[DeleteGroup(../Main)]",
+       "DeleteGroup: the group name is refused: a slash ('/') is not allowed: it separates folders in file paths"},
+      {"[DeleteGroup(..)]", "DeleteGroup: the group name is refused: \"..\" names a folder"},
+      {"[DeleteItem(Missing)]", "DeleteItem: no such item in Main"},
+      {"[DeleteItem(M)][DeleteItem(M)]", "DeleteItem: no such item in Main"},
+      {"[DeleteItem(M,x)]", "DeleteItem: wrong number of parameters"},
+      {"[DeleteItem(a\\b)]",
+       "DeleteItem: the caption is refused: a backslash ('\\') is not allowed: it separates folders in DOS paths"},
+  };
+  for (const ReasonCase& c : cases) {
+    const ExecuteOutcome out = RunExecuteRequest(before, c.request);
+    EXPECT_FALSE(out.ok) << c.request;
+    EXPECT_EQ(out.error, c.reason) << c.request;
+    EXPECT_TRUE(out.state.groups.empty() && !out.deleted) << c.request;
+  }
+  ShellState none = before;
+  none.activeGroup = -1;
+  EXPECT_EQ(RunExecuteRequest(none, "[DeleteItem(M)]").error, "DeleteItem: no active group");
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // GNOME's menu library, reading this machine's GNOME and LXDE applications
 // menus, shows the installer's item exactly once, in its group's submenu,
 // with a command line whose program is the installed one although its
-// folder holds a blank.
+// folder holds a blank; and once the group is deleted, shows nothing of it.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -84,6 +84,29 @@ TEST_F(MenuReaderTest, GnomeAndLxdeMenusShowTheItemOnceInItsGroup) {
       GTEST_SKIP() << "GNOME's menu library is not installed (packages python3-gi, gir1.2-gmenu-3.0)";
     ASSERT_EQ(run.exitCode, 0) << menuFile;
     EXPECT_EQ(run.out, "My Reminders\t" + entryId + "\t" + program_ + "\n") << menuFile;
+  }
+}
+
+// The group deleted by the request the shell's interface has for it: the
+// menus, read as the desktop reads them, hold nothing of progman's any more.
+TEST_F(MenuReaderTest, ADeletedGroupLeavesGnomeAndLxdeMenus) {
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Load());
+  const ExecuteOutcome out = shell.Execute("[DeleteGroup(My Reminders)]");
+  ASSERT_TRUE(out.ok) << out.error;
+  for (const std::string desktop : {"gnome", "lxde"}) {
+    const std::string menuFile = desktop + "-applications.menu";
+    if (access(("/etc/xdg/menus/" + menuFile).c_str(), R_OK) != 0)
+      GTEST_SKIP() << "/etc/xdg/menus/" << menuFile << " is not installed (packages gnome-menus, lxmenu-data)";
+    const ChildRun run = RunChild({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + temp_.path(),
+                                   "XDG_DATA_HOME=" + temp_.path() + "/data",
+                                   "XDG_CONFIG_HOME=" + temp_.path() + "/config", "XDG_DATA_DIRS=/usr/local/share:/usr/share",
+                                   "XDG_CONFIG_DIRS=/etc/xdg", "XDG_MENU_PREFIX=" + desktop + "-", PYTHON3,
+                                   MENU_PLACES, "gmenu", menuFile});
+    if (run.exitCode == 77)
+      GTEST_SKIP() << "GNOME's menu library is not installed (packages python3-gi, gir1.2-gmenu-3.0)";
+    ASSERT_EQ(run.exitCode, 0) << menuFile;
+    EXPECT_EQ(run.out, "") << menuFile;
   }
 }
 

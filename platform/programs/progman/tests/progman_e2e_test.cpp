@@ -2,8 +2,9 @@
 // folder with no shell running brings progman up (the platform starts it
 // for the installer's DDE initiate); after Install the group and the item
 // are in progman's window and in valid freedesktop files; Enter in progman
-// starts the reminder in the installed folder. A screenshot of progman is
-// written to the build folder.
+// starts the reminder in the installed folder; the group deleted there
+// leaves the window and the desktop's menus. Screenshots of progman and of
+// its question are written to the build folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +199,24 @@ TEST_F(ProgmanEndToEnd, TheInstallerBringsTheShellUpAndItsItemStartsTheReminder)
   // Enter in progman starts the reminder in the installed folder.
   PressEnterIn(progmanWindow);
   EXPECT_EQ(StartedReminderFolder(), drive_ + "/QUILLET");
+
+  // The group deleted in progman (Tab to the groups, Delete, Yes in the
+  // question) leaves its window and the desktop's menus.
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", progmanWindow}).status, 0);
+  Keys({"Tab", "Delete"});
+  const std::string question = XWindow("^Delete$");
+  ASSERT_FALSE(question.empty());
+  Screenshot(question, "progman-delete-e2e");
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", question}).status, 0);
+  Keys({"y"});
+  EXPECT_TRUE(EventuallyTrue([&] {
+    return FilesUnder(applications).empty() && FilesUnder(temp_.path() + "/data/desktop-directories").empty() &&
+           FilesUnder(temp_.path() + "/config/menus/applications-merged").empty();
+  }));
+  rows.clear();
+  for (const std::string& line : SpyLines())
+    if (line.rfind("row\t", 0) == 0) rows.push_back(Field(line, 3));
+  EXPECT_TRUE(rows.empty()) << rows.size();
 }
 
 // As a new user: a fresh home folder (drive C:, and the desktop's folders

@@ -2,7 +2,8 @@
 // folders and drive C in a temporary folder), talked to by the scripted DDE
 // client (dde_client.cpp) and inspected with spy: conversations, execute
 // acknowledgements, bad requests, the automatic start of the shell, the
-// groups in its window across runs, and an item started in its folder.
+// groups in its window across runs, an item started in its folder, and
+// groups and items deleted by request and by the Delete key.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ TEST_F(ProgmanSession, BadExecuteStringsGetNegativeAcksAndChangeNothing) {
       "initiate progman progman\n"
       "execute [CreateGroup(Other)\n"
       "execute [CreateGroup(Other)]]\n"
-      "execute [CreateGroup(Other)][DeleteGroup(Quillet)]\n"
+      "execute [DeleteGroup(Quillet)][CreateGroup(Other)][ReplaceItem(Quillet)]\n"
       "execute [CreateGroup(../../../evil)]\n"
       "execute [CreateGroup(/etc)]\n"
       "execute [CreateGroup(Other)][AddItem(C:\\A\\b.exe,../../x)]\n"
@@ -283,6 +284,52 @@ TEST_F(ProgmanSession, PlantedFifosAndLinksDoNotHoldTheShell) {
   }
   EXPECT_EQ(GroupsFile(), "platform-progman groups 1\ngroup\tMy Reminders\n"
                           "item\tC:\\Quillet Reminder\\quillet.exe\tQuillet\t\t0\n");
+}
+
+// DeleteItem and DeleteGroup from a client: positive acknowledgements when
+// done, negative when there is nothing of that name; then the Delete key
+// in the shell's window, confirmed with Y in its question. Each time the
+// groups file and the published menu files follow.
+TEST_F(ProgmanSession, DeleteRequestsAndTheDeleteKeyRemoveGroupsItemsAndTheirMenuFiles) {
+  ASSERT_EQ(Client("initiate progman progman\n"
+                   "execute [CreateGroup(Quillet)][ShowGroup(Quillet,1)]"
+                   "[AddItem(C:\\QUILLET\\quillet.exe,Quillet,C:\\QUILLET\\quillet.exe,0)]"
+                   "[AddItem(C:\\QUILLET\\notes.exe,Notes)]\n"
+                   "execute [CreateGroup(Spare)][AddItem(C:\\S\\s.exe,Spare)]\n"),
+            std::string(kAnswered) + "execute-ack 0x8000 yes\nexecute-ack 0x8000 yes\n" + "end\n");
+  const ProgramGroup quillet{"Quillet", {ProgramItem{"", "Quillet", "", 0}}};
+  const std::string quilletEntry = ItemFileName(quillet, quillet.items[0]);
+  ASSERT_NE(PublishedFiles().find(quilletEntry), std::string::npos);
+  EXPECT_EQ(Client("initiate progman progman\n"
+                   "execute [ShowGroup(Quillet,1)][DeleteItem(Quillet)]\n"
+                   "execute [DeleteItem(Quillet)]\n"
+                   "execute [DeleteGroup(Spare)]\n"
+                   "execute [DeleteGroup(Spare)]\n"
+                   "terminate\n"),
+            std::string(kAnswered) +
+                "execute-ack 0x8000 yes\nexecute-ack 0x0000 yes\nexecute-ack 0x8000 yes\nexecute-ack 0x0000 yes\n"
+                "terminated\nend\n");
+  EXPECT_EQ(GroupsFile(), "platform-progman groups 1\ngroup\tQuillet\nitem\tC:\\QUILLET\\notes.exe\tNotes\t\t0\n");
+  EXPECT_EQ(PublishedFiles().find(quilletEntry), std::string::npos);
+  EXPECT_EQ(PublishedFiles().find(GroupFileStem(ProgramGroup{"Spare", {}})), std::string::npos);
+
+  // The Delete key on the Groups list, and Y in the question it asks.
+  const auto windows = Windows();
+  const SpyWindow* groups = Find(windows, "LISTBOX", 0);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(groups->rows, std::vector<std::string>{"Quillet"});
+  Spy({"keys", groups->hwnd, "TAB"});  // from the items to the groups
+  Spy({"keys", groups->hwnd, "DELETE"});
+  std::string box;
+  ASSERT_TRUE(EventuallyTrue([&] {
+    for (const SpyWindow& w : Windows())
+      if (w.title == "Delete") box = w.hwnd;
+    return !box.empty();
+  }));
+  Spy({"keys", box, "Y"});
+  EXPECT_TRUE(EventuallyTrue([&] { return GroupsFile() == "platform-progman groups 1\n"; })) << GroupsFile();
+  EXPECT_TRUE(EventuallyTrue([&] { return PublishedFiles() == "./platform-progman/groups\n"; })) << PublishedFiles();
+  EXPECT_TRUE(Find(Windows(), "LISTBOX", 0)->rows.empty());
 }
 
 }  // namespace

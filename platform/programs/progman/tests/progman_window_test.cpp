@@ -2,7 +2,8 @@
 // the DDE conversation as a table of the messages its client receives, a
 // sender that is not the client ignored, groups and items in the lists,
 // ShowGroup, items started by double-click and Enter in their folders, a
-// failed start reported, and a screenshot.
+// failed start reported, a screenshot, and groups and items deleted by the
+// Delete key, the File menu and DDE requests.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,11 @@
 #include "platform/session/atoms.h"
 #include "platform/session/global_memory.h"
 #include "platform/session/session.h"
+#include "platform/programs/progman/desktop_entries.h"
+#include "platform/testing/script.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/dialogs/message_box.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/messages.h"
 #include "platform/testing/testing.h"
@@ -65,7 +70,7 @@ std::string Read(const std::string& path) {
 class ProgmanWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetToHeadless();
+    display_ = &ResetToHeadless();
     SetVirtualClock(DosDate{1993, 6, 14, 1}, DosTime{9, 0, 0, 0});
     RegisterStandardControls();
     received.clear();
@@ -139,6 +144,10 @@ class ProgmanWindowTest : public ::testing::Test {
     return "C:\\" + folder + "\\probe.exe";
   }
 
+  // Every file the shell keeps or publishes, one path a line.
+  std::string ShellFiles() { return FilesUnder(temp_.path() + "/data") + FilesUnder(temp_.path() + "/config"); }
+
+  HeadlessDisplay* display_ = nullptr;
   TempFolder temp_;
   std::unique_ptr<ProgramShell> shell_;
   ProgmanWindow* window_ = nullptr;
@@ -294,6 +303,154 @@ TEST_F(ProgmanWindowTest, AnItemThatCannotStartIsReported) {
   PumpMessages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Program Manager: Cannot run Gone.\n", 0), 0u) << boxes[0];
+}
+
+// A key pressed with Alt held, at the active window (the menu bar's keys).
+void PressWithAlt(HeadlessDisplay& display, UINT key) {
+  const HWND top = GetActiveWindow();
+  display.KeyDown(top, VK_MENU);
+  display.KeyDown(top, key);
+  display.KeyUp(top, key);
+  display.KeyUp(top, VK_MENU);
+}
+
+// The open message box: its caption and text ("caption: text"); "" when
+// the active window is no box.
+std::string OpenBox() {
+  const HWND box = GetActiveWindow();
+  for (const WindowInfo& w : WindowTree())
+    if (w.parent == box && w.className == "STATIC" && !w.text.empty()) {
+      char caption[128] = {};
+      GetWindowText(box, caption, sizeof caption);
+      return std::string(caption) + ": " + w.text;
+    }
+  return "";
+}
+
+// The Delete key and File > Delete, each from either list, answered No
+// (the default, by Enter or N) and Yes in the dialog manager's own box, as
+// one story on three groups. After each step: the question asked, the two
+// lists, and the selection.
+TEST_F(ProgmanWindowTest, DeleteKeyAndFileMenuAskThenDeleteTheSelectedGroupOrItem) {
+  SetMessageBoxImplementation(&ShowMessageBox);
+  Execute(Initiate(),
+          "[CreateGroup(Accessories)][AddItem(C:\\W\\write.exe,Write)][AddItem(C:\\W\\paint.exe,Paint)]"
+          "[AddItem(C:\\W\\clock.exe,Clock)][CreateGroup(Games)][AddItem(C:\\G\\sol.exe,Solitaire)]"
+          "[AddItem(C:\\G\\hearts.exe,Hearts)][CreateGroup(Empty)][ShowGroup(Accessories,1)]");
+  const HWND groups = GetDlgItem(window_->HWindow, ProgmanWindow::kGroupListId);
+  const HWND items = GetDlgItem(window_->HWindow, ProgmanWindow::kItemListId);
+  ASSERT_EQ(GetFocus(), items);
+  const std::string paintEntry =
+      "./applications/" + ItemFileName(ProgramGroup{"Accessories", {}}, ProgramItem{"", "Paint", "", 0}) + "\n";
+  ASSERT_NE(FilesUnder(temp_.path() + "/data").find(paintEntry), std::string::npos);
+
+  enum class Way { DeleteKey, FileMenu };
+  struct Step {
+    UINT before;  // a key pressed first (0: none): moves the selection or the focus
+    Way way;
+    UINT answer;  // the key that answers the box
+    const char* question;
+    std::vector<std::string> groupRows;
+    std::vector<std::string> itemRows;
+    int selectedGroup;
+    int selectedItem;
+  };
+  const std::vector<std::string> all = {"Accessories", "Games", "Empty"};
+  const std::vector<std::string> accessories = {"Write", "Paint", "Clock"};
+  const Step steps[] = {
+      {VK_DOWN, Way::DeleteKey, VK_RETURN, "Delete: Delete the item \"Paint\" from the group \"Accessories\"?", all,
+       accessories, 0, 1},
+      {0, Way::DeleteKey, 'N', "Delete: Delete the item \"Paint\" from the group \"Accessories\"?", all, accessories,
+       0, 1},
+      {0, Way::DeleteKey, 'Y', "Delete: Delete the item \"Paint\" from the group \"Accessories\"?", all,
+       {"Write", "Clock"}, 0, 1},
+      {0, Way::FileMenu, 'Y', "Delete: Delete the item \"Clock\" from the group \"Accessories\"?", all, {"Write"}, 0,
+       0},
+      {VK_TAB, Way::DeleteKey, 'N', "Delete: Delete the group \"Accessories\" and its item?", all, {"Write"}, 0, 0},
+      {VK_DOWN, Way::FileMenu, 'Y', "Delete: Delete the group \"Games\" and its 2 items?", {"Accessories", "Empty"},
+       {}, 1, -1},
+      {VK_TAB, Way::DeleteKey, 'Y', "Delete: Delete the group \"Empty\"?", {"Accessories"}, {"Write"}, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.question);
+    if (step.before) PressKey(step.before);
+    PumpMessages();
+    std::string asked;
+    Script script(*display_);
+    if (step.way == Way::FileMenu) script.Then([] { PressKey('D'); });
+    script.Then([&] {
+      asked = OpenBox();
+      PressKey(step.answer);
+    });
+    if (step.way == Way::DeleteKey)
+      PressKey(VK_DELETE);
+    else
+      PressWithAlt(*display_, 'F');
+    PumpMessages();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(asked, step.question);
+    EXPECT_EQ(Rows(ProgmanWindow::kGroupListId), step.groupRows);
+    EXPECT_EQ(Rows(ProgmanWindow::kItemListId), step.itemRows);
+    EXPECT_EQ(SendMessage(groups, LB_GETCURSEL, 0, 0), step.selectedGroup);
+    EXPECT_EQ(SendMessage(items, LB_GETCURSEL, 0, 0), step.selectedItem);
+  }
+  EXPECT_TRUE(boxes.empty());
+  // Saved as every change is, and the menu files of what went are gone.
+  EXPECT_EQ(Read(shell_->GroupsFilePath()),
+            "platform-progman groups 1\ngroup\tAccessories\nitem\tC:\\W\\write.exe\tWrite\t\t0\n");
+  const ProgramGroup left{"Accessories", {ProgramItem{"", "Write", "", 0}}};
+  const std::string stem = GroupFileStem(left);
+  EXPECT_EQ(ShellFiles(), "./applications/" + ItemFileName(left, left.items[0]) + "\n./desktop-directories/" + stem +
+                              ".directory\n./platform-progman/groups\n./merged/" + stem + ".menu\n");
+}
+
+// With no group there is nothing to delete: File > Delete is greyed and
+// the Delete key asks nothing.
+TEST_F(ProgmanWindowTest, NothingToDeleteAsksNothing) {
+  HMENU file = GetSubMenu(GetMenu(window_->HWindow), 0);
+  ASSERT_NE(file, 0);
+  SendMessage(window_->HWindow, WM_INITMENUPOPUP, file, 0);
+  EXPECT_TRUE(GetMenuState(file, ProgmanWindow::kDeleteCommand, MF_BYCOMMAND) & MF_GRAYED);
+  PressKey(VK_DELETE);
+  PumpMessages();
+  EXPECT_TRUE(boxes.empty());
+  Execute(Initiate(), "[CreateGroup(A)]");
+  SendMessage(window_->HWindow, WM_INITMENUPOPUP, file, 0);
+  EXPECT_FALSE(GetMenuState(file, ProgmanWindow::kDeleteCommand, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// DeleteGroup and DeleteItem over DDE: acknowledged positively when done,
+// negatively when there is no such group or item; the lists follow.
+TEST_F(ProgmanWindowTest, DeleteRequestsAreAcknowledgedAndTheListsFollow) {
+  const HWND server = Initiate();
+  struct Case {
+    const char* request;
+    WORD status;
+    std::vector<std::string> groupRows;
+    std::vector<std::string> itemRows;
+  };
+  const Case cases[] = {
+      {"[CreateGroup(A)][AddItem(C:\\A\\one.exe,One)][AddItem(C:\\A\\two.exe,Two)][CreateGroup(B)]", 0x8000,
+       {"A", "B"}, {}},
+      {"[DeleteGroup(b)]", 0x8000, {"A"}, {"One", "Two"}},  // the group on view went: the one in its place shows
+      {"[DeleteGroup(B)]", 0x0000, {"A"}, {"One", "Two"}},
+      {"[DeleteItem(One)]", 0x0000, {"A"}, {"One", "Two"}},  // B was the group to act on, and it is gone
+      {"[ShowGroup(A,1)][DeleteItem(ONE)]", 0x8000, {"A"}, {"Two"}},
+      {"[DeleteItem(One)]", 0x0000, {"A"}, {"Two"}},
+      {"[DeleteItem(../Two)]", 0x0000, {"A"}, {"Two"}},
+      {"[DeleteGroup(A,1)]", 0x8000, {}, {}},
+  };
+  for (const Case& c : cases) {
+    received.clear();
+    const HGLOBAL block = Execute(server, c.request);
+    ASSERT_EQ(received.size(), 1u) << c.request;
+    EXPECT_EQ(received[0].low, c.status) << c.request;
+    EXPECT_EQ(received[0].high, block) << c.request;
+    GlobalFree(block);
+    EXPECT_EQ(Rows(ProgmanWindow::kGroupListId), c.groupRows) << c.request;
+    EXPECT_EQ(Rows(ProgmanWindow::kItemListId), c.itemRows) << c.request;
+  }
+  EXPECT_EQ(ShellFiles(), "./platform-progman/groups\n");
 }
 
 }  // namespace

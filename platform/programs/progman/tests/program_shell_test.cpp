@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,7 +163,7 @@ TEST_F(ProgramShellTest, BadRequestsWriteNothing) {
 // The real file system, failing one chosen step.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Step { None, Write, Sync, Rename };
+  enum class Step { None, Write, Sync, Rename, Unlink };
   Step failing = Step::None;
   long Open(const std::string& p, OpenIntent i) override { return real_.Open(p, i); }
   long Read(long h, void* b, std::size_t n) override { return real_.Read(h, b, n); }
@@ -171,7 +173,7 @@ class FailingFileSystem : public FileSystem {
   }
   long Sync(long h) override { return failing == Step::Sync ? -EIO : real_.Sync(h); }
   long Close(long h) override { return real_.Close(h); }
-  long Unlink(const std::string& p) override { return real_.Unlink(p); }
+  long Unlink(const std::string& p) override { return failing == Step::Unlink ? -EACCES : real_.Unlink(p); }
   long Rename(const std::string& f, const std::string& t) override {
     return failing == Step::Rename ? -EIO : real_.Rename(f, t);
   }
@@ -283,6 +285,7 @@ TEST_F(ProgramShellTest, AnUnreadableGroupsFileIsNeverWrittenOver) {
       EXPECT_FALSE(out.ok);
       EXPECT_NE(out.error.find("cannot be read"), std::string::npos) << out.error;
     }
+    EXPECT_NE(shell.DeleteGroup("One").error.find("cannot be read"), std::string::npos);
     SetFileSystem(previous);
     if (kind == Folder) {
       EXPECT_EQ(Read(path + "/inside"), "kept");
@@ -392,6 +395,132 @@ TEST_F(ProgramShellTest, ALinkedGroupsFileStaysALinkAndItsTargetIsWritten) {
   // No temporary file is left, next to the link or to its target.
   EXPECT_EQ(FilesUnder(temp_.path() + "/dotfiles"), "./progman-groups\n");
   EXPECT_EQ(FilesUnder(folders_.data), "");  // the link is no regular file
+}
+
+// The files a shell's folders should hold for these groups: the groups
+// file, and each group's directory entry and merged menu and each item's
+// desktop entry (only the names and captions count).
+std::set<std::string> FilesFor(const std::vector<ProgramGroup>& groups) {
+  std::set<std::string> files = {"./data/platform-progman/groups"};
+  for (const ProgramGroup& group : groups) {
+    files.insert("./config/menus/applications-merged/" + GroupFileStem(group) + ".menu");
+    files.insert("./data/desktop-directories/" + GroupFileStem(group) + ".directory");
+    for (const ProgramItem& item : group.items) files.insert("./data/applications/" + ItemFileName(group, item));
+  }
+  return files;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+
+ProgramGroup Names(const char* group, std::vector<const char*> captions) {
+  ProgramGroup g{group, {}};
+  for (const char* caption : captions) g.items.push_back(ProgramItem{"", caption, "", 0});
+  return g;
+}
+
+constexpr const char* kThreeGroups =
+    "[CreateGroup(Games)][AddItem(C:\\G\\sol.exe,Solitaire)][AddItem(C:\\G\\mine.exe,Minesweeper)]"
+    "[CreateGroup(Empty)]";
+
+// Deleting through a request and through the window's calls: each time the
+// groups file is saved and exactly the deleted group's or item's menu files
+// are gone; a group deleted and made again in one request keeps its own.
+TEST_F(ProgramShellTest, DeletedGroupsAndItemsTakeTheirMenuFilesAlong) {
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Execute(kInstallRequest).ok);
+  ASSERT_TRUE(shell.Execute(kThreeGroups).ok);
+  ASSERT_EQ(Lines(FilesUnder(temp_.path())),
+            FilesFor({Names("Quillet", {"Quillet"}), Names("Games", {"Solitaire", "Minesweeper"}), Names("Empty", {})}));
+  struct Step {
+    const char* what;
+    std::function<ExecuteOutcome(ProgramShell&)> run;
+    std::vector<ProgramGroup> left;
+  };
+  const Step steps[] = {
+      {"DeleteItem requested", [](ProgramShell& s) { return s.Execute("[ShowGroup(games,1)][DeleteItem(solitaire)]"); },
+       {Names("Quillet", {"Quillet"}), Names("Games", {"Minesweeper"}), Names("Empty", {})}},
+      {"an item deleted in the window", [](ProgramShell& s) { return s.DeleteItem("QUILLET", "quillet"); },
+       {Names("Quillet", {}), Names("Games", {"Minesweeper"}), Names("Empty", {})}},
+      {"DeleteGroup and CreateGroup of the same name",
+       [](ProgramShell& s) { return s.Execute("[DeleteGroup(Games)][CreateGroup(Games)]"); },
+       {Names("Quillet", {}), Names("Empty", {}), Names("Games", {})}},
+      {"DeleteGroup requested", [](ProgramShell& s) { return s.Execute("[DeleteGroup(Empty)]"); },
+       {Names("Quillet", {}), Names("Games", {})}},
+      {"a group deleted in the window", [](ProgramShell& s) { return s.DeleteGroup("games"); },
+       {Names("Quillet", {})}},
+      {"the last group", [](ProgramShell& s) { return s.Execute("[DeleteGroup(Quillet,0)]"); }, {}},
+  };
+  for (const Step& step : steps) {
+    const ExecuteOutcome out = step.run(shell);
+    EXPECT_TRUE(out.ok) << step.what << ": " << out.error;
+    EXPECT_EQ(Lines(FilesUnder(temp_.path())), FilesFor(step.left)) << step.what;
+    std::string names;
+    for (const ProgramGroup& group : shell.State().groups) {
+      names += group.name + "{";
+      for (const ProgramItem& item : group.items) names += item.caption + ";";
+      names += "}";
+    }
+    std::string expected;
+    for (const ProgramGroup& group : step.left) {
+      expected += group.name + "{";
+      for (const ProgramItem& item : group.items) expected += item.caption + ";";
+      expected += "}";
+    }
+    EXPECT_EQ(names, expected) << step.what;
+    EXPECT_EQ(Read(shell.GroupsFilePath()), FormatGroups(shell.State())) << step.what;
+  }
+  EXPECT_EQ(Read(shell.GroupsFilePath()), "platform-progman groups 1\n");
+}
+
+// A delete that is refused, or whose save fails, changes nothing: not the
+// groups, not the groups file, not the menu files. One whose menu files
+// cannot be removed is saved and reported as failed.
+TEST_F(ProgramShellTest, AFailedDeleteChangesNothingAndAnUnremovableMenuFileIsReported) {
+  ProgramShell shell(folders_);
+  ASSERT_TRUE(shell.Execute(kInstallRequest).ok);
+  ASSERT_TRUE(shell.Execute(kThreeGroups).ok);
+  const std::string groups = Read(shell.GroupsFilePath());
+  const std::string files = FilesUnder(temp_.path());
+  const std::function<ExecuteOutcome(ProgramShell&)> deletes[] = {
+      [](ProgramShell& s) { return s.Execute("[DeleteGroup(Games)]"); },
+      [](ProgramShell& s) { return s.Execute("[ShowGroup(Games,1)][DeleteItem(Solitaire)]"); },
+      [](ProgramShell& s) { return s.DeleteGroup("Games"); },
+      [](ProgramShell& s) { return s.DeleteItem("Games", "Solitaire"); },
+  };
+  FailingFileSystem failing;
+  for (auto step : {FailingFileSystem::Step::Write, FailingFileSystem::Step::Sync, FailingFileSystem::Step::Rename}) {
+    failing.failing = step;
+    for (const auto& run : deletes) {
+      FileSystem* previous = SetFileSystem(&failing);
+      const ExecuteOutcome out = run(shell);
+      SetFileSystem(previous);
+      EXPECT_FALSE(out.ok);
+      EXPECT_EQ(Read(shell.GroupsFilePath()), groups);
+      EXPECT_EQ(FilesUnder(temp_.path()), files);
+      EXPECT_EQ(shell.State().groups.size(), 3u);
+    }
+  }
+  for (const ExecuteOutcome& out : {shell.DeleteGroup("Missing"), shell.DeleteItem("Games", "Missing"),
+                                    shell.DeleteItem("Missing", "Solitaire"), shell.Execute("[DeleteGroup(Missing)]")}) {
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.error.empty());
+  }
+  EXPECT_EQ(Read(shell.GroupsFilePath()), groups);
+  EXPECT_EQ(FilesUnder(temp_.path()), files);
+
+  failing.failing = FailingFileSystem::Step::Unlink;
+  FileSystem* previous = SetFileSystem(&failing);
+  const ExecuteOutcome out = shell.DeleteGroup("Games");
+  SetFileSystem(previous);
+  EXPECT_FALSE(out.ok);
+  EXPECT_NE(out.error.find("the desktop's menus could not be updated: "), std::string::npos) << out.error;
+  EXPECT_EQ(shell.State().groups.size(), 2u);
+  EXPECT_EQ(Read(shell.GroupsFilePath()), FormatGroups(shell.State()));
 }
 
 TEST(GroupsFile, FormatAndParseAgree) {
