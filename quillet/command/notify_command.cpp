@@ -1,8 +1,14 @@
 #include "quillet/command/notify_command.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,12 +59,39 @@ bool WriteEntry(const std::string& path, const std::string& text, std::string& e
   return true;
 }
 
-// Starts the companion and waits (up to five seconds) until it holds its lock.
+// Starts the companion in a session of its own and waits (up to five
+// seconds) until it holds its lock. Its standard input and output are
+// /dev/null, and so is its error output unless that is a terminal: a
+// caller reading this command's output must not wait for the companion.
 bool StartCompanion(const std::string& program, const CommandContext& context, const std::string& stateFolder,
                     std::string& error) {
-  if (!StartDetachedProgram(program, {}, context.startFolder, &error)) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (!::isatty(2)) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, context.startFolder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failed) {
+    error = "cannot start " + program + ": " + std::strerror(failed);
+    return false;
+  }
   for (int waited = 0; waited < 50; ++waited) {
     if (RunningCompanion(stateFolder)) return true;
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      // Another copy took the lock first: it runs, as asked.
+      if (RunningCompanion(stateFolder)) return true;
+      error = program + " ended at once (status " + std::to_string(WEXITSTATUS(status)) + ")";
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   error = program + " did not start";
