@@ -15,10 +15,10 @@
 #include <string>
 
 #include "platform/kernel/program_launch.h"
-#include "platform/kernel/runtime_error.h"
 #include "quillet/command/data_folder.h"
 #include "quillet/notify/announcer.h"
 #include "quillet/notify/bus_address.h"
+#include "quillet/notify/companion_data_file.h"
 #include "quillet/notify/companion_files.h"
 #include "quillet/notify/local_day.h"
 #include "quillet/notify/notification_bus.h"
@@ -33,13 +33,6 @@ constexpr int kExitRefused = 1;
 
 const char* Environment(const char* name) { return std::getenv(name); }
 
-// A read error of todo.db ends the reminder with its run-time error report;
-// here it is one line, and the companion goes on with what it read before.
-struct DataFileReadError {
-  int errorNumber;
-};
-void ThrowReadError(int errorNumber) { throw DataFileReadError{errorNumber}; }
-
 struct Companion {
   ProgramClock clock;
   std::string announcedFile;
@@ -47,22 +40,6 @@ struct Companion {
   DataFileState fileState;
   std::unique_ptr<Announcer> announcer;
 };
-
-// Reads todo.db when it changed (always when `first`); false after a read
-// error, which leaves the store as it was.
-bool ReadDataFile(Companion& companion, bool first) {
-  try {
-    if (first) {
-      LoadStore(companion.store, companion.fileState);
-      return true;
-    }
-    return ReloadIfChanged(companion.store, companion.fileState);
-  } catch (const DataFileReadError& error) {
-    std::fprintf(stderr, "quillet-notify: cannot read todo.db (DOS error %d); trying again when it changes\n",
-                 error.errorNumber);
-    return false;
-  }
-}
 
 void LookAtDay(Companion& companion) {
   const CommandDate today = LocalDayAt(ClockNow(companion.clock));
@@ -129,7 +106,8 @@ int Run(Companion& companion) {
     }
     const int ready = ::poll(waits, 3, timeout);
     if (ready < 0) continue;  // a signal: look again
-    if (waits[0].revents && dataFolder.FileTouched() && ReadDataFile(companion, false))
+    if (waits[0].revents && dataFolder.FileTouched() &&
+        ReadCompanionDataFile(companion.store, companion.fileState, false) == DataFileRead::Read)
       companion.announcer->StoreReloaded(companion.store);
     if (waits[1].revents) midnight.Acknowledge();
     if (!bus && ((waits[2].fd >= 0 && waits[2].revents && busSocket->FileTouched()) || connectRetries > 0)) {
@@ -195,13 +173,12 @@ int main(int argc, char** argv) {
   if (!error.empty()) std::fprintf(stderr, "quillet-notify: %s\n", error.c_str());
   if (!EnterDataFolder()) return kExitRefused;
 
-  SetRunTimeErrorReporter(&ThrowReadError);
   Companion companion;
   companion.clock = *clock;
   companion.announcedFile = *stateFolder + "/" + kAnnouncedFileName;
   const CommandDate today = LocalDayAt(ClockNow(companion.clock));
   companion.announcer = std::make_unique<Announcer>(today, ReadAnnouncedFile(companion.announcedFile, today));
-  ReadDataFile(companion, true);
+  ReadCompanionDataFile(companion.store, companion.fileState, true);
   companion.announcer->Begin(companion.store);
   return Run(companion);
 }
