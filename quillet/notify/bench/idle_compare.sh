@@ -75,7 +75,9 @@ for name in sleep notify reminder; do
 done
 awk -v nc="${cpu[notify]}" -v sc="${cpu[sleep]}" -v rc="${cpu[reminder]}" \
     -v nr="${rss[notify]}" -v sr="${rss[sleep]}" -v rr="${rss[reminder]}" 'BEGIN {
-  printf "notify / sleep:    cpu %s, rss %.2f\n", sc > 0 ? sprintf("%.2f", nc / sc) : "(sleep used none)", nr / sr
-  printf "notify / reminder: cpu %.4f, rss %.3f\n", rc > 0 ? nc / rc : 0, nr / rr
+  cpu_sleep = (sc > 0) ? sprintf("%.2f", nc / sc) : "n/a (sleep used none)"
+  cpu_reminder = (rc > 0) ? sprintf("%.4f", nc / rc) : "n/a"
+  printf "notify / sleep:    cpu %s, rss %.2f\n", cpu_sleep, nr / sr
+  printf "notify / reminder: cpu %s, rss %.3f\n", cpu_reminder, nr / rr
 }'
 echo "notifications shown meanwhile: $(wc -l < "$work/record.jsonl" 2> /dev/null || echo 0)"
