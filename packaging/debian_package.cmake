@@ -16,8 +16,10 @@ with the days that have items marked, the items that are due, the items
 of the selected day and a clock. The items are kept in a plain text file
 with a backup of the file as it was before the last change.
 
-The package also holds the reminder's period installer and the small
-windowing platform it runs on: the help viewer, the shell and spy.")
+The package also holds quillet-notify, which announces the due items
+through the desktop's notification service at login and at midnight when
+switched on (quillet notify on), the reminder's period installer and the
+small windowing platform it runs on: the help viewer, the shell and spy.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillet maintainers <maintainers@quillet.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -27,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # fixed font comes from xfonts-base.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
+# quillet-notify shows nothing without a notification service (every full
+# desktop has one; dunst and others provide it for a bare window manager).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "notification-daemon")
 # The programs are stripped already (debug information kept in the build).
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

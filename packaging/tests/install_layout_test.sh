@@ -3,7 +3,7 @@
 # DESTDIR): every file in its standard folder, the commands and programs
 # executable, the programs stripped with their debug information kept in the
 # build, the desktop entry and the AppStream metainfo valid, the icons PNGs
-# of their sizes.
+# of their sizes; the companion quillet-notify and its autostart template.
 #   install_layout_test.sh <build folder> <bindir> <private folder> <datadir> <mandir> <docdir> <keeps debug>
 # <keeps debug> is ON when the build type compiles with debug information
 # (then it is kept beside the stripped programs), OFF when it does not
@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 DESTDIR=$work/dest cmake --install "$build" --prefix /opt/quillet-test > "$work/install.log"
 root=$work/dest/opt/quillet-test
 
-for command in quillet quillet-install; do
+for command in quillet quillet-notify quillet-install; do
   [ -x "$root/$bindir/$command" ] || fail "$bindir/$command is not an executable command"
 done
 # The quillet command is a program that finds the reminder relative to
@@ -28,6 +28,13 @@ done
 data=$work/data
 out=$(QUILLET_DIR=$data DISPLAY= WAYLAND_DISPLAY= "$root/$bindir/quillet" 2>&1 || true)
 grep -q 'cannot open a display' <<< "$out" || fail "quillet did not start the installed reminder: $out"
+# The companion answers, stripped, and links the bus library (libsystemd)
+# but no window system, SDL or libical.
+"$root/$bindir/quillet-notify" --version | grep -qx 'quillet-notify [0-9.]*' || fail "quillet-notify --version"
+grep -q '\.symtab' <<< "$(readelf -S -W "$root/$bindir/quillet-notify")" && fail "quillet-notify carries a symbol table"
+needed=$(readelf -d "$root/$bindir/quillet-notify" | grep NEEDED)
+grep -q 'libsystemd\.so' <<< "$needed" || fail "quillet-notify does not link libsystemd"
+grep -qiE 'SDL|libX11|libical' <<< "$needed" && fail "quillet-notify links a window system or libical: $needed"
 for program in quillet.exe install.exe progman winhelp spy; do
   [ -x "$root/$private/$program" ] || fail "$private/$program is not an executable"
 done
@@ -67,6 +74,9 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desk
 grep -qx 'Exec=quillet' "$desktop" || fail "the desktop entry does not start the quillet command"
 grep -qx 'Icon=quillet' "$desktop" || fail "the desktop entry does not name the quillet icon"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+autostart=$root/$datadir/quillet/autostart/org.quillet.Quillet.Notify.desktop
+desktop-file-validate "$autostart" || fail "desktop-file-validate rejects the autostart template"
+grep -qx 'Exec=quillet-notify' "$autostart" || fail "the autostart template does not start quillet-notify"
 
 # The icons: PNGs of their folder's size (width and height from IHDR).
 for size in 32 64 128 256; do
@@ -77,7 +87,7 @@ for size in 32 64 128 256; do
   [ $((16#${header:32:8})) -eq "$size" ] && [ $((16#${header:40:8})) -eq "$size" ] || fail "$png is not $size x $size"
 done
 
-for page in quillet quillet-install; do
+for page in quillet quillet-notify quillet-install; do
   gzip -t "$root/$mandir/man1/$page.1.gz" || fail "man page $page.1.gz is not gzip"
 done
 for doc in copyright changelog.gz; do
@@ -86,13 +96,14 @@ done
 
 # Nothing else is installed.
 expected=$(printf '%s\n' \
-  "$bindir/quillet" "$bindir/quillet-install" \
+  "$bindir/quillet" "$bindir/quillet-notify" "$bindir/quillet-install" \
+  "$datadir/quillet/autostart/org.quillet.Quillet.Notify.desktop" \
   "$private/quillet.exe" "$private/install.exe" "$private/progman" "$private/winhelp" "$private/spy" \
   "$private/quillet.hlp" "$private/todo.db" \
   "$datadir/applications/org.quillet.Quillet.desktop" "$datadir/metainfo/org.quillet.Quillet.metainfo.xml" \
   "$datadir/icons/hicolor/32x32/apps/quillet.png" "$datadir/icons/hicolor/64x64/apps/quillet.png" \
   "$datadir/icons/hicolor/128x128/apps/quillet.png" "$datadir/icons/hicolor/256x256/apps/quillet.png" \
-  "$mandir/man1/quillet.1.gz" "$mandir/man1/quillet-install.1.gz" \
+  "$mandir/man1/quillet.1.gz" "$mandir/man1/quillet-notify.1.gz" "$mandir/man1/quillet-install.1.gz" \
   "$datadir/bash-completion/completions/quillet" \
   "$docdir/copyright" "$docdir/changelog.gz" | sort)
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)

@@ -4,6 +4,7 @@
 
 #include "quillet/command/calendar_commands.h"
 #include "quillet/command/item_commands.h"
+#include "quillet/command/notify_command.h"
 
 std::span<const CommandRow> CommandTable() {
   static constexpr CommandRow kRows[] = {
@@ -13,6 +14,7 @@ std::span<const CommandRow> CommandTable() {
       {"export", "[FILE]", "write the items as an iCalendar file (standard output when no FILE)", &ExportCommand},
       {"import", "FILE | -", "add the dated to-dos and events of an iCalendar file (- for standard input)",
        &ImportCommand},
+      {"notify", "[on | off]", "announce due items on the desktop at login (on), no more (off), or say which", &NotifyCommand},
   };
   return kRows;
 }

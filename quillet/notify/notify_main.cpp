@@ -1,0 +1,184 @@
+// quillet-notify: the reminder's companion in the desktop session. It reads
+// todo.db of the data folder (the `quillet` command's choice) and announces
+// the due items through the desktop's notification service: at its start,
+// at each midnight (the new day's items), and an item for today or earlier
+// that appears in todo.db while it runs. It never writes todo.db. Idle, it
+// sleeps in poll() until the folder changes, the day changes or the bus
+// speaks; it ends with the session bus.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/kernel/program_launch.h"
+#include "quillet/command/data_folder.h"
+#include "quillet/notify/announcer.h"
+#include "quillet/notify/bus_address.h"
+#include "quillet/notify/companion_data_file.h"
+#include "quillet/notify/companion_files.h"
+#include "quillet/notify/local_day.h"
+#include "quillet/notify/notification_bus.h"
+#include "quillet/notify/wake_sources.h"
+#include "quillet/store/data_file.h"
+#include "quillet/store/todo_store.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitRefused = 1;
+
+const char* Environment(const char* name) { return std::getenv(name); }
+
+struct Companion {
+  ProgramClock clock;
+  std::string announcedFile;
+  TodoStore store;
+  DataFileState fileState;
+  std::unique_ptr<Announcer> announcer;
+};
+
+void LookAtDay(Companion& companion) {
+  const CommandDate today = LocalDayAt(ClockNow(companion.clock));
+  if (today != companion.announcer->Today()) companion.announcer->DayChanged(companion.store, today);
+}
+
+void AnnounceWaiting(Companion& companion, NotificationBus& bus) {
+  if (!bus.ServiceThere()) return;
+  const std::vector<std::string> items = companion.announcer->Waiting(companion.store);
+  if (items.empty()) return;
+  if (bus.Show(items) != NotificationBus::Sent::Shown) return;
+  companion.announcer->MarkAnnounced(items);
+  WriteAnnouncedFile(companion.announcedFile, companion.announcer->Announced());
+}
+
+// The reminder, through the `quillet` command beside this program, in the
+// data folder (so it makes the same choice of folder).
+void OpenReminder() {
+  const std::string command = ProgramFolder() + "/quillet";
+  std::string error;
+  if (!StartDetachedProgram(command, {}, "", &error))
+    std::fprintf(stderr, "quillet-notify: cannot start the reminder: %s\n", error.c_str());
+}
+
+std::unique_ptr<NotificationBus> ConnectBus(Companion& companion, bool sayWhy) {
+  std::string error;
+  NotificationBus::Events events{[] {}, &OpenReminder};
+  std::unique_ptr<NotificationBus> bus = NotificationBus::Connect(events, error);
+  if (!bus && sayWhy) std::fprintf(stderr, "quillet-notify: no session bus (%s); waiting for one\n", error.c_str());
+  return bus;
+}
+
+int Run(Companion& companion) {
+  FolderWatch dataFolder(".", kDataFileName);
+  if (!dataFolder.Watching()) std::fprintf(stderr, "quillet-notify: cannot watch the data folder for changes\n");
+  MidnightTimer midnight;
+  std::unique_ptr<NotificationBus> bus = ConnectBus(companion, true);
+  // Without a bus: its socket file, watched until it appears. A daemon
+  // that has made the file may not listen yet: a few retries follow it.
+  std::unique_ptr<FolderWatch> busSocket;
+  if (!bus) {
+    if (const std::optional<std::string> socket = SessionBusSocketFile(&Environment)) {
+      const std::filesystem::path path(*socket);
+      busSocket = std::make_unique<FolderWatch>(path.parent_path().string(), path.filename().string());
+    }
+  }
+  int connectRetries = 0;
+  for (;;) {
+    LookAtDay(companion);
+    if (bus) {
+      if (!bus->Process()) return 0;
+      AnnounceWaiting(companion, *bus);
+      if (!bus->Process()) return 0;
+    }
+    const bool armed = midnight.Arm(RealInstantOf(companion.clock, NextLocalMidnight(ClockNow(companion.clock))));
+    pollfd waits[3] = {{dataFolder.Fd(), POLLIN, 0}, {armed ? midnight.Fd() : -1, POLLIN, 0}, {-1, POLLIN, 0}};
+    int timeout = -1;
+    if (bus) {
+      waits[2] = bus->PollEntry();
+      timeout = bus->PollTimeoutMs();
+    } else if (busSocket && busSocket->Watching()) {
+      waits[2].fd = busSocket->Fd();
+      if (connectRetries > 0) timeout = 200;
+    }
+    const int ready = ::poll(waits, 3, timeout);
+    if (ready < 0) continue;  // a signal: look again
+    if (waits[0].revents && dataFolder.FileTouched() &&
+        ReadCompanionDataFile(companion.store, companion.fileState, false) == DataFileRead::Read)
+      companion.announcer->StoreReloaded(companion.store);
+    if (waits[1].revents) midnight.Acknowledge();
+    if (!bus && ((waits[2].fd >= 0 && waits[2].revents && busSocket->FileTouched()) || connectRetries > 0)) {
+      bus = ConnectBus(companion, false);
+      connectRetries = bus ? 0 : (connectRetries == 0 ? 10 : connectRetries - 1);
+    }
+  }
+}
+
+bool EnterDataFolder() {
+  const std::optional<std::string> folder = ChooseDataFolder(&Environment, CurrentFolderHoldsReminderFile());
+  if (!folder) {
+    std::fprintf(stderr, "quillet-notify: no data folder: neither QUILLET_DIR, XDG_DATA_HOME nor HOME is set\n");
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(*folder, error);
+  if (!error) std::filesystem::current_path(*folder, error);
+  if (error) std::fprintf(stderr, "quillet-notify: cannot use the data folder %s: %s\n", folder->c_str(),
+                          error.message().c_str());
+  return !error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string option = argc > 1 ? argv[1] : "";
+  if (option == "--help" || option == "-h") {
+    std::printf("Usage: quillet-notify\n\n"
+                "Announces the reminder's due items through the desktop's notification service:\n"
+                "at its start, at midnight, and items added for today or earlier while it runs.\n"
+                "Started at login by `quillet notify on`. See quillet-notify(1).\n");
+    return 0;
+  }
+  if (option == "--version") {
+    std::printf("quillet-notify %s\n", QUILLET_VERSION);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "quillet-notify: takes no arguments (see quillet-notify --help)\n");
+    return kExitUsage;
+  }
+  std::string error;
+  const std::optional<ProgramClock> clock = ClockFromTestSetting(Environment("QUILLET_NOTIFY_TEST_CLOCK"), error);
+  if (!clock) {
+    std::fprintf(stderr, "quillet-notify: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  const std::optional<std::string> stateFolder = CompanionStateFolder(&Environment);
+  if (!stateFolder) {
+    std::fprintf(stderr, "quillet-notify: no state folder: neither XDG_STATE_HOME nor HOME is set\n");
+    return kExitRefused;
+  }
+  pid_t holder = 0;
+  if (TakeCompanionLock(*stateFolder, holder, error) < 0) {
+    if (!error.empty()) {
+      std::fprintf(stderr, "quillet-notify: %s\n", error.c_str());
+      return kExitRefused;
+    }
+    std::fprintf(stderr, "quillet-notify: already running (process %d)\n", static_cast<int>(holder));
+    return 0;
+  }
+  if (!error.empty()) std::fprintf(stderr, "quillet-notify: %s\n", error.c_str());
+  if (!EnterDataFolder()) return kExitRefused;
+
+  Companion companion;
+  companion.clock = *clock;
+  companion.announcedFile = *stateFolder + "/" + kAnnouncedFileName;
+  const CommandDate today = LocalDayAt(ClockNow(companion.clock));
+  companion.announcer = std::make_unique<Announcer>(today, ReadAnnouncedFile(companion.announcedFile, today));
+  ReadCompanionDataFile(companion.store, companion.fileState, true);
+  companion.announcer->Begin(companion.store);
+  return Run(companion);
+}

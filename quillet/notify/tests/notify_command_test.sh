@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# `quillet notify [on | off]`: the autostart entry valid (desktop-file-validate),
+# naming the companion beside the command (quoted where its path needs it);
+# on and off idempotent, starting and ending one companion; the entry's Exec
+# started as a desktop starts it (GIO's launcher) in a fresh HOME.
+#   notify_command_test.sh <quillet command> <autostart template>
+set -uo pipefail
+Q=$(realpath "$1") template=$2
+work=$(mktemp -d)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# No session bus reaches these companions: they wait quietly.
+unset DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME QUILLET_DIR
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR"
+export HOME=$work/home
+entry=$HOME/.config/autostart/org.quillet.Quillet.Notify.desktop
+lock=$HOME/.local/state/quillet/notify.lock
+
+# The companions whose HOME is `$1`, by process id.
+companions() {
+  for comm in /proc/[0-9]*/comm; do
+    dir=${comm%/comm}
+    { read -r name < "$comm"; } 2> /dev/null && [ "$name" = quillet-notify ] || continue
+    grep -qxzF "HOME=$1" "$dir/environ" 2> /dev/null && echo "${dir#/proc/}"
+  done
+}
+cleanup() {
+  for home in "$work"/home*; do for pid in $(companions "$home"); do kill "$pid"; done; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+desktop-file-validate "$template" || fail "the template is not a valid desktop entry"
+
+# status | arguments | what stdout says
+while IFS='|' read -r status args says; do
+  eval "set -- $args"
+  out=$("$Q" "$@" 2> "$work/err"); got=$?
+  [ "$got" -eq "$status" ] || fail "quillet $args: exit $got, expected $status ($(cat "$work/err"))"
+  [ -z "$says" ] || grep -q -- "$says" <<< "$out" || fail "quillet $args: '$out' does not say '$says'"
+  case "$args" in
+    "notify on")
+      [ -f "$entry" ] || fail "quillet $args: no $entry"
+      [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "quillet $args: not one companion: $(companions "$HOME")" ;;
+    "notify off")
+      [ -e "$entry" ] && fail "quillet $args: $entry is still there"
+      [ -z "$(companions "$HOME")" ] || fail "quillet $args: a companion runs still" ;;
+  esac
+done <<'TABLE'
+0|notify|notify: off
+2|notify bogus|
+2|notify on off|
+0|notify off|notify: off
+0|notify on|notify: on .*the companion is running
+0|notify on|notify: on .*the companion is running
+0|notify|notify: on .*the companion is running
+0|notify off|notify: off .*not running
+0|notify off|notify: off .*not running
+TABLE
+
+# The entry: valid, and naming the companion beside the command.
+"$Q" notify on > /dev/null
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the written entry"
+grep -qx "Exec=$(dirname "$Q")/quillet-notify" "$entry" || fail "Exec is not the companion beside the command: $(grep Exec "$entry")"
+first=$(companions "$HOME")
+cp "$entry" "$work/entry.before"
+"$Q" notify on > /dev/null
+cmp -s "$entry" "$work/entry.before" || fail "a second 'on' changed the entry"
+[ "$(companions "$HOME")" = "$first" ] || fail "a second 'on' changed the companion ($first, now $(companions "$HOME"))"
+[ "$(cat "$lock")" = "$first" ] || fail "the lock file does not name the companion"
+# A companion that ended by itself is started again by 'on'.
+kill "$first"; while [ -n "$(companions "$HOME")" ]; do sleep 0.1; done
+"$Q" notify on > /dev/null
+[ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "'on' did not start the companion again"
+"$Q" notify off > /dev/null
+
+# An installation in a folder with a blank and a dollar in its name: the
+# entry quotes it, stays valid, and a desktop's launcher starts it.
+bin="$work/my apps \$1/bin"
+mkdir -p "$bin"
+cp "$Q" "$(dirname "$Q")/quillet-notify" "$bin/"
+"$bin/quillet" notify on > /dev/null || fail "the moved command's 'on' failed"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry of a quoted path"
+grep -q '^Exec="' "$entry" || fail "the path with a blank is not quoted: $(grep Exec "$entry")"
+cp "$entry" "$work/quoted.desktop"
+"$bin/quillet" notify off > /dev/null
+cp "$work/entry.before" "$work/plain.desktop"
+fresh=$work/home-fresh
+for desktop in "$work/plain.desktop" "$work/quoted.desktop"; do
+  rm -rf "$fresh"; mkdir -p "$fresh"
+  HOME=$fresh /usr/bin/python3 -c '
+import sys
+from gi.repository import Gio
+app = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+sys.exit(0 if app and app.launch([], None) else 1)' "$desktop" || fail "GIO could not launch $desktop"
+  for _ in $(seq 50); do [ -n "$(companions "$fresh")" ] && break; sleep 0.1; done
+  pid=$(companions "$fresh")
+  [ -n "$pid" ] || { fail "no companion in the fresh HOME from $desktop"; continue; }
+  [ -f "$fresh/.local/state/quillet/notify.lock" ] || fail "the companion from $desktop keeps no lock in the fresh HOME"
+  HOME=$fresh "$Q" notify off > /dev/null
+  [ -z "$(companions "$fresh")" ] || fail "the companion from $desktop did not end"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "quillet notify: all checks passed"
