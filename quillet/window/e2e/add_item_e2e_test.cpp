@@ -10,26 +10,7 @@
 
 namespace {
 
-class AddOnXvfb : public ReminderOnXvfb {
- protected:
-  // F5 in the main window, then the add dialog: the text field has the
-  // focus; Shift+Tab goes back to the date field (last in the tab order),
-  // whose prefilled date is replaced. Enter presses the default OK button.
-  void AddItem(const std::string& mainWindow, const std::string& date, const std::string& text) {
-    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", mainWindow}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
-    const std::string id = WaitForWindow("^Add Data Item$");
-    ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
-    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",
-                         "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"})
-                  .status,
-              0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", date}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
-  }
-};
+using AddOnXvfb = ReminderOnXvfb;
 
 TEST_F(AddOnXvfb, F5TypedDateAndTextEndInTodoDbByteForByte) {
   const pid_t reminder = StartReminder("stderr.txt");

@@ -80,20 +80,9 @@ ListRows ParseLists(const std::string& listing) {
 
 class OtherWritersOnXvfb : public ReminderOnXvfb {
  protected:
-  // F5, the text, the date field (Shift+Tab) replaced, Enter: as a user adds.
-  void AddItem(const std::string& mainWindow, const std::string& date, const std::string& text) {
-    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", mainWindow}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
-    const std::string id = WaitForWindow("^Add Data Item$");
-    ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
-    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",
-                         "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"})
-                  .status,
-              0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", date}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
+  // As a user adds, then waits until the change is saved.
+  void AddItemAndWait(const std::string& mainWindow, const std::string& date, const std::string& text) {
+    AddItem(mainWindow, date, text);
     // The dialog is gone once the change is saved.
     ASSERT_TRUE(WaitUntil([&] {
       return xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "^Add Data Item$"}).out.empty();
@@ -133,7 +122,7 @@ TEST_F(OtherWritersOnXvfb, EveryAddedItemStaysAndTheListsShowTheFile) {
                                  {{"QUILLET_DIR", dir_}}, Path("command.txt"));
   ASSERT_GT(loop, 0);
   const std::vector<std::string> windowTexts = {"win 1", "win 2", "win 3", "win 4"};
-  for (const std::string& text : windowTexts) AddItem(mainWindow, today.typed, text);
+  for (const std::string& text : windowTexts) AddItemAndWait(mainWindow, today.typed, text);
   EXPECT_EQ(xvfb_.WaitExit(loop, 60000), 0) << "the command loop was refused: " << ReadFile("command.txt");
 
   Lines expected = {today.key + " seed kept"};

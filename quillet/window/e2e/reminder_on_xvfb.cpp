@@ -67,6 +67,21 @@ std::string ReminderOnXvfb::WaitForWindow(const std::string& pattern) {
 
 std::string ReminderOnXvfb::FindMainWindow() { return WaitForWindow(kMainWindowPattern); }
 
+void ReminderOnXvfb::AddItem(const std::string& mainWindow, const std::string& date, const std::string& text) {
+    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", mainWindow}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "F5"}).status, 0);
+    const std::string id = WaitForWindow("^Add Data Item$");
+    ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
+    ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",
+                         "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"})
+                  .status,
+              0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", date}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
+}
+
 std::vector<std::string> ReminderOnXvfb::MainWindows() {
   std::vector<std::string> ids;
   std::istringstream lines(xvfb_.Run({"xdotool", "search", "--name", kMainWindowPattern}).out);

@@ -6,6 +6,7 @@
 //   StartReminder       quillet.exe in the test folder; its process id
 //   WaitForWindow       the X id of a window once it is viewable
 //   FindMainWindow      the same for the main window
+//   AddItem             F5, a date and a text typed, Enter, as a user adds
 //   WaitForFile         polls a file until it holds the expected bytes
 //   ReadFile / WriteFile / FileExists   on paths inside the test folder
 #pragma once
@@ -54,6 +55,11 @@ class ReminderOnXvfb : public ::testing::Test {
   std::string TopWindow();
   // The X id (decimal) of the window the window manager made active.
   std::string ActiveWindow();
+  // F5 in the main window, then the add dialog: the text field has the
+  // focus; Shift+Tab goes back to the date field (last in the tab order),
+  // whose prefilled date is replaced. Enter presses the default OK button.
+  void AddItem(const std::string& mainWindow, const std::string& date, const std::string& text);
+
   // Waits (five seconds at most: a safety net) until `holds` is true.
   static bool WaitUntil(const std::function<bool()>& holds);
 
