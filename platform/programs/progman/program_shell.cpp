@@ -17,6 +17,8 @@ std::string ProgramShell::GroupsFilePath() const {
 bool ProgramShell::Load(std::string* error) {
   state_ = ShellState{};
   unreadable_.clear();
+  republishNext_ = 0;
+  republishError_.clear();
   const std::string path = GroupsFilePath();
   if (path.empty()) return true;
   std::string text;
@@ -75,10 +77,17 @@ bool ProgramShell::Publish(const ProgramGroup& group, std::string* error) {
          WriteFileAtomically(folders_.mergedMenus + "/" + stem + ".menu", MergedMenuText(group), error);
 }
 
-bool ProgramShell::PublishAll(std::string* error) {
-  bool ok = true;
-  for (const ProgramGroup& group : state_.groups) ok = Publish(group, error) && ok;
-  return ok;
+bool ProgramShell::RepublishSome(std::chrono::milliseconds slice, std::string* error) {
+  const auto end = std::chrono::steady_clock::now() + slice;
+  while (RepublishPending()) {
+    std::string why;
+    if (!Publish(state_.groups[republishNext_++], &why)) republishError_ = why;
+    if (std::chrono::steady_clock::now() >= end) break;
+  }
+  if (RepublishPending() || republishError_.empty()) return true;
+  if (error) *error = republishError_;
+  republishError_.clear();
+  return false;
 }
 
 ExecuteOutcome ProgramShell::Execute(std::string_view text) {
@@ -100,6 +109,9 @@ ExecuteOutcome ProgramShell::Execute(std::string_view text) {
     failed.error = why;
     return failed;
   }
+  // A group gone shifts those after it under the pass's cursor: the pass
+  // starts again rather than miss one (publishing twice changes nothing).
+  if (RepublishPending() && outcome.state.groups.size() < state_.groups.size()) republishNext_ = 0;
   state_ = outcome.state;
   for (const std::string& name : outcome.changedGroups) {
     const int index = FindGroup(state_, name);
