@@ -62,6 +62,12 @@ struct Connection {
   // An incoming connection left out of the epoll set while its next packet
   // is a posted message and the posted queue has no room for it.
   bool paused = false;
+  // Incoming: when it was accepted and when it last brought a packet (0:
+  // never), on one counter; which idle connection a full table gives up
+  // first. `shed`: given up, read only for what was already sent on it.
+  std::uint64_t accepted = 0;
+  std::uint64_t heard = 0;
+  bool shed = false;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -94,6 +100,7 @@ bool g_acceptPaused = false;
 std::unordered_map<int, ConnectionPtr> g_incoming;  // accepted connections by descriptor
 std::vector<ConnectionPtr> g_paused;                // incoming ones waiting for room in the posted queue
 int g_answerDepth = 0;                              // requests being answered inside one another
+std::uint64_t g_incomingClock = 0;                  // orders acceptances and packets heard
 
 std::mutex g_outgoingMutex;
 std::map<pid_t, ConnectionPtr> g_outgoing;
@@ -141,7 +148,11 @@ sockaddr_un SocketAddress(const std::string& path) {
   return address;
 }
 
-ConnectionPtr Connect(pid_t pid) {
+// A connection to `pid`'s socket; nullptr when none could be made, with
+// *full set when the process has every connection slot taken and its
+// queue of new connections full.
+ConnectionPtr Connect(pid_t pid, bool* full) {
+  *full = false;
   Session* s = Current();
   if (!s) return nullptr;
   const std::string path = PeerFile(*s, pid, ".sock");
@@ -150,11 +161,14 @@ ConnectionPtr Connect(pid_t pid) {
   if (fd < 0) return nullptr;
   sockaddr_un address = SocketAddress(path);
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !SameUser(fd)) {
+    *full = errno == EAGAIN;  // a socket's backlog that is full
     close(fd);
     return nullptr;
   }
   return std::make_shared<Connection>(fd);
 }
+
+std::string ModuleOf(pid_t pid);
 
 bool PeerAlive(pid_t pid);
 
@@ -164,8 +178,16 @@ ConnectionPtr ConnectionTo(pid_t pid) {
     auto it = g_outgoing.find(pid);
     if (it != g_outgoing.end()) return it->second;
   }
-  ConnectionPtr connection = Connect(pid);
+  bool full = false;
+  ConnectionPtr connection = Connect(pid, &full);
   if (!connection) {
+    // Alive and listening, yet not taking connections: say so, rather than
+    // leave the caller to guess at a process that is gone or hung.
+    if (full)
+      std::fprintf(stderr,
+                   "platform: process %d (%s) takes no new connection now: its connections are all in use "
+                   "and its queue of new ones is full; the message to it fails\n",
+                   static_cast<int>(pid), ModuleOf(pid).c_str());
     PeerAlive(pid);  // a dead peer's leftovers are cleaned here
     return nullptr;
   }
@@ -564,11 +586,11 @@ bool Dispatch(const Connection& connection, const Packet& packet) {
   return false;
 }
 
-// The listening socket is in the epoll set only while a connection may be
-// taken and no failed accept asks for a pause (a socket that stays
-// readable would otherwise end every wait at once).
+// The listening socket is in the epoll set unless a pause was asked for (a
+// failed accept, or a full table with nothing to give up): a socket that
+// stays readable would otherwise end every wait at once.
 void WatchListeningSocket() {
-  const bool wanted = !g_acceptPaused && g_incoming.size() < ConnectionLimit();
+  const bool wanted = !g_acceptPaused;
   if (wanted == g_listenWatched) return;
   epoll_event event{};
   event.events = EPOLLIN;
@@ -602,16 +624,63 @@ pid_t SameUserPeer(int fd) {
   return cred.pid > 0 ? cred.pid : 0;
 }
 
-std::size_t ConnectionsFrom(pid_t pid) {
-  return static_cast<std::size_t>(std::count_if(g_incoming.begin(), g_incoming.end(),
-                                                [pid](const auto& entry) { return entry.second->peer == pid; }));
+// Incoming connections kept (those given up and still being read out are
+// not counted), from one process or (pid 0) from all.
+std::size_t KeptConnections(pid_t pid = 0) {
+  return static_cast<std::size_t>(std::count_if(g_incoming.begin(), g_incoming.end(), [pid](const auto& entry) {
+    return !entry.second->shed && (pid == 0 || entry.second->peer == pid);
+  }));
 }
 
+// Whether a packet waits on the connection (looked at, not taken).
+bool PacketWaiting(int fd) {
+  char first = 0;
+  return recv(fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+// The connection a full table gives up for a new one: one that has sent
+// nothing, oldest first, else the one heard from least recently; never one
+// with a packet waiting or held back for room in the posted queue. nullptr
+// when every one is in use.
+ConnectionPtr IdleConnection() {
+  ConnectionPtr idlest;
+  auto age = [](const Connection& c) { return std::pair(c.heard != 0, c.heard != 0 ? c.heard : c.accepted); };
+  for (const auto& [fd, connection] : g_incoming) {
+    if (connection->shed || connection->paused || PacketWaiting(fd)) continue;
+    if (!idlest || age(*connection) < age(*idlest)) idlest = connection;
+  }
+  return idlest;
+}
+
+void CloseIncoming(const ConnectionPtr& connection);
+
+// Gives a connection up without losing what its sender wrote: the sender's
+// next write fails (it connects afresh, as it does to a process that
+// restarted), what was already written is still read and answered, and
+// the connection closes once that is done.
+void ShedConnection(const ConnectionPtr& connection) {
+  shutdown(connection->fd, SHUT_RD);
+  connection->shed = true;
+  if (!PacketWaiting(connection->fd)) CloseIncoming(connection);
+}
+
+// Takes waiting connections within the bounds: at most kConnectionsPerPeer
+// from one process, ConnectionLimit() in all. A full table makes room by
+// giving up an idle connection, so that processes holding many (a fork
+// loop) cannot lock out one that comes later to talk; a connection given
+// up costs its sender only a fresh connect. When every connection is in
+// use, the new ones wait in the backlog for a while.
 void AcceptWaiting() {
   int kept = 0;
-  for (int i = 0; i < kAcceptAttemptsPerLook && kept < kAcceptsPerLook && g_listenWatched &&
-                  g_incoming.size() < ConnectionLimit();
-       ++i) {
+  for (int i = 0; i < kAcceptAttemptsPerLook && kept < kAcceptsPerLook && g_listenWatched; ++i) {
+    ConnectionPtr room;
+    if (KeptConnections() >= ConnectionLimit()) {
+      room = IdleConnection();
+      if (!room) {
+        PauseAccepting();
+        break;
+      }
+    }
     const int fd = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       // No descriptor to be had: wait for one to be freed.
@@ -624,12 +693,15 @@ void AcceptWaiting() {
     // A process of another user is refused unread, and so is a connection
     // beyond the few one process may hold: one peer cannot take every slot.
     const pid_t peer = SameUserPeer(fd);
-    if (!peer || ConnectionsFrom(peer) >= kConnectionsPerPeer ||
+    if (!peer || KeptConnections(peer) >= kConnectionsPerPeer ||
         epoll_ctl(g_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
       close(fd);
       continue;
     }
-    g_incoming[fd] = std::make_shared<Connection>(fd, peer);
+    if (room) ShedConnection(room);
+    auto connection = std::make_shared<Connection>(fd, peer);
+    connection->accepted = ++g_incomingClock;
+    g_incoming[fd] = std::move(connection);
     ++kept;
   }
   WatchListeningSocket();
@@ -710,6 +782,7 @@ bool ServiceConnection(const ConnectionPtr& connection, int& budget) {
       case Received::Dropped: continue;
       case Received::Packet: break;
     }
+    connection->heard = ++g_incomingClock;
     if (Dispatch(*connection, packet)) return true;
   }
   return true;
@@ -909,16 +982,21 @@ void BroadcastRemote(bool sent, UINT message, WPARAM wParam, LPARAM lParam) {
   MessageBody body{kBroadcast, message, wParam, 0, lParam};
   std::vector<Pending> pending;
   for (pid_t pid : peers) {
-    ConnectionPtr connection = ConnectionTo(pid);
-    if (!connection) continue;  // a process that does not listen has no windows
-    std::uint32_t serial = sent ? g_nextSerial++ : 0;
-    PacketKind kind = sent ? PacketKind::BroadcastSend : PacketKind::BroadcastPost;
-    const Written written = Write(connection->fd, kind, serial, BodyBytes(body));
-    if (written != Written::Sent) {
-      if (written == Written::Broken) DropConnection(pid, connection);
-      continue;
+    // A kept connection that the receiver has given up (or one to a process
+    // gone) is broken: a fresh one is tried once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      ConnectionPtr connection = ConnectionTo(pid);
+      if (!connection) break;  // a process that does not listen has no windows
+      std::uint32_t serial = sent ? g_nextSerial++ : 0;
+      PacketKind kind = sent ? PacketKind::BroadcastSend : PacketKind::BroadcastPost;
+      const Written written = Write(connection->fd, kind, serial, BodyBytes(body));
+      if (written == Written::Broken) {
+        DropConnection(pid, connection);
+        continue;
+      }
+      if (written == Written::Sent && sent) pending.emplace_back(pid, connection, serial, message);
+      break;
     }
-    if (sent) pending.emplace_back(pid, connection, serial, message);
   }
   // Every process handles it at the same time; the call returns when all
   // have answered (or gone).

@@ -89,7 +89,13 @@ constexpr std::size_t kPostsWaitingInAll = 2048;
 // beyond this depth is refused at once (its sender's call fails).
 constexpr int kMaxNestedAnswers = 16;
 // Connections one process may hold to another at once; more are closed
-// as soon as they are accepted.
+// as soon as they are accepted. All the processes of the user together
+// hold at most a quarter of the receiver's descriptors (256 at most): a
+// new connection beyond that takes the place of an idle one (one that has
+// sent nothing, oldest first, else the one heard from least recently),
+// whose sender connects afresh when it next writes; nothing it wrote is
+// lost. A process that cannot connect because every connection of the
+// receiver is in use and its backlog is full says so on stderr.
 constexpr std::size_t kConnectionsPerPeer = 8;
 
 // A reply that comes as a posted message (a DDE acknowledgement) is waited

@@ -2,6 +2,10 @@
 // program_shell.h), shows them in its window, answers DDE for "progman",
 // and registers as the session's shell, so that a program that looks for
 // the shell finds it; while another shell runs, a second one ends at once.
+// It registers as soon as its window can answer an initiate: the groups
+// are republished to the desktop's menus afterwards, from its message loop
+// (progman_app.h), so that a client that started it waits only for the
+// groups file to be read and the window to be made.
 #include <cstdio>
 #include <string>
 
@@ -17,7 +21,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   ProgramShell shell(ShellFoldersFromEnvironment());
   std::string error;
   if (!shell.Load(&error)) std::fprintf(stderr, "progman: %s\n", error.c_str());
-  if (!shell.PublishAll(&error)) std::fprintf(stderr, "progman: the desktop's menus: %s\n", error.c_str());
 
   ProgmanApp app(shell, instance, previous, commandLine, show);
   app.Initialize();

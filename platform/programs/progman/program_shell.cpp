@@ -19,6 +19,8 @@ std::string ProgramShell::GroupsFilePath() const {
 bool ProgramShell::Load(std::string* error) {
   state_ = ShellState{};
   unreadable_.clear();
+  republishNext_ = 0;
+  republishError_.clear();
   const std::string path = GroupsFilePath();
   if (path.empty()) return true;
   std::string text;
@@ -129,10 +131,17 @@ bool ProgramShell::Unpublish(const ShellState& before, std::string* error) {
   return ok;
 }
 
-bool ProgramShell::PublishAll(std::string* error) {
-  bool ok = true;
-  for (const ProgramGroup& group : state_.groups) ok = Publish(group, error) && ok;
-  return ok;
+bool ProgramShell::RepublishSome(std::chrono::milliseconds slice, std::string* error) {
+  const auto end = std::chrono::steady_clock::now() + slice;
+  while (RepublishPending()) {
+    std::string why;
+    if (!Publish(state_.groups[republishNext_++], &why)) republishError_ = why;
+    if (std::chrono::steady_clock::now() >= end) break;
+  }
+  if (RepublishPending() || republishError_.empty()) return true;
+  if (error) *error = republishError_;
+  republishError_.clear();
+  return false;
 }
 
 // Groups that could not be read at start are looked for again: the user
@@ -185,6 +194,9 @@ ExecuteOutcome ProgramShell::Commit(ExecuteOutcome outcome) {
   if (path.empty() || !EnsureFolder(folders_.data, &why) ||
       !WriteFileAtomically(path, FormatGroups(outcome.state), &why, LinkHandling::WriteThrough))
     return Failed(why);
+  // A group gone shifts those after it under the pass's cursor: the pass
+  // starts again rather than miss one (publishing twice changes nothing).
+  if (RepublishPending() && outcome.state.groups.size() < state_.groups.size()) republishNext_ = 0;
   const ShellState before = std::move(state_);
   state_ = outcome.state;
   if (!Unpublish(before, &why)) {

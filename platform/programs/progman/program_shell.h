@@ -4,6 +4,8 @@
 // the groups file, not the published files.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,8 @@ class ProgramShell {
  public:
   explicit ProgramShell(ShellFolders folders);
 
-  // Reads the groups file. A missing file is an empty shell. A file with
+  // Reads the groups file and starts a pass that republishes every group
+  // (RepublishSome). A missing file is an empty shell. A file with
   // lines that are not understood is kept under a name of its own
   // ("groups.damaged", then "groups.damaged.2", ...) before the next save
   // can replace it, and the lines that were understood are used.
@@ -24,11 +27,18 @@ class ProgramShell {
   // until a later look finds it readable.
   bool Load(std::string* error = nullptr);
 
-  // Writes the menu files of every group (at start, so that the desktop's
-  // menus match the groups even after a crash between the two writes).
-  bool PublishAll(std::string* error = nullptr);
+  // The menu files of every group are written again after a load, so that
+  // the desktop's menus match the groups even after a crash between the
+  // two writes. The pass goes a slice at a time from the message loop: a
+  // shell with thousands of groups answers its clients meanwhile.
+  bool RepublishPending() const { return republishNext_ < state_.groups.size(); }
+  // Republishes the next groups of the pass for about `slice` (one group
+  // at least). False, with the reason of the last failure, from the call
+  // that ends a pass in which some group could not be published.
+  bool RepublishSome(std::chrono::milliseconds slice, std::string* error = nullptr);
 
-  // Carries out one execute request. On success the groups file is
+  // Carries out one execute request (at any point of a republishing pass).
+  // On success the groups file is
   // replaced safely (a groups file that is a symbolic link stays one: the
   // file it leads to is replaced), the changed groups are published,
   // replacing whatever stands at their names, and the files of deleted
@@ -59,4 +69,7 @@ class ProgramShell {
   // Why the groups file that exists could not be read; empty once it was.
   ShellState state_;
   std::string unreadable_;
+  // The republishing pass: the next group, and the last failure in it.
+  std::size_t republishNext_ = 0;
+  std::string republishError_;
 };

@@ -1,11 +1,13 @@
 // Peers that do not play by the rules, scripted over the session sockets:
 // sends pipelined into a modal loop, floods while the target waits in a
 // send of its own, a stopped peer during a broadcast, and a peer holding
-// many connections, a peer answering with the serial of a request sent to
-// another. Each must leave the target's memory, stack and other peers'
+// many connections, many processes holding all they may (a fork loop), a
+// peer answering with the serial of a request sent to another. Each must leave the target's memory, stack and other peers'
 // messages within fixed bounds, and its replies its own.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -180,6 +182,111 @@ TEST_F(HostilePeerTest, APeerHoldingManyConnectionsCannotStarveOthers) {
   EXPECT_EQ(other.Call("send " + ht + " " + std::to_string(kEcho) + " 0 41"), "ok 42");
   EXPECT_EQ(other.Call("post " + ht + " 1283 1 2"), "ok");
   held.clear();
+}
+
+// Forty processes (a fork loop) each holding all the connections one
+// process may to the target, more than the target keeps in all: idle ones
+// make room, so a peer that comes later is heard, and so is one of them.
+TEST_F(HostilePeerTest, ProcessesHoldingEveryConnectionSlotCannotLockOutALaterPeer) {
+  constexpr int kHolders = 40;
+  PeerProcess& target = Start("progman");
+  const std::string ht = target.Call("window");
+  int ready[2], release[2];
+  // Not inherited by the peer started later: the holders end when the
+  // test closes its end.
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
+  std::vector<pid_t> holders;
+  for (int i = 0; i < kHolders; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      close(release[1]);
+      std::vector<std::unique_ptr<RawClient>> held;
+      for (int attempt = 0; attempt < 2000 && held.size() < session::kConnectionsPerPeer; ++attempt) {
+        auto client = std::make_unique<RawClient>(SocketOf(target), true);
+        if (client->connected()) held.push_back(std::move(client));
+        else usleep(1000);
+      }
+      const char count = static_cast<char>(held.size());
+      if (write(ready[1], &count, 1) != 1) _exit(1);
+      char end;
+      while (read(release[0], &end, 1) > 0) {
+      }
+      _exit(0);
+    }
+    holders.push_back(pid);
+  }
+  close(ready[1]);
+  close(release[0]);
+  int connected = 0;
+  for (int i = 0; i < kHolders; ++i) {
+    char count = 0;
+    ASSERT_EQ(read(ready[0], &count, 1), 1);
+    connected += count;
+  }
+  close(ready[0]);
+  EXPECT_GT(connected, 256) << "the holders did not hold more than the target keeps";
+  usleep(300 * 1000);  // the target takes what it takes
+
+  PeerProcess& later = Start("install");
+  later.Call("window");
+  const std::string errors = dir_ + "-stderr";
+  ASSERT_EQ(later.Call("stderr " + errors), "ok");
+  EXPECT_EQ(later.Call("send " + ht + " " + std::to_string(kEcho) + " 0 41"), "ok 42");
+  EXPECT_EQ(later.Call("post " + ht + " 1283 1 2"), "ok");
+  const std::string report = ReadFile(errors);
+  unlink(errors.c_str());
+  EXPECT_EQ(report, "");
+
+  // One of the holders, whose connections were given up, is heard too.
+  auto holder = std::make_unique<RawClient>(SocketOf(target));
+  ASSERT_TRUE(holder->connected());
+  holder->Send(SendPacket(static_cast<HWND>(std::stoul(ht, nullptr, 0)), kEcho, 7, 99));
+  const auto replies = ReadReplies(holder->fd(), 1);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].result, 8);
+
+  close(release[1]);
+  for (pid_t pid : holders) waitpid(pid, nullptr, 0);
+}
+
+// A target whose connections are all in use and whose queue of new ones is
+// full (here: stopped, its backlog filled): the caller's message fails at
+// once, and its stderr says why, instead of blaming a process stopped or
+// hung after a wait.
+TEST_F(HostilePeerTest, ACallerThatCannotConnectSaysTheTargetTakesNoNewConnection) {
+  PeerProcess& target = Start("progman");
+  PeerProcess& caller = Start("install");
+  const std::string ht = target.Call("window");
+  caller.Call("window");
+  const std::string errors = dir_ + "-stderr";
+  ASSERT_EQ(caller.Call("stderr " + errors), "ok");
+  ASSERT_EQ(kill(target.pid(), SIGSTOP), 0);
+  std::vector<std::unique_ptr<RawClient>> backlog;
+  for (int i = 0; i < 1000; ++i) {
+    auto client = std::make_unique<RawClient>(SocketOf(target), true);
+    if (!client->connected()) break;
+    backlog.push_back(std::move(client));
+  }
+  EXPECT_EQ(caller.Call("send " + ht + " " + std::to_string(kEcho) + " 0 41"), "fail");
+  const std::string report = ReadFile(errors);
+  unlink(errors.c_str());
+  EXPECT_NE(report.find("process " + std::to_string(target.pid()) + " (progman) takes no new connection"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("stopped or hung"), std::string::npos) << report;
+  backlog.clear();
+  ASSERT_EQ(kill(target.pid(), SIGCONT), 0);
+  // Once it has taken the closed ones from its backlog, it is reached again.
+  std::string answer;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answer != "ok 44" && std::chrono::steady_clock::now() < giveUp) {
+    if (!answer.empty()) usleep(20 * 1000);
+    answer = caller.Call("send " + ht + " " + std::to_string(kEcho) + " 0 43");
+  }
+  EXPECT_EQ(answer, "ok 44");
 }
 
 // A window of the session served by hand: the test process joins the

@@ -1,14 +1,16 @@
 // progman as a real process in a private session (headless display, XDG
 // folders and drive C in a temporary folder), talked to by the scripted DDE
 // client (dde_client.cpp) and inspected with spy: conversations, execute
-// acknowledgements, bad requests, the automatic start of the shell, the
-// groups in its window across runs, an item started in its folder, and
-// groups and items deleted by request and by the Delete key.
+// acknowledgements, bad requests, the automatic start of the shell (also
+// with thousands of groups to republish), the groups in its window across
+// runs, an item started in its folder, and groups and items deleted by
+// request and by the Delete key.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -330,6 +332,47 @@ TEST_F(ProgmanSession, DeleteRequestsAndTheDeleteKeyRemoveGroupsItemsAndTheirMen
   EXPECT_TRUE(EventuallyTrue([&] { return GroupsFile() == "platform-progman groups 1\n"; })) << GroupsFile();
   EXPECT_TRUE(EventuallyTrue([&] { return PublishedFiles() == "./platform-progman/groups\n"; })) << PublishedFiles();
   EXPECT_TRUE(Find(Windows(), "LISTBOX", 0)->rows.empty());
+}
+
+// A shell that starts with thousands of groups to republish, started by
+// the initiate of a client (as the installer's is): it answers once its
+// window is up, before the groups are republished, carries out the request
+// while it republishes, and nobody's stderr calls it stopped, hung or late.
+// Its menus go to memory: on a disk every file is synced, thousands of times.
+TEST_F(ProgmanSession, AShellStartedWithThousandsOfGroupsAnswersTheInitiateThatStartedIt) {
+  constexpr int kGroups = 6000;
+  struct stat shm {};
+  const TempFolder menus(stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) ? "/dev/shm" : "/tmp");
+  ASSERT_FALSE(menus.path().empty());
+  setenv("XDG_DATA_HOME", menus.path().c_str(), 1);
+  const std::string data = menus.path() + "/platform-progman";
+  ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+  std::string groups = "platform-progman groups 1\n";
+  for (int i = 0; i < kGroups; ++i)
+    groups += "group\tGroup " + std::to_string(i) + "\nitem\tC:\\APP\\app" + std::to_string(i) + ".exe\tApp\t\t0\n";
+  std::ofstream(data + "/groups", std::ios::binary) << groups;
+  const auto published = [&] {
+    std::error_code ignored;
+    const auto entries = std::filesystem::directory_iterator(menus.path() + "/desktop-directories", ignored);
+    return std::distance(std::filesystem::begin(entries), std::filesystem::end(entries));
+  };
+
+  const std::string script = temp_.path() + "/script.txt";
+  const std::string errors = temp_.path() + "/stderr.txt";
+  std::ofstream(script, std::ios::binary) << "initiate progman progman\nexecute [CreateGroup(Late)]\n";
+  // The shell, started by the client, writes to the client's stderr too.
+  const ChildRun run = RunChild({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", DDE_CLIENT, script, errors});
+  const long publishedAtAnswer = published();
+  EXPECT_EQ(run.out, std::string(kAnswered) + "execute-ack 0x8000 yes\nend\n");
+  EXPECT_LT(publishedAtAnswer, kGroups) << "the shell answered only after republishing every group";
+  const std::string said = Read(errors);
+  for (const char* blame : {"stopped or hung", "did not join", "not waited for"})
+    EXPECT_EQ(said.find(blame), std::string::npos) << said;
+
+  // The pass goes on after the answer and reaches every group.
+  EXPECT_TRUE(EventuallyTrue([&] { return published() == kGroups + 1; }, 240000)) << published();
+  EXPECT_EQ(Read(data + "/groups").substr(0, groups.size()), groups);
+  CloseShell();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 
 class TempFolder {
  public:
-  TempFolder() {
-    char templ[] = "/tmp/progman-test-XXXXXX";
-    if (!mkdtemp(templ)) ADD_FAILURE() << "no temporary folder";
-    path_ = templ;
+  // In /tmp, or in `base` (such as /dev/shm, for many small files that are
+  // each synced to disk).
+  explicit TempFolder(const std::string& base = "/tmp") {
+    std::string templ = base + "/progman-test-XXXXXX";
+    if (!mkdtemp(templ.data())) ADD_FAILURE() << "no temporary folder in " << base;
+    else path_ = templ;
   }
   ~TempFolder() {
     if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
