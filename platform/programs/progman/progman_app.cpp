@@ -7,6 +7,7 @@
 
 #include "platform/programs/progman/progman_texts.h"
 #include "platform/programs/progman/progman_window.h"
+#include "platform/session/messaging.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ int ProgmanApp::MessageLoop() {
       std::string error;
       if (!shell_.RepublishSome(kRepublishSlice, &error))
         std::fprintf(stderr, "progman: the desktop's menus: %s\n", error.c_str());
+      // A loop that never waits has other processes looked at only every
+      // few dozen fetches: look after each slice, so that an initiate or a
+      // request is answered within one.
+      session::HandleIncomingSends();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<std::int16_t>(msg.wParam);
