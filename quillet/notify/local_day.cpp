@@ -1,6 +1,21 @@
 #include "quillet/notify/local_day.h"
 
+#include <time.h>
+
 #include <cstdio>
+
+namespace {
+
+// The real clock that the midnight timer runs on. time() may read a coarse
+// copy of it that lags by a tick, which would still show the old day when
+// the timer has fired.
+std::time_t RealNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
+}  // namespace
 
 std::optional<ProgramClock> ClockFromTestSetting(const char* setting, std::string& error) {
   if (!setting || !*setting) return ProgramClock{};
@@ -19,10 +34,10 @@ std::optional<ProgramClock> ClockFromTestSetting(const char* setting, std::strin
     error = std::string("QUILLET_NOTIFY_TEST_CLOCK is not a local time: ") + setting;
     return std::nullopt;
   }
-  return ProgramClock{instant - std::time(nullptr)};
+  return ProgramClock{instant - RealNow()};
 }
 
-std::time_t ClockNow(const ProgramClock& clock) { return std::time(nullptr) + clock.offsetSeconds; }
+std::time_t ClockNow(const ProgramClock& clock) { return RealNow() + clock.offsetSeconds; }
 
 std::time_t RealInstantOf(const ProgramClock& clock, std::time_t shown) { return shown - clock.offsetSeconds; }
 

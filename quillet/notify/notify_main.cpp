@@ -41,8 +41,8 @@ struct Companion {
   std::unique_ptr<Announcer> announcer;
 };
 
-void LookAtDay(Companion& companion) {
-  const CommandDate today = LocalDayAt(ClockNow(companion.clock));
+void LookAtDay(Companion& companion, std::time_t now) {
+  const CommandDate today = LocalDayAt(now);
   if (today != companion.announcer->Today()) companion.announcer->DayChanged(companion.store, today);
 }
 
@@ -88,13 +88,17 @@ int Run(Companion& companion) {
   }
   int connectRetries = 0;
   for (;;) {
-    LookAtDay(companion);
+    // One reading of the clock for the day and for the timer: with two, the
+    // timer could be set for the midnight after next while the day still
+    // read as the old one, and the new day would never be looked at.
+    const std::time_t now = ClockNow(companion.clock);
+    LookAtDay(companion, now);
     if (bus) {
       if (!bus->Process()) return 0;
       AnnounceWaiting(companion, *bus);
       if (!bus->Process()) return 0;
     }
-    const bool armed = midnight.Arm(RealInstantOf(companion.clock, NextLocalMidnight(ClockNow(companion.clock))));
+    const bool armed = midnight.Arm(RealInstantOf(companion.clock, NextLocalMidnight(now)));
     pollfd waits[3] = {{dataFolder.Fd(), POLLIN, 0}, {armed ? midnight.Fd() : -1, POLLIN, 0}, {-1, POLLIN, 0}};
     int timeout = -1;
     if (bus) {

@@ -25,13 +25,14 @@ DEADLINE = 10.0
 
 
 def wait_for(test, what, deadline=DEADLINE):
+    """`what` is a text, or a function giving one when the wait has failed."""
     end = time.monotonic() + deadline
     while time.monotonic() < end:
         value = test()
         if value:
             return value
         time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
+    raise AssertionError("timed out waiting for " + (what() if callable(what) else what))
 
 
 def write_items(folder, items):
@@ -99,7 +100,8 @@ class CompanionCase(unittest.TestCase):
 
     def wait_notifications(self, count):
         return wait_for(lambda: len(self.notifications()) >= count and self.notifications(),
-                        "%d notification(s), have %s" % (count, self.notifications()))
+                        lambda: "%d notification(s), have %s; the companion said: %s" %
+                        (count, self.notifications(), self.companion_stderr()))
 
     def bodies(self):
         return [n["body"] for n in self.notifications()]
