@@ -1,5 +1,5 @@
-// The user's autostart entry for the companion (the freedesktop autostart
-// specification): $XDG_CONFIG_HOME/autostart/org.quillet.Quillet.Notify.desktop,
+// The user's autostart entry for the companion (where freedesktop desktops
+// look for programs to start at login): $XDG_CONFIG_HOME/autostart/org.quillet.Quillet.Notify.desktop,
 // $HOME/.config/autostart when XDG_CONFIG_HOME is not an absolute path. Its
 // text is the installed template (packaging/org.quillet.Quillet.Notify.desktop)
 // with Exec naming the companion by its full path, so that a moved

@@ -53,6 +53,16 @@ class MenuReaderTest : public ::testing::Test {
   }
   void TearDown() override { unsetenv("PLATFORM_DRIVE_C"); }
 
+  // The menu `menuFile` as GNOME's menu library reads it, in the
+  // environment a desktop's session gives its menu: this user's folders
+  // first, then the system's, and the desktop's menu prefix.
+  ChildRun ReadMenuAs(const std::string& desktop, const std::string& menuFile) {
+    return RunChild({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + temp_.path(),
+                     "XDG_DATA_HOME=" + temp_.path() + "/data", "XDG_CONFIG_HOME=" + temp_.path() + "/config",
+                     "XDG_DATA_DIRS=/usr/local/share:/usr/share", "XDG_CONFIG_DIRS=/etc/xdg",
+                     "XDG_MENU_PREFIX=" + desktop + "-", PYTHON3, MENU_PLACES, "gmenu", menuFile});
+  }
+
   TempFolder temp_;
   std::string drive_;
   std::string program_;
@@ -73,13 +83,7 @@ TEST_F(MenuReaderTest, GnomeAndLxdeMenusShowTheItemOnceInItsGroup) {
     const std::string menuFile = desktop + "-applications.menu";
     if (access(("/etc/xdg/menus/" + menuFile).c_str(), R_OK) != 0)
       GTEST_SKIP() << "/etc/xdg/menus/" << menuFile << " is not installed (packages gnome-menus, lxmenu-data)";
-    // The environment the desktop's session gives its menu: this user's
-    // folders first, then the system's, and the desktop's menu prefix.
-    const ChildRun run = RunChild({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + temp_.path(),
-                                   "XDG_DATA_HOME=" + temp_.path() + "/data",
-                                   "XDG_CONFIG_HOME=" + temp_.path() + "/config", "XDG_DATA_DIRS=/usr/local/share:/usr/share",
-                                   "XDG_CONFIG_DIRS=/etc/xdg", "XDG_MENU_PREFIX=" + desktop + "-", PYTHON3,
-                                   MENU_PLACES, "gmenu", menuFile});
+    const ChildRun run = ReadMenuAs(desktop, menuFile);
     if (run.exitCode == 77)
       GTEST_SKIP() << "GNOME's menu library is not installed (packages python3-gi, gir1.2-gmenu-3.0)";
     ASSERT_EQ(run.exitCode, 0) << menuFile;
@@ -98,11 +102,7 @@ TEST_F(MenuReaderTest, ADeletedGroupLeavesGnomeAndLxdeMenus) {
     const std::string menuFile = desktop + "-applications.menu";
     if (access(("/etc/xdg/menus/" + menuFile).c_str(), R_OK) != 0)
       GTEST_SKIP() << "/etc/xdg/menus/" << menuFile << " is not installed (packages gnome-menus, lxmenu-data)";
-    const ChildRun run = RunChild({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + temp_.path(),
-                                   "XDG_DATA_HOME=" + temp_.path() + "/data",
-                                   "XDG_CONFIG_HOME=" + temp_.path() + "/config", "XDG_DATA_DIRS=/usr/local/share:/usr/share",
-                                   "XDG_CONFIG_DIRS=/etc/xdg", "XDG_MENU_PREFIX=" + desktop + "-", PYTHON3,
-                                   MENU_PLACES, "gmenu", menuFile});
+    const ChildRun run = ReadMenuAs(desktop, menuFile);
     if (run.exitCode == 77)
       GTEST_SKIP() << "GNOME's menu library is not installed (packages python3-gi, gir1.2-gmenu-3.0)";
     ASSERT_EQ(run.exitCode, 0) << menuFile;
