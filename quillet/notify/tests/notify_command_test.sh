@@ -70,7 +70,10 @@ cmp -s "$entry" "$work/entry.before" || fail "a second 'on' changed the entry"
 [ "$(companions "$HOME")" = "$first" ] || fail "a second 'on' changed the companion ($first, now $(companions "$HOME"))"
 [ "$(cat "$lock")" = "$first" ] || fail "the lock file does not name the companion"
 # A companion that ended by itself is started again by 'on'.
-kill "$first"; while [ -n "$(companions "$HOME")" ]; do sleep 0.1; done
+# It has ended once its lock is free: its environment goes before its open
+# files do, so the process can leave the listing while it holds the lock.
+kill "$first"
+for _ in $(seq 100); do flock -n "$lock" true && break; sleep 0.1; done
 "$Q" notify on > /dev/null
 [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "'on' did not start the companion again"
 "$Q" notify off > /dev/null
