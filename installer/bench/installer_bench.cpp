@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "installer/install_app.h"
 #include "installer/install_files.h"
@@ -20,6 +19,7 @@
 #include "installer/tests/scripted_server.h"
 #include "platform/session/session.h"
 #include "platform/user/message_box_hook.h"
+#include "platform/testing/scratch_folder.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -33,33 +33,27 @@ std::string DistFolder() {
   return setting && *setting ? setting : DIST_DIR;
 }
 
-// The dist folder as the current folder, drive C: in a temporary folder.
+// Drive C: and the session in a temporary folder, the dist folder as the
+// current folder.
 class BenchFolders {
  public:
   BenchFolders() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("installer-bench-" + std::to_string(random()));
     fs::create_directories(root_ / "drive");
     fs::create_directory(root_ / "session");
     fs::permissions(root_ / "session", fs::perms::owner_all);
     setenv("PLATFORM_DRIVE_C", (root_ / "drive").c_str(), 1);
     setenv("PLATFORM_SESSION_DIR", (root_ / "session").c_str(), 1);
-    previous_ = fs::current_path();
-    fs::current_path(DistFolder());
   }
   ~BenchFolders() {
-    fs::current_path(previous_);
     unsetenv("PLATFORM_DRIVE_C");
     unsetenv("PLATFORM_SESSION_DIR");
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
   fs::path Target() const { return root_ / "drive" / "QUILLET"; }
   void ClearTarget() const { fs::remove_all(Target()); }
 
  private:
-  fs::path root_;
-  fs::path previous_;
+  ScratchFolder root_{"installer-bench"};
+  CurrentFolder dist_{DistFolder()};  // after root_, which enters its own folder first
 };
 
 std::int64_t DistBytes() {

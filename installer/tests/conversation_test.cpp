@@ -140,7 +140,7 @@ TEST_F(InstallerTest, OneServerGetsTheGroupCommandAndTheBlockIsFreed) {
   EXPECT_EQ(ShownBoxes()[0].caption, "Done");
   EXPECT_EQ(ShownBoxes()[0].type, MB_OK);
   EXPECT_TRUE(quit);
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program");
 }
 
 TEST_F(InstallerTest, NegativeAcknowledgementSaysTheGroupWasNotCreated) {
@@ -153,7 +153,7 @@ TEST_F(InstallerTest, NegativeAcknowledgementSaysTheGroupWasNotCreated) {
   EXPECT_EQ(ShownBoxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(GlobalSize(a.lastBlock), 0u);
   EXPECT_TRUE(quit);
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.hlp"), "help") << "the files stay copied";
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.hlp"), "help") << "the files stay copied";
 }
 
 TEST_F(InstallerTest, TwoServersKeepTheFirstAndDeleteAllFourAtoms) {
@@ -250,7 +250,7 @@ TEST_F(InstallerTest, TerminateWhileExecutingLeavesTheWindowUsable) {
   // Install again copies and sends nothing.
   std::filesystem::remove(folders.Target() / "quillet.exe");
   PressInstall();
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program");
   EXPECT_EQ(a.commands.size(), 1u);
   PressCancel();
   EXPECT_TRUE(quit);
@@ -260,9 +260,9 @@ TEST_F(InstallerTest, InstallTwiceCopiesAgainButSendsOneCommand) {
   ScriptedServer& a = AddServer(Server("A", ExecuteReply::Never));
   StartInstaller();
   PressInstall();
-  WriteFile(folders.Target() / "quillet.exe", "changed meanwhile");
+  WriteBytes(folders.Target() / "quillet.exe", "changed meanwhile");
   PressInstall();
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program");
   EXPECT_EQ(a.commands.size(), 1u);
   EXPECT_EQ(window->Conversation.PendingRequest, WM_DDE_EXECUTE);
   EXPECT_FALSE(quit);
@@ -282,7 +282,7 @@ TEST_F(InstallerTest, TheLongestCommandTravelsWhole) {
   EXPECT_EQ(a.commands[0], GroupCommand(group, program));
   EXPECT_EQ(a.commands[0].size(), 264u);
   EXPECT_EQ(a.blockSizes[0], 265u);
-  EXPECT_EQ(ReadFile(folders.Drive() / std::string(60, 'D') / "quillet.exe"), "program");
+  EXPECT_EQ(ReadBytes(folders.Drive() / std::string(60, 'D') / "quillet.exe"), "program");
 }
 
 TEST_F(InstallerTest, ANeverAnsweredCommandLeavesTheWindowResponsive) {

@@ -58,16 +58,16 @@ std::vector<CopyCase> Cases() {
       {"an existing target folder is used; files of the same names are replaced", 100, 100, 0, "C:\\QUILLET",
        [](const InstallFolders& f, TestFileSystem&) {
          fs::create_directories(f.Target());
-         WriteFile(f.Target() / "quillet.exe", std::string(5000, 'o'));
-         WriteFile(f.Target() / "quillet.hlp", "old help");
-         WriteFile(f.Target() / "other.txt", "stays");
+         WriteBytes(f.Target() / "quillet.exe", std::string(5000, 'o'));
+         WriteBytes(f.Target() / "quillet.hlp", "old help");
+         WriteBytes(f.Target() / "other.txt", "stays");
        },
        InstallFailure::None, {"50% Done", "50% Done", "100% Done", "100% Done", "100% Done"},
        {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", ""}, {"other.txt", "stays"}}},
       {"the user's todo.db is kept; its bytes still count", 100, 100, 200, "C:\\QUILLET",
        [](const InstallFolders& f, TestFileSystem&) {
          fs::create_directories(f.Target());
-         WriteFile(f.Target() / "todo.db", "93/12/24 Dentist\r\n");
+         WriteBytes(f.Target() / "todo.db", "93/12/24 Dentist\r\n");
        },
        InstallFailure::None, {"25% Done", "25% Done", "50% Done", "50% Done", "100% Done"},
        {{"quillet.exe", kCopy}, {"quillet.hlp", kCopy}, {"todo.db", "93/12/24 Dentist\r\n"}}},
@@ -84,13 +84,13 @@ std::vector<CopyCase> Cases() {
       {"a read-only destination file cannot be replaced", 10, 10, 0, "C:\\QUILLET",
        [](const InstallFolders& f, TestFileSystem&) {
          fs::create_directories(f.Target());
-         WriteFile(f.Target() / "quillet.hlp", "locked");
+         WriteBytes(f.Target() / "quillet.hlp", "locked");
          fs::permissions(f.Target() / "quillet.hlp", fs::perms::owner_read);
        },
        InstallFailure::DestinationFile, {"50% Done", "50% Done"},
        {{"quillet.exe", kCopy}, {"quillet.hlp", "locked"}, {"todo.db", kMissing}}},
       {"a plain file with the target's name: the first file cannot be made", 10, 10, 0, "C:\\QUILLET",
-       [](const InstallFolders& f, TestFileSystem&) { WriteFile(f.Target(), "a file"); },
+       [](const InstallFolders& f, TestFileSystem&) { WriteBytes(f.Target(), "a file"); },
        InstallFailure::DestinationFile, {}, {}},
       {"a missing parent is not made", 10, 10, 0, "C:\\NOPE\\QUILLET", nullptr, InstallFailure::Directory, {}, {}},
       {"a drive that names no folder", 10, 10, 0, "Q:\\QUILLET", nullptr, InstallFailure::Directory, {}, {}},
@@ -132,9 +132,9 @@ TEST(InstallFiles, CopyCases) {
       EXPECT_FALSE(fs::is_directory(folders.Target())) << "nothing is created";
     }
     for (const auto& [name, expected] : c.target) {
-      const std::string content = ReadFile(folders.Target() / name);
+      const std::string content = ReadBytes(folders.Target() / name);
       if (expected == kCopy)
-        EXPECT_EQ(content, ReadFile(folders.Source() / name)) << name;
+        EXPECT_EQ(content, ReadBytes(folders.Source() / name)) << name;
       else
         EXPECT_EQ(content, expected) << name;
     }
@@ -178,8 +178,8 @@ TEST(InstallFiles, AFailedCopyLeavesTheInstalledFileWhole) {
     folders.WriteSources(Pattern(4000, 'p'), Pattern(3000, 'h'), "");
     fs::create_directories(folders.Target());
     const std::string oldProgram = Pattern(9000, 'o'), oldHelp = Pattern(700, 'q');
-    WriteFile(folders.Target() / "quillet.exe", oldProgram);
-    WriteFile(folders.Target() / "quillet.hlp", oldHelp);
+    WriteBytes(folders.Target() / "quillet.exe", oldProgram);
+    WriteBytes(folders.Target() / "quillet.hlp", oldHelp);
     fs::permissions(folders.Target() / "quillet.exe", fs::perms(0755));
     TestFileSystem disk;
     c.fault(disk);
@@ -191,12 +191,12 @@ TEST(InstallFiles, AFailedCopyLeavesTheInstalledFileWhole) {
     EXPECT_EQ(outcome.failure, InstallFailure::DestinationFile);
     EXPECT_EQ(outcome.failedFile, c.failedFile);
     EXPECT_EQ(outcome.cause, c.cause);
-    const std::string program = ReadFile(folders.Target() / "quillet.exe");
+    const std::string program = ReadBytes(folders.Target() / "quillet.exe");
     EXPECT_TRUE(program == oldProgram || program == Pattern(4000, 'p')) << "the program is cut short";
     if (outcome.failedFile.ends_with("quillet.exe")) {
       EXPECT_TRUE(program == oldProgram);
     }
-    EXPECT_TRUE(ReadFile(folders.Target() / "quillet.hlp") == oldHelp);
+    EXPECT_TRUE(ReadBytes(folders.Target() / "quillet.hlp") == oldHelp);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folders.Target())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
@@ -220,12 +220,12 @@ TEST(InstallFiles, AReplacedFileKeepsItsMode) {
     InstallFolders folders;
     folders.WriteSources("program", "help", "");
     fs::create_directories(folders.Target());
-    WriteFile(folders.Target() / "quillet.exe", "old program");
-    WriteFile(folders.Target() / "quillet.hlp", "old help");
+    WriteBytes(folders.Target() / "quillet.exe", "old program");
+    WriteBytes(folders.Target() / "quillet.hlp", "old help");
     fs::permissions(folders.Target() / "quillet.exe", c.program);
     fs::permissions(folders.Target() / "quillet.hlp", c.help);
     ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
-    EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+    EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program");
     EXPECT_EQ(fs::status(folders.Target() / "quillet.exe").permissions(), c.programAfter);
     EXPECT_EQ(fs::status(folders.Target() / "quillet.hlp").permissions(), c.helpAfter);
   }
@@ -252,11 +252,11 @@ TEST(InstallFiles, LeftoversOfAKilledInstallationAreRemoved) {
   const std::vector<std::string> kept = {"quillet~" + alive + "-999.exe", "quillet~" + dead + "-0.txt",
                                          "quillet~x" + dead + "-0.exe", "quillet~" + dead + ".exe",
                                          "other~" + dead + "-0.exe", "notes.txt"};
-  for (const auto& name : gone) WriteFile(folders.Target() / name, "part");
-  for (const auto& name : kept) WriteFile(folders.Target() / name, "mine");
+  for (const auto& name : gone) WriteBytes(folders.Target() / name, "part");
+  for (const auto& name : kept) WriteBytes(folders.Target() / name, "mine");
   ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
   for (const auto& name : gone) EXPECT_FALSE(fs::exists(folders.Target() / name)) << name;
-  for (const auto& name : kept) EXPECT_EQ(ReadFile(folders.Target() / name), "mine") << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadBytes(folders.Target() / name), "mine") << name;
 }
 
 // Installing again while the installed program runs: its file is replaced
@@ -283,7 +283,7 @@ TEST(InstallFiles, ARunningProgramIsReplacedAndRunsOn) {
   const InstallOutcome outcome = InstallFiles("C:\\QUILLET", [](const std::string&) {});
 
   EXPECT_EQ(outcome.failure, InstallFailure::None) << outcome.failedFile << ": " << outcome.cause;
-  EXPECT_TRUE(ReadFile(installed) == program);
+  EXPECT_TRUE(ReadBytes(installed) == program);
   EXPECT_EQ(fs::status(installed).permissions(), fs::perms(0755));
   EXPECT_EQ(waitpid(running, nullptr, WNOHANG), 0) << "the running copy ended";
   kill(running, SIGKILL);
@@ -302,9 +302,9 @@ TEST(InstallFiles, InstallingIntoTheSourceFolderLeavesTheFilesWhole) {
   std::vector<std::string> progress;
   const InstallOutcome outcome = InstallFiles("C:\\QUILLET", [&](const std::string& p) { progress.push_back(p); });
   EXPECT_EQ(outcome.failure, InstallFailure::None);
-  EXPECT_EQ(ReadFile(folders.Source() / "quillet.exe"), program);
-  EXPECT_EQ(ReadFile(folders.Source() / "quillet.hlp"), "help");
-  EXPECT_EQ(ReadFile(folders.Source() / "todo.db"), "93/12/24 Dentist\r\n");
+  EXPECT_EQ(ReadBytes(folders.Source() / "quillet.exe"), program);
+  EXPECT_EQ(ReadBytes(folders.Source() / "quillet.hlp"), "help");
+  EXPECT_EQ(ReadBytes(folders.Source() / "todo.db"), "93/12/24 Dentist\r\n");
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), "100% Done");
 }
@@ -342,7 +342,7 @@ TEST(InstallFiles, NothingIsWrittenThroughWhatIsPlantedInTheTarget) {
     const fs::path victim = folders.Drive() / "victim.txt";
     const fs::path elsewhere = folders.Drive() / "made-elsewhere";
     const std::string victimBytes = Pattern(18000, 'v');
-    WriteFile(victim, victimBytes);
+    WriteBytes(victim, victimBytes);
     fs::permissions(victim, fs::perms(0640));
     const fs::path planted = folders.Target() / c.name;
     switch (c.kind) {
@@ -363,7 +363,7 @@ TEST(InstallFiles, NothingIsWrittenThroughWhatIsPlantedInTheTarget) {
     EXPECT_TRUE(ended) << "the installation waited on " << c.name;
     EXPECT_EQ(failure, c.failure);
 
-    EXPECT_TRUE(ReadFile(victim) == victimBytes) << "the other file of the user was written";
+    EXPECT_TRUE(ReadBytes(victim) == victimBytes) << "the other file of the user was written";
     EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0640));
     EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
     EXPECT_EQ(fs::symlink_status(planted).type(), c.kind == Planted::LinkToVictim || c.kind == Planted::DanglingLink
@@ -382,11 +382,11 @@ TEST(InstallFiles, AReplacedFileIsANewFile) {
   InstallFolders folders;
   folders.WriteSources(Pattern(3000, 'p'), Pattern(2000, 'h'), "");
   fs::create_directories(folders.Target());
-  WriteFile(folders.Target() / "quillet.hlp", "old help");
+  WriteBytes(folders.Target() / "quillet.hlp", "old help");
   fs::create_hard_link(folders.Target() / "quillet.hlp", folders.Drive() / "second-name.hlp");
   ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.hlp"), Pattern(2000, 'h'));
-  EXPECT_EQ(ReadFile(folders.Drive() / "second-name.hlp"), "old help");
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.hlp"), Pattern(2000, 'h'));
+  EXPECT_EQ(ReadBytes(folders.Drive() / "second-name.hlp"), "old help");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folders.Target())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
@@ -399,7 +399,7 @@ TEST(InstallFiles, TheCopiedProgramIsRunnable) {
   InstallFolders folders;
   folders.WriteSources("program", "help", "");
   fs::create_directories(folders.Target());
-  WriteFile(folders.Target() / "quillet.exe", "an earlier copy, not runnable");
+  WriteBytes(folders.Target() / "quillet.exe", "an earlier copy, not runnable");
   fs::permissions(folders.Target() / "quillet.exe", fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(InstallFiles("C:\\QUILLET", [](const std::string&) {}).failure, InstallFailure::None);
   const auto runnable = [&](const char* name) {

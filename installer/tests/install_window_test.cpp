@@ -147,7 +147,7 @@ TEST_F(InstallWindowTest, EnterInstallsFromTheButtonAndFromAnEntry) {
   PressKey(VK_RETURN);
   Pump();
   EXPECT_EQ(server->commands.size(), 1u) << "Enter on the focused Install button";
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program");
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program");
 
   fs::remove_all(folders.Target());
   PressKey(VK_TAB);
@@ -156,7 +156,7 @@ TEST_F(InstallWindowTest, EnterInstallsFromTheButtonAndFromAnEntry) {
   ASSERT_EQ(GetFocus(), window->DirectoryEdit->HWindow);
   PressKey(VK_RETURN);
   Pump();
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), "program") << "Enter in an entry: the default button";
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), "program") << "Enter in an entry: the default button";
   EXPECT_FALSE(quit);
 }
 
@@ -241,7 +241,7 @@ TEST_F(InstallWindowTest, EachFailureIsReportedInItsBoxAndEndsTheProgram) {
        "0% Done"},
       {"two trailing backslashes: one stays", "C:\\NOPE\\QUILLET\\\\", nullptr,
        "Can not create directory C:\\NOPE\\QUILLET\\", "Directory Error", "0% Done"},
-      {"a file has the target's name", "C:\\QUILLET", [](const InstallFolders& f) { WriteFile(f.Target(), "x"); },
+      {"a file has the target's name", "C:\\QUILLET", [](const InstallFolders& f) { WriteBytes(f.Target(), "x"); },
        "Destination file error\nC:\\QUILLET\\quillet.exe\nNot a directory", "File Error", "0% Done"},
       {"the data file cannot be made",  "C:\\QUILLET",
        [](const InstallFolders& f) { fs::create_directories(f.Target() / "todo.db"); },
@@ -249,7 +249,7 @@ TEST_F(InstallWindowTest, EachFailureIsReportedInItsBoxAndEndsTheProgram) {
       {"the help file is a link planted to another file", "C:\\QUILLET",
        [](const InstallFolders& f) {
          fs::create_directories(f.Target());
-         WriteFile(f.Drive() / "victim", "mine");
+         WriteBytes(f.Drive() / "victim", "mine");
          fs::create_symlink(f.Drive() / "victim", f.Target() / "quillet.hlp");
        },
        "Destination file error\nC:\\QUILLET\\quillet.hlp\nPermission denied", "File Error", "64% Done"},
@@ -290,7 +290,7 @@ TEST_F(InstallWindowTest, APressDuringTheCopyStartsNoSecondOne) {
   // Sizes 2 + 2 + 1 reads, copies 7 + 4 + 1: one installation's worth.
   EXPECT_EQ(fileSystem.Reads(), 17);
   EXPECT_EQ(server->commands.size(), 1u);
-  EXPECT_EQ(ReadFile(folders.Target() / "quillet.exe"), Pattern(6000, 'p'));
+  EXPECT_EQ(ReadBytes(folders.Target() / "quillet.exe"), Pattern(6000, 'p'));
 }
 
 // "Directory" and "Group Name" sit 15 pixels high right above their

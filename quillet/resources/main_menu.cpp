@@ -1,23 +1,24 @@
-// "MAIN MENU": every command of the reminder, then help. Item ids are the
-// command numbers the main window routes.
+// "MAIN MENU": the rows of the command table, popup by popup in table order.
+// Item ids are the command numbers the main window routes.
 #include "quillet/resources/quillet_resources.h"
+#include "quillet/resources/reminder_commands.h"
 
-const MenuResource kMainMenu{
-    MenuPopup("&Main",
-              {
-                  MenuItem("&Previous Month", 202),
-                  MenuItem("&Next Month", 203),
-                  MenuItem("&Add", 204),
-                  MenuItem("&Edit", 205),
-                  MenuItem("Previous &Day", 206),
-                  MenuItem("Next Da&y", 207),
-                  MenuItem("De&lete", 208),
-                  MenuItem("&Return", 209),
-                  MenuSeparator(),
-                  MenuItem("E&xit Program", 24340),
-              }),
-    MenuPopup("&Help", {MenuItem("&General", 201)}),
-};
+namespace {
+
+MenuResource MenuOfCommands() {
+  MenuResource bar;
+  for (const ReminderCommand& command : kReminderCommands) {
+    if (bar.empty() || bar.back().text != command.Popup) bar.push_back(MenuPopup(command.Popup, {}));
+    std::vector<MenuItemResource>& items = bar.back().items;
+    if (command.SeparatorBefore) items.push_back(MenuSeparator());
+    items.push_back(MenuItem(command.MenuText, static_cast<WORD>(command.Id)));
+  }
+  return bar;
+}
+
+}  // namespace
+
+const MenuResource kMainMenu = MenuOfCommands();
 
 namespace {
 const CompiledResource registered{kMainMenuName, kMainMenu};

@@ -1,18 +1,24 @@
-// "QUICK KEYS": the function keys, without Shift, Ctrl or Alt, each giving
-// the command of the button that carries the same label.
-#include "quillet/resources/quillet_resources.h"
+// "QUICK KEYS": the command table's function keys, without Shift, Ctrl or
+// Alt, each giving the command of the button that carries the same label.
+// In key order, F1 first.
+#include <algorithm>
 
-const AcceleratorResource kQuickKeys{
-    {FVIRTKEY, VK_F1, 201},  // Help
-    {FVIRTKEY, VK_F2, 209},  // Return
-    {FVIRTKEY, VK_F3, 202},  // Previous Month
-    {FVIRTKEY, VK_F4, 203},  // Next Month
-    {FVIRTKEY, VK_F5, 204},  // Add
-    {FVIRTKEY, VK_F6, 205},  // Edit
-    {FVIRTKEY, VK_F7, 206},  // Previous Day
-    {FVIRTKEY, VK_F8, 207},  // Next Day
-    {FVIRTKEY, VK_F9, 208},  // Delete
-};
+#include "quillet/resources/quillet_resources.h"
+#include "quillet/resources/reminder_commands.h"
+
+namespace {
+
+AcceleratorResource KeysOfCommands() {
+  AcceleratorResource keys;
+  for (const ReminderCommand& command : kReminderCommands)
+    if (command.Key) keys.push_back(ACCEL{FVIRTKEY, command.Key, static_cast<WORD>(command.Id)});
+  std::sort(keys.begin(), keys.end(), [](const ACCEL& a, const ACCEL& b) { return a.key < b.key; });
+  return keys;
+}
+
+}  // namespace
+
+const AcceleratorResource kQuickKeys = KeysOfCommands();
 
 namespace {
 const CompiledResource registered{kQuickKeysName, kQuickKeys};

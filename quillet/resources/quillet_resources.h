@@ -1,11 +1,13 @@
 // The reminder's compiled-in resources, by the names the program loads them
 // with:
 //   "MAIN MENU"        kMainMenu        the menu bar of the main window
-//   "QUICK KEYS"       kQuickKeys       F1 to F9 as commands 201 to 209
+//   "QUICK KEYS"       kQuickKeys       F1 to F9 as the commands of their buttons
 //   "STANDARD DIALOG"  kStandardDialog  the add / edit / delete dialog
 //   "ICON"             kQuilletIcon     32 x 32, 16 colours: a calendar page and a quill
-// Each table registers under its name while the program starts; tests (and
-// the help file's tests) read the tables directly.
+// The menu and the keys are built from the command table
+// (reminder_commands.h). Each table registers under its name while the
+// program starts; tests (and the help file's tests) read the tables
+// directly.
 #pragma once
 
 #include "platform/platform.h"

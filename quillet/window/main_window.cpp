@@ -73,9 +73,12 @@ MainWindow::MainWindow(ReminderState& state) : TWindow(nullptr, texts::kMainWind
 
   // Children are created in construction order: the buttons, then the panes.
   MainWindowParts& parts = State.Parts;
+  static_assert(std::size(kButtonPlaces) == std::tuple_size_v<decltype(parts.Buttons)>);
   for (std::size_t i = 0; i < std::size(kButtonPlaces); ++i) {
     const ButtonPlace& place = kButtonPlaces[i];
-    auto* button = new TButton(this, place.Id, place.Caption, place.X, place.Y, kButtonWidth, kButtonHeight, true);
+    const char* caption = FindReminderCommand(place.Id)->ButtonText;
+    auto* button = new TButton(this, static_cast<int>(place.Id), caption, place.X, place.Y, kButtonWidth,
+                               kButtonHeight, true);
     button->Attr.Style = kButtonStyle;
     parts.Buttons[i] = button;
   }

@@ -2,11 +2,14 @@
 // window, in the order they are created (buttons first, then panes).
 #pragma once
 
-#include "platform/platform.h"
+#include <cstddef>
 
+#include "platform/platform.h"
+#include "quillet/resources/reminder_commands.h"
+
+// A button of command `Id`, captioned with that command's button text.
 struct ButtonPlace {
-  int Id;
-  const char* Caption;
+  UINT Id;
   int X;
   int Y;
 };
@@ -15,7 +18,29 @@ inline constexpr int kButtonWidth = 100;
 inline constexpr int kButtonHeight = 20;
 inline constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON;  // 0x50030001
 
-extern const ButtonPlace kButtonPlaces[9];
+inline constexpr ButtonPlace kButtonPlaces[] = {
+    {ids::kHelp, 10, 380},        {ids::kReturn, 120, 380}, {ids::kPreviousMonth, 230, 380},
+    {ids::kNextMonth, 340, 380},  {ids::kAdd, 450, 380},    {ids::kEdit, 10, 410},
+    {ids::kPreviousDay, 120, 410}, {ids::kNextDay, 230, 410}, {ids::kDelete, 340, 410},
+};
+
+// Every command with a button text has one place, and every place one such
+// command.
+constexpr bool EachButtonHasOnePlace() {
+  std::size_t buttons = 0;
+  for (const ReminderCommand& command : kReminderCommands)
+    if (command.ButtonText) ++buttons;
+  if (buttons != std::size(kButtonPlaces)) return false;
+  for (const ButtonPlace& place : kButtonPlaces) {
+    const ReminderCommand* command = FindReminderCommand(place.Id);
+    if (!command || !command->ButtonText) return false;
+    int places = 0;
+    for (const ButtonPlace& other : kButtonPlaces) places += other.Id == place.Id;
+    if (places != 1) return false;
+  }
+  return true;
+}
+static_assert(EachButtonHasOnePlace());
 
 struct PanePlace {
   int X;

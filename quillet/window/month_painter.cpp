@@ -24,12 +24,11 @@ void BeginMonth(const ReminderState& state, HDC dc, const std::string& title) {
 }
 
 // Draws days 1 to `days` from column `column` of row 0 on; `colorOf` picks
-// each day's colour while PaintedDay names it.
+// each day's colour.
 template <typename ColorOf>
-void DrawDays(ReminderState& state, HDC dc, WORD column, WORD days, ColorOf colorOf) {
+void DrawDays(HDC dc, WORD column, WORD days, ColorOf colorOf) {
   int row = 0;
   for (WORD day = 1; day <= days; ++day) {
-    state.PaintedDay = day;
     SetTextColor(dc, colorOf(day));
     DrawText(dc, kGridLeft + kColumnWidth * column, kGridTop + kRowHeight * row, RightAligned(day, 2));
     if (++column > 6) {
@@ -39,20 +38,20 @@ void DrawDays(ReminderState& state, HDC dc, WORD column, WORD days, ColorOf colo
   }
 }
 
-bool IsOnDay(const TodoItem& item, int month, int year, WORD paintedDay) {
-  return ReadField(item, DateField::Month).value == month && ReadField(item, DateField::Day).value == paintedDay &&
+bool IsOnDay(const TodoItem& item, int month, int year, WORD day) {
+  return ReadField(item, DateField::Month).value == month && ReadField(item, DateField::Day).value == day &&
          ReadField(item, DateField::Year).value == year % 100;
 }
 
 }  // namespace
 
-bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item) {
+bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item, WORD day) {
   const CalendarDate& date = state.Calendar.SelectedDate;
-  return IsOnDay(item, date.Month, date.Year, state.PaintedDay);
+  return IsOnDay(item, date.Month, date.Year, day);
 }
 
-bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item) {
-  return IsOnDay(item, state.Calendar.SelectedDate.Month % 12 + 1, state.NextGrid.ShownYear, state.PaintedDay);
+bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item, WORD day) {
+  return IsOnDay(item, state.Calendar.SelectedDate.Month % 12 + 1, state.NextGrid.ShownYear, day);
 }
 
 void PaintSelectedMonth(ReminderState& state, HDC dc) {
@@ -64,9 +63,9 @@ void PaintSelectedMonth(ReminderState& state, HDC dc) {
   BeginMonth(state, dc, std::string(MonthName(date.Month)) + " " + cal.SelectedTexts.YearText.Str());
   state.SelectedGrid.FirstColumn = column;
   state.SelectedGrid.DaysShown = days;
-  const auto onDay = [&state](const TodoItem& item) { return IsItemOnSelectedMonthDay(state, item); };
-  DrawDays(state, dc, column, days, [&](WORD day) {
+  DrawDays(dc, column, days, [&](WORD day) {
     if (day == date.Day) return kSelectedDayColor;
+    const auto onDay = [&](const TodoItem& item) { return IsItemOnSelectedMonthDay(state, item, day); };
     return state.Store.FirstMatch(onDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
   });
 }
@@ -92,8 +91,8 @@ void PaintNextMonth(ReminderState& state, HDC dc) {
   BeginMonth(state, dc, title);
   // Recorded before the first day: the item test reads the year shown.
   state.NextGrid = MonthGridLayout{column, days, month, year};
-  const auto onDay = [&state](const TodoItem& item) { return IsItemOnNextMonthDay(state, item); };
-  DrawDays(state, dc, column, days, [&](WORD) {
+  DrawDays(dc, column, days, [&](WORD day) {
+    const auto onDay = [&](const TodoItem& item) { return IsItemOnNextMonthDay(state, item, day); };
     return state.Store.FirstMatch(onDay) ? kDayWithItemsColor : kDayWithoutItemsColor;
   });
 }

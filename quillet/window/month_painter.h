@@ -28,7 +28,7 @@ inline constexpr int kRowHeight = 15;
 void PaintSelectedMonth(ReminderState& state, HDC dc);
 void PaintNextMonth(ReminderState& state, HDC dc);
 
-// The item tests, for the day being painted (PaintedDay); both read the
+// The item tests, for day `day` of the month being painted; both read the
 // year, month and day fields of the item as numbers.
-bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item);
-bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item);
+bool IsItemOnSelectedMonthDay(const ReminderState& state, const TodoItem& item, WORD day);
+bool IsItemOnNextMonthDay(const ReminderState& state, const TodoItem& item, WORD day);

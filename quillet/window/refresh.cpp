@@ -1,6 +1,7 @@
 #include "quillet/window/refresh.h"
 
-#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "quillet/calendar/calendar_state.h"
 #include "quillet/window/calendar_pane.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-// The selected-day pane's title travels through this buffer.
-char paneTitleBuffer[25];
+// The selected-day pane's title holds at most 24 characters (a caption has 18).
+constexpr std::size_t kPaneTitleLength = 24;
 
 void RepaintNow(TWindow* pane) {
   if (pane && pane->HWindow) UpdateWindow(pane->HWindow);
@@ -32,9 +33,7 @@ void Refresh(ReminderState& state) {
   RepaintNow(parts.SelectedMonthPane);
   RepaintNow(parts.NextMonthPane);
   const std::string_view caption = state.Calendar.SelectedCaption.View();
-  const std::size_t length = caption.size() < sizeof paneTitleBuffer - 1 ? caption.size() : sizeof paneTitleBuffer - 1;
-  std::memcpy(paneTitleBuffer, caption.data(), length);
-  paneTitleBuffer[length] = '\0';
+  const std::string title(caption.substr(0, kPaneTitleLength));
   if (parts.SelectedDayPane && parts.SelectedDayPane->HWindow)
-    SetWindowText(parts.SelectedDayPane->HWindow, paneTitleBuffer);
+    SetWindowText(parts.SelectedDayPane->HWindow, title.c_str());
 }

@@ -1,22 +1,12 @@
-// The numbers the reminder's parts agree on: commands (the buttons carry
-// the same ids), the list ids, the clock timer and the message a second
-// start broadcasts.
+// The numbers the reminder's parts agree on: the commands (with their menu
+// items, keys and buttons in quillet/resources/reminder_commands.h), the
+// list ids, the clock timer and the message a second start broadcasts.
 #pragma once
 
 #include "platform/platform.h"
+#include "quillet/resources/reminder_commands.h"
 
 namespace ids {
-
-inline constexpr UINT kHelp = 201;
-inline constexpr UINT kPreviousMonth = 202;
-inline constexpr UINT kNextMonth = 203;
-inline constexpr UINT kAdd = 204;
-inline constexpr UINT kEdit = 205;
-inline constexpr UINT kPreviousDay = 206;
-inline constexpr UINT kNextDay = 207;
-inline constexpr UINT kDelete = 208;
-inline constexpr UINT kReturn = 209;
-inline constexpr UINT kExit = CM_EXIT;  // 24340, the class library's exit command
 
 inline constexpr int kDueList = 501;
 inline constexpr int kDayList = 502;

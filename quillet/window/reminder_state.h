@@ -6,8 +6,7 @@
 //   DataFile                  which version of todo.db the store holds
 //   Selection, Fields         the item edit and delete act on, the dialog fields
 //   Parts                     the references to the main window's children
-//   SelectedGrid, NextGrid    what the last paint of each month pane drew,
-//   PaintedDay                and the day it was drawing (the item tests read it)
+//   SelectedGrid, NextGrid    what the last paint of each month pane drew
 //   ClockChars                the clock's HH:MM:SS, empty before the first tick
 //   CalendarFont              the month panes' font, released with the state
 // The windows are given the state when they are made; a test makes a fresh
@@ -41,7 +40,6 @@ struct ReminderState {
   MainWindowParts Parts;
   MonthGridLayout SelectedGrid;  // zero until the first paint of its pane
   MonthGridLayout NextGrid;
-  WORD PaintedDay = 0;
   char ClockChars[9] = "";  // HH:MM:SS and a NUL
   HFONT CalendarFont = 0;
 };

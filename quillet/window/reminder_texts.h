@@ -1,6 +1,7 @@
 // Every text the reminder shows: the application name, window titles,
-// button captions, dialog titles and prompts, message box texts and
-// captions, and the help file it opens. Used exactly as they stand.
+// dialog titles and prompts, message box texts and captions, and the help
+// file it opens. Used exactly as they stand. The menu items and button
+// captions are in the command table (quillet/resources/reminder_commands.h).
 #pragma once
 
 namespace texts {
@@ -13,17 +14,6 @@ inline constexpr const char* kHelpFile = "quillet.hlp";
 // the date captions instead).
 inline constexpr const char* kSelectedMonthTitle = "Selected Month";
 inline constexpr const char* kNextMonthTitle = "Next Month";
-
-// Buttons.
-inline constexpr const char* kHelpButton = "F1 Help";
-inline constexpr const char* kReturnButton = "F2 Return";
-inline constexpr const char* kPrevMonthButton = "F3 Prev Mon";
-inline constexpr const char* kNextMonthButton = "F4 Next Mon";
-inline constexpr const char* kAddButton = "F5 Add";
-inline constexpr const char* kEditButton = "F6 Edit";
-inline constexpr const char* kPrevDayButton = "F7 Prev Day";
-inline constexpr const char* kNextDayButton = "F8 Next Day";
-inline constexpr const char* kDeleteButton = "F9 Del";
 
 // The item dialog, by kind.
 inline constexpr const char* kAddTitle = "Add Data Item";

@@ -15,14 +15,15 @@
 #include <string>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(DosFile, WritesAndReadsAFileByBareName) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   DosHandle file = kNoDosHandle;
   ASSERT_EQ(DosCreate("note.txt", file), DOS_OK);
   EXPECT_EQ(DosWrite(file, "hello\r\n", 7), DOS_OK);
@@ -48,7 +49,7 @@ TEST(DosFile, WritesAndReadsAFileByBareName) {
 }
 
 TEST(DosFile, ReportsFailuresAsDosErrorNumbers) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   fs::create_directory("folder");
   WriteBytes("plain", "x");
   DosHandle file = kNoDosHandle;
@@ -68,7 +69,7 @@ TEST(DosFile, ReportsFailuresAsDosErrorNumbers) {
 // A pipe or a device is not a file: opening one must neither wait for a
 // writer nor hand out a handle whose reading never ends.
 TEST(DosFile, OpenReadTakesOnlyARegularFile) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   fs::create_symlink("/dev/zero", "zero");
   fs::create_symlink("/dev/null", "null");
@@ -95,7 +96,7 @@ TEST(DosFile, OpenReadTakesOnlyARegularFile) {
 }
 
 TEST(DosFile, CreateNewDoesNotFollowALink) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes("target", "keep");
   fs::create_symlink("target", "link");
   DosHandle file = kNoDosHandle;
@@ -104,7 +105,7 @@ TEST(DosFile, CreateNewDoesNotFollowALink) {
 }
 
 TEST(DosFile, SameFileFollowsLinksAndFolderNames) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes("one", "1");
   WriteBytes("two", "1");
   std::filesystem::create_directory("sub");
@@ -124,7 +125,7 @@ TEST(DosFile, SameFileFollowsLinksAndFolderNames) {
 }
 
 TEST(DosFile, DeletesRenamesLinksAndMakesDirectories) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes("a", "first");
   WriteBytes("b", "second");
   EXPECT_EQ(DosRename("a", "b"), DOS_OK);  // replaces b
@@ -165,7 +166,7 @@ TEST(DosFile, WriteGoesOnAfterAPartialWriteAndFailsOnAFullDisk) {
     bool full = false;
   } trickle;
 
-  ScratchDirectory dir;
+  ScratchFolder dir;
   ScopedFileSystem use(trickle);
   DosHandle file = kNoDosHandle;
   ASSERT_EQ(DosCreate("t", file), DOS_OK);
@@ -177,7 +178,7 @@ TEST(DosFile, WriteGoesOnAfterAPartialWriteAndFailsOnAFullDisk) {
 }
 
 TEST(DosFile, TheSeamCarriesInjectedFailures) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes("f", "data");
   FaultyFileSystem faulty;
   faulty.FailOccurrence(FsOp::Read, 1, EIO);
@@ -193,7 +194,7 @@ TEST(DosFile, TheSeamCarriesInjectedFailures) {
 }
 
 TEST(DosFile, ADirectoryFlushThatIsNotSupportedCountsAsDone) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   FaultyFileSystem faulty;
   faulty.FailOccurrence(FsOp::Sync, 1, EINVAL);
   {
@@ -225,7 +226,7 @@ TEST(DosFile, OpeningAnExistingFileToWriteTakesOnlyARegularFileAtTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes("victim", "victim's bytes");
     c.plant();
     DosHandle file = kNoDosHandle;
@@ -251,7 +252,7 @@ TEST(DosFile, OpeningAnExistingFileToWriteTakesOnlyARegularFileAtTheName) {
 // A temporary file is made beside a name, in the same folder with the same
 // extension, under a name nobody had: never over a planted link or file.
 TEST(DosFile, ATemporaryFileIsNewAndBesideTheName) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   fs::create_directory("folder");
   std::set<std::string> made;
   for (int i = 0; i < 3; ++i) {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void WriteScript(const std::string& path) {
 }
 
 TEST(ProgramLaunch, StartsInTheFolderAskedForWithItsArguments) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   const std::string script = dir.Path().string() + "/tool";
   WriteScript(script);
   const std::string work = dir.Path().string() + "/work";
@@ -45,7 +45,7 @@ TEST(ProgramLaunch, StartsInTheFolderAskedForWithItsArguments) {
 }
 
 TEST(ProgramLaunch, ReportsWhatCannotStart) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   const std::string script = dir.Path().string() + "/tool";
   WriteScript(script);
   std::string error;
@@ -58,7 +58,7 @@ TEST(ProgramLaunch, ReportsWhatCannotStart) {
 }
 
 TEST(ProgramLaunch, FindsProgramsInTheSettingsFolderButNeverByPath) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteScript(dir.Path().string() + "/helper-tool");
   const char* old = std::getenv("PLATFORM_PROGRAMS_DIR");
   const std::string saved = old ? old : "";
@@ -80,7 +80,7 @@ TEST(ProgramLaunch, FindsProgramsInTheSettingsFolderButNeverByPath) {
 // test is a build's program) and in the installation's folder; nothing
 // else of the build's folders is searched.
 TEST(ProgramLaunch, LooksNextToItselfThenThroughTheBuildsLinkThenTheSetting) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   const char* old = std::getenv("PLATFORM_PROGRAMS_DIR");
   const std::string saved = old ? old : "";
   ::setenv("PLATFORM_PROGRAMS_DIR", dir.Path().string().c_str(), 1);

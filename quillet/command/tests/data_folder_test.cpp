@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/command/data_folder.h"
 #include "quillet/store/data_file.h"
 
@@ -70,7 +71,7 @@ TEST(DataFolder, TakesTheCurrentFolderOnlyForAReminderFile) {
       {"a dangling link", [] { std::filesystem::create_symlink("nowhere", kDataFileName); }, false},
   };
   for (const CurrentFolderCase& c : cases) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     c.make();
     EXPECT_EQ(CurrentFolderHoldsReminderFile(), c.taken) << c.what;
   }

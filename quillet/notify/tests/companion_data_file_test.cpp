@@ -7,13 +7,14 @@
 #include <cerrno>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/todo_store.h"
 
 namespace {
 
 TEST(CompanionDataFile, ReadErrorIsSurvivedAndTheNextChangeRead) {
-  ScratchDirectory folder;
+  ScratchFolder folder;
   WriteBytes(kDataFileName, "26/03/14 a\r\n");
   TodoStore store;
   DataFileState state;
@@ -33,7 +34,7 @@ TEST(CompanionDataFile, ReadErrorIsSurvivedAndTheNextChangeRead) {
 }
 
 TEST(CompanionDataFile, ForeignFileIsNoItemsAndSaidOnce) {
-  ScratchDirectory folder;
+  ScratchFolder folder;
   WriteBytes(kDataFileName, std::string("SQLite format 3\0\x10\x00", 18));
   TodoStore store;
   DataFileState state;

@@ -1,5 +1,7 @@
-// The reminder's resources: registered under their names, with the menu
-// texts, keys, dialog template and icon the program relies on.
+// The reminder's resources: registered under their names, with the dialog
+// template and icon the program relies on. The menu and the function keys,
+// built from the command table, are read back from the running program
+// with its buttons (quillet/window/tests/command_table_test.cpp).
 #include <gtest/gtest.h>
 
 #include "platform/user/resources/icons.h"
@@ -12,38 +14,6 @@ TEST(Resources, EachTableIsFoundByItsName) {
   EXPECT_EQ(FindAcceleratorResource("QUICK KEYS")->size(), kQuickKeys.size());
   EXPECT_EQ(FindDialogResource("STANDARD DIALOG")->items.size(), kStandardDialog.items.size());
   EXPECT_EQ(FindIconResource("ICON")->rows, kQuilletIcon.rows);
-}
-
-TEST(Resources, TheMenuHoldsEveryCommandInOrder) {
-  ASSERT_EQ(kMainMenu.size(), 2u);
-  EXPECT_EQ(kMainMenu[0].text, "&Main");
-  const std::vector<std::pair<std::string, WORD>> items = {
-      {"&Previous Month", 202}, {"&Next Month", 203}, {"&Add", 204},    {"&Edit", 205},
-      {"Previous &Day", 206},   {"Next Da&y", 207},   {"De&lete", 208}, {"&Return", 209},
-      {"", 0},                  {"E&xit Program", 24340},
-  };
-  ASSERT_EQ(kMainMenu[0].items.size(), items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(kMainMenu[0].items[i].text, items[i].first);
-    EXPECT_EQ(kMainMenu[0].items[i].id, items[i].second);
-    EXPECT_EQ(kMainMenu[0].items[i].flags, items[i].second ? 0u : MF_SEPARATOR);
-  }
-  EXPECT_EQ(kMainMenu[1].text, "&Help");
-  ASSERT_EQ(kMainMenu[1].items.size(), 1u);
-  EXPECT_EQ(kMainMenu[1].items[0].text, "&General");
-  EXPECT_EQ(kMainMenu[1].items[0].id, 201);
-}
-
-TEST(Resources, FunctionKeysGiveTheCommandsOfTheirButtons) {
-  const std::vector<std::pair<WORD, WORD>> keys = {{VK_F1, 201}, {VK_F2, 209}, {VK_F3, 202},
-                                                   {VK_F4, 203}, {VK_F5, 204}, {VK_F6, 205},
-                                                   {VK_F7, 206}, {VK_F8, 207}, {VK_F9, 208}};
-  ASSERT_EQ(kQuickKeys.size(), keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(kQuickKeys[i].fVirt, FVIRTKEY);  // no Shift, Ctrl or Alt
-    EXPECT_EQ(kQuickKeys[i].key, keys[i].first);
-    EXPECT_EQ(kQuickKeys[i].cmd, keys[i].second);
-  }
 }
 
 TEST(Resources, TheDialogTemplateHasItsFrameAndControlsInTabOrder) {

@@ -1,20 +1,18 @@
 // Speed of the store's hot paths at its full size of 1000 items.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "quillet/calendar/calendar_state.h"
 #include "platform/kernel/clock.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/day_queries.h"
 #include "quillet/store/todo_store.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // 1000 items spread over three years, as "YY/MM/DD text".
 std::string ItemText(int i) {
@@ -31,29 +29,10 @@ void FillThousand(TodoStore& store) {
   for (int i = 0; i < 1000; ++i) store.InsertItem(std::make_unique<TodoItem>(ItemText(i)));
 }
 
-// Runs the benchmark in its own scratch directory.
-class BenchDirectory {
- public:
-  BenchDirectory() : previous_(fs::current_path()) {
-    path_ = fs::temp_directory_path() / "quillet-store-bench";
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~BenchDirectory() {
-    fs::current_path(previous_);
-    fs::remove_all(path_);
-  }
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
 // The file as SaveStore writes it (sorted), and the same lines in reverse,
 // which makes every insertion move all the items before it.
 void LoadThousandLines(benchmark::State& state, bool reversed) {
-  BenchDirectory dir;
+  ScratchFolder dir;
   TodoStore store;
   FillThousand(store);
   {
@@ -73,7 +52,7 @@ void BM_LoadStore1000LinesReversed(benchmark::State& state) { LoadThousandLines(
 BENCHMARK(BM_LoadStore1000LinesReversed)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveStore1000Items(benchmark::State& state) {
-  BenchDirectory dir;
+  ScratchFolder dir;
   TodoStore store;
   FillThousand(store);
   for (auto _ : state) SaveStore(store);

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/tests/store_test_support.h"
 #include "quillet/store/todo_store.h"
@@ -173,7 +174,7 @@ void Release(Saver& saver) {
 // How many file-system calls one save makes when nothing is in its way.
 int CallsOfOneSave() {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, ContentOf("93/12/24 old"));
   FaultyFileSystem counting;
   ScopedFileSystem use(counting);
@@ -189,7 +190,7 @@ TEST(ConcurrentSave, EveryInterleavingOfTwoSavesKeepsWhatEachReports) {
     for (int pauseB = 1; pauseB <= calls; ++pauseB) {
       SCOPED_TRACE(testing::Message() << "first save stopped before call " << pauseA
                                       << ", second before call " << pauseB);
-      ScratchDirectory dir;
+      ScratchFolder dir;
       WriteBytes(kDataFileName, ContentOf("93/12/24 old"));
       Saver a = StartSave("93/12/24 first", pauseA);
       RunUntilStopped(a);
@@ -221,7 +222,7 @@ TEST(ConcurrentSave, EveryInterleavingOfTwoSavesKeepsWhatEachReports) {
 // Two processes save again and again while this one reads: every read finds
 // a whole file, and every save succeeds.
 TEST(ConcurrentSave, TwoProcessesSavingInALoopWhileAThirdReads) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   auto manyLines = [](char mark) {
     std::vector<std::string> texts;
     for (int i = 0; i < 400; ++i) texts.push_back("93/12/24 " + std::string(1, mark) + std::to_string(1000 + i));

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/reminder_file_check.h"
 #include "quillet/store/tests/store_test_support.h"
@@ -47,7 +48,7 @@ const std::vector<FileCase>& Cases() {
 
 TEST(ForeignFile, TheRuleTellsAnotherProgramsFileFromAReminderFile) {
   for (const FileCase& c : Cases()) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, c.bytes);
     TodoStore store;
     DataFileState state;
@@ -60,7 +61,7 @@ TEST(ForeignFile, TheRuleTellsAnotherProgramsFileFromAReminderFile) {
 TEST(ForeignFile, IsNeverWrittenOverAndGivesNoBackup) {
   for (const FileCase& c : Cases()) {
     if (!c.foreign) continue;
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, c.bytes);
     TodoStore store;
     DataFileState state;
@@ -81,7 +82,7 @@ TEST(ForeignFile, IsNeverWrittenOverAndGivesNoBackup) {
 
 // A real SQLite database, as Debian's python3 makes it.
 TEST(ForeignFile, ASqliteDatabaseStaysByteIdentical) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   const int made = std::system(
       "/usr/bin/python3 -c \"import sqlite3; c = sqlite3.connect('todo.db'); "
       "c.execute('create table todo (id integer primary key, due text, what text)'); "

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/tests/store_test_support.h"
 #include "quillet/store/todo_store.h"
@@ -45,7 +46,7 @@ TEST(LoadStore, FollowsTheTextReadingRules) {
       {"bytes kept as read", "\xE9\x01\x7f\r\n", {"\xE9\x01\x7f"}},
   };
   for (const LoadCase& c : cases) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, c.bytes);
     LoadStore(store);
     EXPECT_EQ(StoreTexts(store), c.items) << c.what;
@@ -55,7 +56,7 @@ TEST(LoadStore, FollowsTheTextReadingRules) {
 TEST(LoadStore, LineEndsSplitAcrossReadBlocksStillCount) {
   TodoStore store;
   // A CR at the end of one read block and its LF at the start of the next.
-  ScratchDirectory dir;
+  ScratchFolder dir;
   std::string bytes(8191, 'x');
   bytes += "\r\nsecond\r\n";
   WriteBytes(kDataFileName, bytes);
@@ -65,7 +66,7 @@ TEST(LoadStore, LineEndsSplitAcrossReadBlocksStillCount) {
 
 TEST(LoadStore, WithoutADataFileTheStoreIsEmpty) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   FillStore(store, {"left over"});
   LoadStore(store);
   EXPECT_EQ(store.ItemCount(), 0);
@@ -73,7 +74,7 @@ TEST(LoadStore, WithoutADataFileTheStoreIsEmpty) {
 
 TEST(LoadStore, ADirectoryNamedLikeTheDataFileGivesAnEmptyStore) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   std::filesystem::create_directory(kDataFileName);
   LoadStore(store);
   EXPECT_EQ(store.ItemCount(), 0);
@@ -84,7 +85,7 @@ TEST(LoadStore, ADirectoryNamedLikeTheDataFileGivesAnEmptyStore) {
 TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
   TodoStore store;
   for (const char* kind : {"pipe", "link to /dev/zero", "link to /dev/urandom"}) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     if (std::string(kind) == "pipe") {
       ASSERT_EQ(::mkfifo(kDataFileName, 0600), 0);
     } else {
@@ -104,7 +105,7 @@ TEST(LoadStoreDeathTest, APipeOrADeviceNamedLikeTheDataFileGivesAnEmptyStore) {
 
 TEST(LoadStore, AFileThatCannotBeOpenedGivesAnEmptyStore) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, "a\r\n");
   FaultyFileSystem fs;
   fs.FailOccurrence(FsOp::Open, 1, EACCES);
@@ -115,7 +116,7 @@ TEST(LoadStore, AFileThatCannotBeOpenedGivesAnEmptyStore) {
 
 TEST(LoadStoreDeathTest, AReadErrorEndsTheProgramWithTheErrorNumber) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, "a\r\n");
   FaultyFileSystem fs;
   fs.FailOccurrence(FsOp::Read, 1, EIO);
@@ -131,7 +132,7 @@ std::string NumberedLines(int count) {
 
 TEST(LoadStore, ReadsTheFirst1000LinesOnly) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, NumberedLines(1200));
   LoadStore(store);
   ASSERT_EQ(store.ItemCount(), 1000);
@@ -142,7 +143,7 @@ TEST(LoadStore, ReadsTheFirst1000LinesOnly) {
 
 TEST(LoadStore, RepeatedLinesCountTowardsTheThousand) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += "same\r\n";
   bytes += "late\r\n";
@@ -167,7 +168,7 @@ TEST(LoadStore, SurvivesBadInput) {
       {"100,000 lines", NumberedLines(100000), 1000},
   };
   for (const auto& c : cases) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, c.bytes);
     LoadStore(store);
     if (c.items >= 0) {

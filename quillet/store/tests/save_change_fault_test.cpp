@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/todo_store.h"
 
@@ -47,7 +48,7 @@ SaveOutcome AddMine(TodoStore& store, DataFileState& state) {
 
 // The calls a SaveChange makes when nothing fails.
 int CountCalls() {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   TodoStore store;
   DataFileState state;
   ReadThenAnotherSaves(store, state);
@@ -75,7 +76,7 @@ TEST(SaveChangeDeathTest, EveryCallFailedInTurnKeepsTheOtherWritersSave) {
   for (int call = 1; call <= calls; ++call) {
     for (int errnoValue : {EIO, EACCES, EMFILE, ENOSPC}) {
       SCOPED_TRACE(testing::Message() << "call " << call << " of " << calls << " fails with errno " << errnoValue);
-      ScratchDirectory dir;
+      ScratchFolder dir;
       TodoStore store;
       DataFileState state;
       ReadThenAnotherSaves(store, state);
@@ -104,7 +105,7 @@ TEST(SaveChangeDeathTest, AKillBeforeAnyCallKeepsTheOtherWritersSave) {
   const int calls = CountCalls();
   for (int call = 1; call <= calls + 1; ++call) {
     SCOPED_TRACE(testing::Message() << "killed before call " << call << " of " << calls);
-    ScratchDirectory dir;
+    ScratchFolder dir;
     TodoStore store;
     DataFileState state;
     ReadThenAnotherSaves(store, state);

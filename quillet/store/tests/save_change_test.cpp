@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/tests/store_test_support.h"
 #include "quillet/store/todo_store.h"
@@ -44,7 +45,7 @@ TEST(SaveChange, KeepsWhatAnotherWriterSavedMeanwhile) {
       {"nobody", [] {}, "93/12/24 old\r\n93/12/25 mine\r\n"},
   };
   for (const OtherWriterCase& c : cases) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, "93/12/24 old\r\n");
     TodoStore store;
     DataFileState state;
@@ -61,7 +62,7 @@ TEST(SaveChange, KeepsWhatAnotherWriterSavedMeanwhile) {
 }
 
 TEST(SaveChange, NoticesItsOwnSaveAsNoChange) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   TodoStore store;
   DataFileState state;
   LoadStore(store, state);
@@ -75,7 +76,7 @@ TEST(SaveChange, NoticesItsOwnSaveAsNoChange) {
 }
 
 TEST(SaveChange, ARefusedChangeWritesNothing) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, "93/12/24 old\r\n");
   TodoStore store;
   DataFileState state;

@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 
 #ifndef SAVE_PROBE_PATH
 #error "SAVE_PROBE_PATH must name the save_probe program"
@@ -44,7 +45,7 @@ TEST(SaveKillTest, EveryKilledSaveLeavesACompleteCopy) {
     int kills = 0;
     for (int when = 1; when < 200; ++when) {
       SCOPED_TRACE(testing::Message() << syscall << " call " << when);
-      ScratchDirectory dir;
+      ScratchFolder dir;
       WriteBytes("todo.db", kOld);
       WriteBytes("todo.bk", kOlder);
       // A save replaces nothing by unlinking; only the remains of a dead

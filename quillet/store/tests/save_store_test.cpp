@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/kernel/tests/faulty_file_system.h"
-#include "platform/kernel/tests/scratch_directory.h"
+#include "platform/testing/file_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/tests/store_test_support.h"
 #include "quillet/store/todo_store.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 TEST(SaveStore, WritesItemsInOrderWithCrLf) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   FillStore(store, {"93/12/25 b", "", "93/12/24 a"});
   SaveStore(store);
   EXPECT_EQ(ReadBytes(kDataFileName), "\r\n93/12/24 a\r\n93/12/25 b\r\n");
@@ -29,7 +30,7 @@ TEST(SaveStore, WritesItemsInOrderWithCrLf) {
 
 TEST(SaveStore, AnEmptyStoreGivesAnEmptyFile) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   store.ResetStore();
   SaveStore(store);
   EXPECT_TRUE(fs::exists(kDataFileName));
@@ -38,7 +39,7 @@ TEST(SaveStore, AnEmptyStoreGivesAnEmptyFile) {
 
 TEST(SaveStore, KeepsThePreviousFileAsBackup) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   LoadStore(store);  // no todo.db yet
   store.InsertItem(std::make_unique<TodoItem>("93/12/24 first"));
   SaveStore(store);
@@ -58,7 +59,7 @@ TEST(SaveStore, KeepsThePreviousFileAsBackup) {
 
 TEST(SaveStore, RewritesALoadedFileSortedCutAndWithoutRepeats) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   const std::string original = "b\r\n" + std::string(60, 'c') + "\r\na\r\nb\r\n";
   WriteBytes(kDataFileName, original);
   LoadStore(store);
@@ -69,7 +70,7 @@ TEST(SaveStore, RewritesALoadedFileSortedCutAndWithoutRepeats) {
 
 TEST(SaveStore, Of1200LinesWritesTheThousandReadAndKeepsTheWholeFileAsBackup) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   std::string original;
   for (int i = 0; i < 1200; ++i) original += "93/12/24 " + std::to_string(5000 - i) + "\r\n";
   WriteBytes(kDataFileName, original);
@@ -87,7 +88,7 @@ TEST(SaveStore, LeavesABackupAloneWhenThereIsNoDataFile) {
   TodoStore store;
   // todo.bk may then be the only copy of the data (a data file deleted or
   // lost); the save must not throw it away.
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kBackupFileName, "93/12/24 only copy\r\n");
   LoadStore(store);
   store.InsertItem(std::make_unique<TodoItem>("93/12/25 new"));
@@ -98,7 +99,7 @@ TEST(SaveStore, LeavesABackupAloneWhenThereIsNoDataFile) {
 
 TEST(SaveStore, ReplacesASaveFileLeftByAnUnfinishedSave) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kSaveFileName, "half a fi");
   FillStore(store, {"a"});
   SaveStore(store);
@@ -108,7 +109,7 @@ TEST(SaveStore, ReplacesASaveFileLeftByAnUnfinishedSave) {
 
 TEST(SaveStore, ReplacesANewBackupLeftByAnUnfinishedSave) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes(kDataFileName, "93/12/24 old\r\n");
   WriteBytes(kBackupFileName, "90/01/01 older\r\n");
   WriteBytes(kNewBackupFileName, "half a fi");
@@ -122,7 +123,7 @@ TEST(SaveStore, ReplacesANewBackupLeftByAnUnfinishedSave) {
 
 TEST(SaveStore, DoesNotWriteThroughALinkPlantedAsTheSaveFile) {
   TodoStore store;
-  ScratchDirectory dir;
+  ScratchFolder dir;
   WriteBytes("victim", "untouched");
   fs::create_symlink("victim", kSaveFileName);
   FillStore(store, {"a"});
@@ -135,7 +136,7 @@ TEST(SaveStore, DoesNotWriteThroughALinkPlantedAsTheSaveFile) {
 TEST(SaveStore, KeepsTheModeAndOwnerOfTheDataFile) {
   TodoStore store;
   for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664)}) {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     WriteBytes(kDataFileName, "93/12/24 old\r\n");
     fs::permissions(kDataFileName, mode);
     const bool root = ::geteuid() == 0;
@@ -171,7 +172,7 @@ TEST(SaveStore, SavesThroughALinkIntoItsTarget) {
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDirectory dir;
+    ScratchFolder dir;
     fs::create_directory("keep");
     WriteBytes(c.targetFile, "93/12/24 old\r\n");
     fs::permissions(c.targetFile, fs::perms(0600));
@@ -244,7 +245,7 @@ TEST(SaveStoreDeathTest, AFailedStepLeavesACompleteCopy) {
   };
   for (const StepFailure& f : failures) {
     SCOPED_TRACE(f.step);
-    ScratchDirectory dir;
+    ScratchFolder dir;
     PrepareSave(store);
     FaultyFileSystem faulty;
     faulty.FailOccurrence(f.op, f.occurrence, f.errnoValue);
@@ -271,7 +272,7 @@ TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
   for (bool withDataFile : {true, false}) {
     int calls = 0;
     {
-      ScratchDirectory dir;
+      ScratchFolder dir;
       if (withDataFile) PrepareSave(store); else FillStore(store, {"93/12/24 new", "93/12/24 old"});
       FaultyFileSystem counting;
       ScopedFileSystem use(counting);
@@ -283,7 +284,7 @@ TEST(SaveStoreDeathTest, EveryCallFailedInTurnLeavesACompleteCopy) {
       for (int errnoValue : {EIO, EACCES, ENOSPC}) {
         SCOPED_TRACE(testing::Message() << "call " << call << " errno " << errnoValue
                                         << (withDataFile ? "" : " (first save)"));
-        ScratchDirectory dir;
+        ScratchFolder dir;
         if (withDataFile) PrepareSave(store); else FillStore(store, {"93/12/24 new", "93/12/24 old"});
         FaultyFileSystem faulty;
         faulty.FailCall(call, errnoValue);
@@ -317,7 +318,7 @@ TEST(SaveStoreDeathTest, AKillBeforeAnyCallKeepsTheBackup) {
   TodoStore store;
   int calls = 0;
   {
-    ScratchDirectory dir;
+    ScratchFolder dir;
     PrepareSave(store);
     FaultyFileSystem counting;
     ScopedFileSystem use(counting);
@@ -327,7 +328,7 @@ TEST(SaveStoreDeathTest, AKillBeforeAnyCallKeepsTheBackup) {
   ASSERT_GE(calls, 6);
   for (int call = 1; call <= calls + 1; ++call) {
     SCOPED_TRACE(testing::Message() << "killed before call " << call);
-    ScratchDirectory dir;
+    ScratchFolder dir;
     PrepareSave(store);
     FaultyFileSystem faulty;
     faulty.KillBeforeCall(call);

@@ -19,18 +19,7 @@ std::string ItemLine(int index) {
 
 }  // namespace
 
-BenchDataFolder::BenchDataFolder(int count) : previous_(std::filesystem::current_path()) {
-  folder_ = std::filesystem::temp_directory_path() / ("reminder_bench_" + std::to_string(count) + "_" +
-                                                      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(folder_);
+BenchDataFolder::BenchDataFolder(int count) : folder_("reminder_bench_" + std::to_string(count)) {
   std::ofstream out(folder_ / "todo.db", std::ios::binary);
   for (int i = 0; i < count; ++i) out << ItemLine(i) << "\r\n";
-  out.close();
-  std::filesystem::current_path(folder_);
-}
-
-BenchDataFolder::~BenchDataFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(folder_, ignored);
 }

@@ -6,10 +6,8 @@
 // work to do.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include "platform/kernel/clock.h"
+#include "platform/testing/scratch_folder.h"
 
 // The date and time the benchmarks' virtual clock shows.
 inline constexpr DosDate kBenchDate{1993, 12, 24, 5};
@@ -20,9 +18,7 @@ class BenchDataFolder {
   explicit BenchDataFolder(int count);
   BenchDataFolder(const BenchDataFolder&) = delete;
   BenchDataFolder& operator=(const BenchDataFolder&) = delete;
-  ~BenchDataFolder();
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  ScratchFolder folder_;
 };

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -32,6 +32,7 @@
 #include "platform/user/message_box_hook.h"
 #include "platform/user/program_start.h"
 #include "platform/user/resources/icons.h"
+#include "platform/testing/scratch_folder.h"
 #include "platform/testing/testing.h"
 #include "platform/user/win_help_hook.h"
 
@@ -133,15 +134,7 @@ class ReminderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quillet-test-" + std::to_string(std::random_device{}()) + "-" + name);
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    previousFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    folder_.emplace(std::string("quillet-test-") + info->test_suite_name() + "." + info->name());
     display = &ResetToHeadless();
     SetVirtualClock(DosDate{1993, 12, 24, 0}, DosTime{9, 5, 3, 0});
     boxes.clear();
@@ -157,19 +150,19 @@ class ReminderTest : public ::testing::Test {
     SetWinHelpImplementation(nullptr);
     ResetToHeadless();
     UseRealClock();
-    std::filesystem::current_path(previousFolder_);
-    std::filesystem::remove_all(folder_);
+    folder_.reset();
   }
 
   // The dialog manager's own message box instead of the recording one.
   void UseRealMessageBoxes() { SetMessageBoxImplementation(realBox_); }
 
-  void WriteDataFile(const std::vector<std::string>& lines) { WriteBytes(folder_ / "todo.db", DataFile(lines)); }
-  std::string DataBytes() const { return ReadBytes(folder_ / "todo.db"); }
-  std::string BackupBytes() const { return ReadBytes(folder_ / "todo.bk"); }
-  bool HasDataFile() const { return std::filesystem::exists(folder_ / "todo.db"); }
-  bool HasBackup() const { return std::filesystem::exists(folder_ / "todo.bk"); }
-  const std::filesystem::path& Folder() const { return folder_; }
+  void WriteDataFile(const std::vector<std::string>& lines) { WriteBytes(Folder() / "todo.db", DataFile(lines)); }
+  std::string DataBytes() const { return ReadBytes(Folder() / "todo.db"); }
+  std::string BackupBytes() const { return ReadBytes(Folder() / "todo.bk"); }
+  bool HasDataFile() const { return std::filesystem::exists(Folder() / "todo.db"); }
+  bool HasBackup() const { return std::filesystem::exists(Folder() / "todo.bk"); }
+  // The current folder while the test runs.
+  const std::filesystem::path& Folder() const { return folder_->Path(); }
 
   // Runs the program until it ends; returns its exit code. A script that
   // runs out of steps with the program still running fails the test and
@@ -198,8 +191,7 @@ class ReminderTest : public ::testing::Test {
   HeadlessDisplay* display = nullptr;
 
  private:
-  std::filesystem::path folder_;
-  std::filesystem::path previousFolder_;
+  std::optional<ScratchFolder> folder_;
   std::deque<std::function<void()>> steps_;
   MessageBoxImplementation realBox_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "platform/programs/winhelp/viewer_program.h"
 #include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/user/message_box_hook.h"
+#include "platform/testing/scratch_folder.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -52,10 +53,8 @@ class ViewerProgramTest : public ::testing::Test {
 };
 
 TEST_F(ViewerProgramTest, FullPathOfARelativeName) {
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
+  const CurrentFolder inDir(dir);
   EXPECT_EQ(HelpFileFullPath("sub/../guide.hlp"), (fs::canonical(dir) / "guide.hlp").string());
-  fs::current_path(old);
 }
 
 struct Unreadable {

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "platform/kernel/program_launch.h"
+#include "platform/testing/scratch_folder.h"
 #include "platform/user/user.h"
 #include "platform/user/win_help_hook.h"
 
@@ -34,27 +36,24 @@ void Touch(const std::string& path) { std::ofstream(path) << "#HELP 1\n"; }
 class WinHelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) / ("win_help_" + std::to_string(getpid()));
+    scratch.emplace("win_help", "work");
+    root = scratch->Path();
     fs::create_directories(root / "viewer");
-    fs::create_directories(root / "work");
     fs::create_directories(root / "drive_c" / "HELP");
     record = (root / "started.txt").string();
     const std::string fake = (root / "viewer" / "winhelp").string();
     std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << record << ".part && mv " << record << ".part "
                         << record << "\n";
     fs::permissions(fake, fs::perms::owner_all);
-    oldFolder = fs::current_path();
-    fs::current_path(root / "work");
     setenv("PLATFORM_PROGRAMS_DIR", (root / "viewer").c_str(), 1);
     setenv("PLATFORM_DRIVE_C", (root / "drive_c").c_str(), 1);
     SetWinHelpImplementation(nullptr);
   }
   void TearDown() override {
-    fs::current_path(oldFolder);
     unsetenv("PLATFORM_PROGRAMS_DIR");
     unsetenv("PLATFORM_DRIVE_C");
     if (!programFolderFile.empty()) fs::remove(programFolderFile);
-    fs::remove_all(root);
+    scratch.reset();
   }
 
   // The argument the fake viewer was started with ("" when it was not).
@@ -68,7 +67,8 @@ class WinHelpTest : public ::testing::Test {
     return argument;
   }
 
-  fs::path root, oldFolder;
+  std::optional<ScratchFolder> scratch;  // its work/ is the current folder
+  fs::path root;
   std::string record, programFolderFile;
 };
 

@@ -82,6 +82,8 @@ bool FindMenuCommand(WORD command, MenuCommand* found) {
   return false;
 }
 
+std::string ButtonCaption(const ButtonPlace& place) { return FindReminderCommand(place.Id)->ButtonText; }
+
 std::string KeyName(WORD virtualKey) { return "F" + std::to_string(virtualKey - VK_F1 + 1); }
 
 TEST(QuilletHelp, IsAProblemFreeHelpFileWhoseTopicsAllHangOffTheContents) {
@@ -108,6 +110,7 @@ TEST(QuilletHelp, EachFunctionKeyWithItsButtonAndMenuItem) {
     for (const ButtonPlace& b : kButtonPlaces)
       if (b.Id == key.cmd) button = &b;
     ASSERT_NE(button, nullptr) << key.cmd;
+    const std::string caption = ButtonCaption(*button);
     MenuCommand menu;
     ASSERT_TRUE(FindMenuCommand(key.cmd, &menu)) << key.cmd;
     const std::string name = KeyName(key.key);
@@ -115,7 +118,7 @@ TEST(QuilletHelp, EachFunctionKeyWithItsButtonAndMenuItem) {
     for (const std::string& p : commands) {
       if (p.rfind(name + ",", 0) != 0) continue;
       ++found;
-      EXPECT_NE(p.find("the button " + Quoted(button->Caption)), std::string::npos) << p;
+      EXPECT_NE(p.find("the button " + Quoted(caption)), std::string::npos) << p;
       EXPECT_NE(p.find(menu.menu + ", " + menu.item), std::string::npos) << p;
     }
     EXPECT_EQ(found, 1) << "one line of the commands topic for " << name;
@@ -134,12 +137,14 @@ TEST(QuilletHelp, NamesNoKeyButtonOrMenuItemTheProgramLacks) {
     EXPECT_TRUE(keys.count(it->str())) << it->str();
 
   std::set<std::string> captions;
-  for (const ButtonPlace& b : kButtonPlaces) captions.insert(b.Caption);
+  for (const ButtonPlace& b : kButtonPlaces) captions.insert(ButtonCaption(b));
   const std::regex quotedButton("\"(F[0-9][^\"]*)\"");
   for (auto it = std::sregex_iterator(help.begin(), help.end(), quotedButton); it != std::sregex_iterator(); ++it)
     EXPECT_TRUE(captions.count((*it)[1].str())) << (*it)[1].str();
   // "F1 Help to F9 Del" names the first and the last button unquoted.
-  EXPECT_NE(help.find(std::string(texts::kHelpButton) + " to " + texts::kDeleteButton), std::string::npos);
+  const std::string firstToLast =
+      ButtonCaption(kButtonPlaces[0]) + " to " + ButtonCaption(kButtonPlaces[std::size(kButtonPlaces) - 1]);
+  EXPECT_NE(help.find(firstToLast), std::string::npos);
 
   std::set<std::string> items;
   for (const MenuItemResource& popup : kMainMenu)
