@@ -84,6 +84,17 @@ class CompanionCase(unittest.TestCase):
         self.processes.append(companion)
         return companion
 
+    def start_private_bus(self, socket, config=SESSION_CONF):
+        """A session bus of the test's own at unix:path=`socket`; its
+        environment for the programs that are to use it."""
+        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket)
+        daemon = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + config,
+                                   "--address=unix:path=" + socket, "--print-address"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        self.processes.append(daemon)
+        daemon.stdout.readline()
+        return daemon, env
+
     def stop_companion(self, companion):
         companion.send_signal(signal.SIGTERM)
         companion.wait(timeout=10)
@@ -233,11 +244,7 @@ class ServiceComesLater(CompanionCase):
         env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket)
         companion = self.start_companion(env=env)
         wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
-        daemon = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + SESSION_CONF,
-                                   "--address=unix:path=" + socket, "--print-address"],
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.processes.append(daemon)
-        daemon.stdout.readline()
+        daemon, _ = self.start_private_bus(socket)
         self.start_server(env=env)
         self.wait_notifications(1)
         self.assertEqual(self.bodies(), ["03/14/26 - Bus later"])
@@ -246,7 +253,7 @@ class ServiceComesLater(CompanionCase):
         self.assertEqual(companion.wait(timeout=DEADLINE), 0)
 
 
-class Actions(CompanionCase):
+class WithFakeReminder(CompanionCase):
     def setUp(self):
         super().setUp()
         # The companion beside a `quillet` that records its start.
@@ -265,10 +272,13 @@ class Actions(CompanionCase):
         with open(self.started, encoding="utf-8") as started:
             return started.read().splitlines()
 
-    def invoke(self, notification_id, key):
-        recorder = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+    def invoke(self, notification_id, key, bus=None):
+        bus = bus or dbus.SessionBus()
+        recorder = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
         recorder.InvokeAction(dbus.UInt32(notification_id), key, dbus_interface="org.quillet.Test.Recorder")
 
+
+class Actions(WithFakeReminder):
     def test_default_and_open_actions_start_the_reminder(self):
         write_items(self.data, ["26/03/14 Click me"])
         self.start_server()
@@ -297,6 +307,38 @@ class Actions(CompanionCase):
         wait_for(lambda: self.starts(), "the reminder's start")
         time.sleep(0.5)
         self.assertEqual(len(self.starts()), 1)
+
+
+class ServiceStartedByTheBus(WithFakeReminder):
+    """A desktop whose notification service the bus starts on the first
+    call (dunst, mako and xfce4-notifyd install a D-Bus service file)."""
+
+    def activatable_bus(self):
+        services = os.path.join(self.work, "services")
+        os.makedirs(services)
+        with open(os.path.join(services, "org.freedesktop.Notifications.service"), "w", encoding="ascii") as entry:
+            entry.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/usr/bin/python3 %s %s\n"
+                        % (SERVER, self.record))
+        with open(SESSION_CONF, encoding="utf-8") as plain:
+            config = plain.read().replace("</busconfig>", "  <servicedir>%s</servicedir>\n</busconfig>" % services)
+        config_file = os.path.join(self.work, "activating.conf")
+        with open(config_file, "w", encoding="utf-8") as out:
+            out.write(config)
+        socket = os.path.join(self.work, "bus")
+        _, env = self.start_private_bus(socket, config_file)
+        self.env = env
+        return dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
+
+    def test_the_first_notifications_click_starts_the_reminder(self):
+        write_items(self.data, ["26/03/14 Click me first"])
+        bus = self.activatable_bus()
+        self.assertFalse(bus.name_has_owner("org.freedesktop.Notifications"))
+        self.start_companion(self.companion_copy)
+        [shown] = self.wait_notifications(1)
+        self.assertEqual(shown["body"], "03/14/26 - Click me first")
+        self.invoke(shown["id"], "default", bus)
+        wait_for(lambda: self.starts(), lambda: "the reminder's start; the companion said: " + self.companion_stderr())
+        self.assertEqual(self.starts(), ["0 " + self.data])
 
 
 if __name__ == "__main__":
