@@ -119,12 +119,13 @@ class CompanionCase(unittest.TestCase):
         self.processes.append(companion)
         return companion
 
-    def start_private_bus(self, socket, config=SESSION_CONF):
-        """A session bus of the test's own at unix:path=`socket`; its
-        environment for the programs that are to use it."""
-        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket)
+    def start_private_bus(self, socket, config=SESSION_CONF, address=None):
+        """A session bus of the test's own at unix:path=`socket` (or at
+        `address`); its environment for the programs that are to use it."""
+        address = address or "unix:path=" + socket
+        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=address)
         daemon = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + config,
-                                   "--address=unix:path=" + socket, "--print-address"],
+                                   "--address=" + address, "--print-address"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
         self.processes.append(daemon)
         daemon.stdout.readline()
@@ -291,6 +292,48 @@ class ServiceComesLater(CompanionCase):
         daemon.terminate()
         daemon.wait(timeout=10)
         self.assertEqual(companion.wait(timeout=DEADLINE), 0)
+
+    def test_no_session_bus_nor_its_folders_at_start(self):
+        # The socket's folder, and the one above it, are made after the
+        # companion's start, one after the other (as a session manager
+        # makes the runtime folder).
+        self.write_items(["26/03/14 Folders later"])
+        socket = os.path.join(self.work, "run", "user", "bus")
+        companion = self.start_companion(env=dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket))
+        wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
+        time.sleep(1)
+        os.mkdir(os.path.join(self.work, "run"))
+        time.sleep(0.2)
+        os.mkdir(os.path.join(self.work, "run", "user"))
+        _, env = self.start_private_bus(socket)
+        self.start_server(env=env)
+        self.wait_notifications(1)
+        self.assertEqual(self.bodies(), ["03/14/26 - Folders later"])
+        self.assertIsNone(companion.poll())
+        # Said once, and nothing but the waits (the bus may come before the
+        # service does).
+        said = self.companion_stderr().splitlines()
+        self.assertEqual(len([line for line in said if "no session bus" in line]), 1, said)
+        self.assertEqual([line for line in said if "no session bus" not in line and "no notification service" not in line],
+                         [], said)
+
+    def test_no_session_bus_at_an_address_without_a_file(self):
+        # An abstract socket has no file to watch: the companion says so
+        # and tries again now and then.
+        self.write_items(["26/03/14 Abstract bus"])
+        address = "unix:abstract=quillet-notify-test-%d-%s" % (os.getpid(), os.path.basename(self.work))
+        companion = self.start_companion(env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=address))
+        wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
+        _, env = self.start_private_bus(None, address=address)
+        self.start_server(env=env)
+        self.wait_notifications(1)
+        self.assertEqual(self.bodies(), ["03/14/26 - Abstract bus"])
+        self.assertIsNone(companion.poll())
+        said = self.companion_stderr().splitlines()
+        self.assertEqual(len([line for line in said if "no session bus" in line and "no file to watch" in line]), 1, said)
+        self.assertEqual([line for line in said if "no session bus" not in line and "no notification service" not in line],
+                         [], said)
+        self.assertEqual(self.companion_stderr().count("\n"), 1, self.companion_stderr())
 
 
 class WithFakeReminder(CompanionCase):
