@@ -78,6 +78,46 @@ for _ in $(seq 100); do flock -n "$lock" true && break; sleep 0.1; done
 [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "'on' did not start the companion again"
 "$Q" notify off > /dev/null
 
+# 'on' while the lock is still held for a moment by a process that is not a
+# live companion: the one it names ends, or is another program. 'on' waits
+# for the lock to be free and starts one.
+#   a program that is no companion, named in the lock, holding it 1.5 s
+keep_lock_as_other_program() { flock "$lock" sleep 1.5 & keeper=$!; }
+#   a companion that has ended (a zombie: its parent has not reaped it yet)
+#   while a child of its keeps the lock 1.5 s longer
+keep_lock_as_ended_companion() {
+  /usr/bin/python3 -c '
+import ctypes, fcntl, os, sys, time
+set_name = lambda name: ctypes.CDLL(None).prctl(15, name, 0, 0, 0)  # PR_SET_NAME
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)
+named = os.fork()
+if named == 0:
+    set_name(b"quillet-notify")
+    fcntl.flock(fd, fcntl.LOCK_EX)
+    os.ftruncate(fd, 0)
+    os.pwrite(fd, b"%d\n" % os.getpid(), 0)
+    if os.fork() == 0:
+        set_name(b"lock-keeper")
+        time.sleep(1.5)
+    os._exit(0)
+os.close(fd)
+time.sleep(3)
+os.waitpid(named, 0)' "$lock" &
+  keeper=
+}
+for keep in keep_lock_as_other_program keep_lock_as_ended_companion; do
+  mkdir -p "$(dirname "$lock")"
+  $keep
+  for _ in $(seq 100); do flock -n "$lock" true || break; sleep 0.02; done
+  [ -z "$keeper" ] || echo "$keeper" > "$lock"
+  flock -n "$lock" true && { fail "$keep: the lock is not held"; continue; }
+  out=$("$Q" notify on 2>&1)
+  [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "$keep: 'on' started no companion ($out)"
+  [ "$(cat "$lock")" = "$(companions "$HOME")" ] || fail "$keep: the lock does not name the companion started"
+  "$Q" notify off > /dev/null
+  wait
+done
+
 # An installation in a folder with a blank and a dollar in its name: the
 # entry quotes it, stays valid, and a desktop's launcher starts it.
 bin="$work/my apps \$1/bin"
