@@ -2,7 +2,8 @@
 # `quillet notify [on | off]`: the autostart entry valid (desktop-file-validate),
 # naming the companion beside the command (quoted where its path needs it);
 # on and off idempotent, starting and ending one companion; the entry's Exec
-# started as a desktop starts it (GIO's launcher) in a fresh HOME.
+# started as a desktop starts it (GIO's launcher) in a fresh HOME, and read
+# by systemd's autostart generator where it is installed.
 #   notify_command_test.sh <quillet command> <autostart template>
 set -uo pipefail
 Q=$(realpath "$1") template=$2
@@ -144,6 +145,53 @@ sys.exit(0 if app and app.launch([], None) else 1)' "$desktop" || fail "GIO coul
   HOME=$fresh "$Q" notify off > /dev/null
   [ -z "$(companions "$fresh")" ] || fail "the companion from $desktop did not end"
 done
+
+# systemd's reading of the entries, where it is installed: the generator
+# that turns a session's autostart entries into user units, run on each
+# entry in a fresh autostart folder; the unit's ExecStart names the
+# companion (read with the shell's quoting, which systemd's double quotes
+# and backslashes match), and systemd-analyze accepts the unit.
+# systemd (252 to at least 257) keeps the backslash that the desktop entry
+# standard puts before a '$' in quotes, and then refuses the unit: for the
+# path with a '$' that known defect is a note, not a failure; any other
+# reading fails.
+blank_bin="$work/my apps/bin"
+mkdir -p "$blank_bin"
+cp "$Q" "$(dirname "$Q")/quillet-notify" "$blank_bin/"
+"$blank_bin/quillet" notify on > /dev/null || fail "the command in a folder with a blank: 'on' failed"
+cp "$entry" "$work/blank.desktop"
+"$blank_bin/quillet" notify off > /dev/null
+generator=/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator
+if [ -x "$generator" ]; then
+  while IFS='|' read -r desktop companion; do
+    rm -rf "$fresh" "$work/units"; mkdir -p "$fresh/.config/autostart" "$work/units"
+    cp "$desktop" "$fresh/.config/autostart/org.quillet.Quillet.Notify.desktop"
+    HOME=$fresh XDG_CONFIG_HOME=$fresh/.config XDG_CONFIG_DIRS=$work/no-system-config \
+      "$generator" "$work/units" "$work/units" "$work/units" 2> "$work/generator.err" ||
+      fail "the generator refused $desktop: $(cat "$work/generator.err")"
+    unit=$work/units/app-org.quillet.Quillet.Notify@autostart.service
+    [ -f "$unit" ] || { fail "no unit generated from $desktop: $(cat "$work/generator.err")"; continue; }
+    command=$(/usr/bin/python3 -c '
+import shlex, sys
+starts = [line[len("ExecStart="):].strip() for line in open(sys.argv[1], encoding="utf-8") if line.startswith("ExecStart=")]
+print("\n".join(shlex.split(starts[0].lstrip("@-:+!|"))) if len(starts) == 1 else "%d ExecStart lines" % len(starts))' "$unit")
+    if [ "$command" != "$companion" ] && [ "$command" = "${companion//\$/\\\$}" ]; then
+      echo "NOTE: systemd's generator keeps the backslash before '\$' in $(grep ExecStart= "$unit"): a known systemd defect"
+      continue
+    fi
+    [ "$command" = "$companion" ] || fail "the unit from $desktop starts '$command', not '$companion'"
+    if command -v systemd-analyze > /dev/null; then
+      systemd-analyze verify --man=no "$unit" > "$work/verify.out" 2>&1 ||
+        fail "systemd-analyze rejects the unit from $desktop: $(cat "$work/verify.out")"
+    fi
+  done <<TABLE
+$work/plain.desktop|$(dirname "$Q")/quillet-notify
+$work/blank.desktop|$blank_bin/quillet-notify
+$work/quoted.desktop|$bin/quillet-notify
+TABLE
+else
+  echo "SKIP: $generator is not installed; systemd's reading of the entry is not checked"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
