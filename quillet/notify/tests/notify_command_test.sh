@@ -119,6 +119,17 @@ for keep in keep_lock_as_other_program keep_lock_as_ended_companion; do
   wait
 done
 
+# QUILLET_DIR set for 'on' reaches the companion started now, not the copy
+# the login starts: 'on' says so on stderr, and says nothing without it.
+"$Q" notify on > /dev/null 2> "$work/err"
+[ -s "$work/err" ] && fail "'on' without QUILLET_DIR warns: $(cat "$work/err")"
+"$Q" notify off > /dev/null
+mkdir -p "$work/elsewhere"
+QUILLET_DIR=$work/elsewhere "$Q" notify on > /dev/null 2> "$work/err" || fail "'on' with QUILLET_DIR failed: $(cat "$work/err")"
+grep -q "QUILLET_DIR=$work/elsewhere.*login" "$work/err" ||
+  fail "'on' with QUILLET_DIR does not warn that the login's copy will not see it: '$(cat "$work/err")'"
+QUILLET_DIR=$work/elsewhere "$Q" notify off > /dev/null
+
 # An installation in a folder with a blank and a dollar in its name: the
 # entry quotes it, stays valid, and a desktop's launcher starts it.
 bin="$work/my apps \$1/bin"
