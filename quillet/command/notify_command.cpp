@@ -106,6 +106,18 @@ void SayState(const NotifyPlaces& places) {
               on ? "starts it at login" : "is not there", running ? "running" : "not running");
 }
 
+// The companion started now has this shell's environment; the one the
+// login starts has the session's, where QUILLET_DIR is seldom set.
+void WarnOfShellsDataFolder() {
+  const char* folder = Environment("QUILLET_DIR");
+  if (!folder || !*folder) return;
+  std::fprintf(stderr,
+               "quillet: QUILLET_DIR=%s is this shell's: a companion this command starts reads that folder, but "
+               "the copy your login starts will not see it and reads the data folder of the session's environment "
+               "(see quillet-notify(1))\n",
+               folder);
+}
+
 int SwitchOn(const CommandContext& context, const NotifyPlaces& places) {
   const std::string own = ProgramFolder();
   if (own.empty()) return Refuse("cannot tell where this command is installed");
@@ -119,6 +131,7 @@ int SwitchOn(const CommandContext& context, const NotifyPlaces& places) {
   if (!WriteEntry(places.entry, AutostartEntryText(*exec), error)) return Refuse(error);
   if (!RunningCompanion(places.stateFolder) && !StartCompanion(companion, context, places.stateFolder, error))
     return Refuse("the autostart entry is written, but " + error);
+  WarnOfShellsDataFolder();
   SayState(places);
   return kExitDone;
 }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "quillet/command/data_folder.h"
 
@@ -28,8 +29,17 @@ std::optional<std::string> CompanionStateFolder(const EnvironmentReader& environ
 // cannot be made (the reason in `error`).
 int TakeCompanionLock(const std::string& folder, pid_t& holder, std::string& error);
 
-// The id of the running copy, or nothing.
+// The id of the running copy, or nothing. A lock held by a process that
+// is not a live companion (one that is ending keeps the lock until its
+// files close; one that is starting takes it before it writes its id over
+// the last one's) is waited for, a few seconds at most, until it is free
+// (nothing) or names a live companion; held all that time, its id.
 std::optional<pid_t> RunningCompanion(const std::string& folder);
+
+// Whether a line of /proc/PID/stat is a live companion's: the program's
+// name, neither a zombie nor dead (state Z, X), nor ending (PF_EXITING in
+// its flags).
+bool StatIsLiveCompanion(std::string_view stat);
 
 // Asks the running copy to end (SIGTERM) and waits up to five seconds for
 // it to go. True when none runs any more.

@@ -183,13 +183,19 @@ int NotificationBus::OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_
   auto* bus = static_cast<NotificationBus*>(self);
   const char *name = nullptr, *before = nullptr, *after = nullptr;
   if (sd_bus_message_read(message, "sss", &name, &before, &after) < 0 || std::strcmp(name, kService) != 0) return 0;
+  // The signal may arrive after the owner is known: a service the bus
+  // started for our call answered it (and so named itself) before the
+  // signal of its start was handled. Only another owner is a new service,
+  // whose notifications ours are not; and only the owner known leaving is
+  // the service gone.
   if (after && *after) {
+    if (bus->owner_ == after) return 0;
     bus->owner_ = after;
     bus->serviceThere_ = true;
     bus->capabilitiesKnown_ = false;
     bus->shown_.clear();
     if (bus->events_.serviceAppeared) bus->events_.serviceAppeared();
-  } else {
+  } else if (bus->owner_.empty() || !before || bus->owner_ == before) {
     bus->ServiceGone("the notification service has gone");
   }
   return 0;

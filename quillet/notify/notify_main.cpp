@@ -17,11 +17,11 @@
 #include "platform/kernel/program_launch.h"
 #include "quillet/command/data_folder.h"
 #include "quillet/notify/announcer.h"
-#include "quillet/notify/bus_address.h"
 #include "quillet/notify/companion_data_file.h"
 #include "quillet/notify/companion_files.h"
 #include "quillet/notify/local_day.h"
 #include "quillet/notify/notification_bus.h"
+#include "quillet/notify/session_bus_wait.h"
 #include "quillet/notify/wake_sources.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/todo_store.h"
@@ -64,29 +64,25 @@ void OpenReminder() {
     std::fprintf(stderr, "quillet-notify: cannot start the reminder: %s\n", error.c_str());
 }
 
-std::unique_ptr<NotificationBus> ConnectBus(Companion& companion, bool sayWhy) {
-  std::string error;
+std::unique_ptr<NotificationBus> ConnectBus(std::string& error) {
   NotificationBus::Events events{[] {}, &OpenReminder};
-  std::unique_ptr<NotificationBus> bus = NotificationBus::Connect(events, error);
-  if (!bus && sayWhy) std::fprintf(stderr, "quillet-notify: no session bus (%s); waiting for one\n", error.c_str());
-  return bus;
+  return NotificationBus::Connect(events, error);
 }
 
 int Run(Companion& companion) {
   FolderWatch dataFolder(".", kDataFileName);
   if (!dataFolder.Watching()) std::fprintf(stderr, "quillet-notify: cannot watch the data folder for changes\n");
   MidnightTimer midnight;
-  std::unique_ptr<NotificationBus> bus = ConnectBus(companion, true);
-  // Without a bus: its socket file, watched until it appears. A daemon
-  // that has made the file may not listen yet: a few retries follow it.
-  std::unique_ptr<FolderWatch> busSocket;
+  std::string busError;
+  std::unique_ptr<NotificationBus> bus = ConnectBus(busError);
+  // Without a bus: its socket file watched until it appears, or a slow
+  // timer where there is no file to watch (session_bus_wait.h).
+  std::unique_ptr<SessionBusWait> busWait;
   if (!bus) {
-    if (const std::optional<std::string> socket = SessionBusSocketFile(&Environment)) {
-      const std::filesystem::path path(*socket);
-      busSocket = std::make_unique<FolderWatch>(path.parent_path().string(), path.filename().string());
-    }
+    busWait = std::make_unique<SessionBusWait>(&Environment);
+    std::fprintf(stderr, "quillet-notify: no session bus (%s); %s\n", busError.c_str(),
+                 busWait->Description().c_str());
   }
-  int connectRetries = 0;
   for (;;) {
     // One reading of the clock for the day and for the timer: with two, the
     // timer could be set for the midnight after next while the day still
@@ -99,24 +95,28 @@ int Run(Companion& companion) {
       if (!bus->Process()) return 0;
     }
     const bool armed = midnight.Arm(RealInstantOf(companion.clock, NextLocalMidnight(now)));
-    pollfd waits[3] = {{dataFolder.Fd(), POLLIN, 0}, {armed ? midnight.Fd() : -1, POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd waits[4] = {{dataFolder.Fd(), POLLIN, 0}, {armed ? midnight.Fd() : -1, POLLIN, 0}, {-1, POLLIN, 0},
+                       {-1, POLLIN, 0}};
     int timeout = -1;
     if (bus) {
       waits[2] = bus->PollEntry();
       timeout = bus->PollTimeoutMs();
-    } else if (busSocket && busSocket->Watching()) {
-      waits[2].fd = busSocket->Fd();
-      if (connectRetries > 0) timeout = 200;
+    } else {
+      waits[2] = busWait->FolderEntry();
+      waits[3] = busWait->TimerEntry();
     }
-    const int ready = ::poll(waits, 3, timeout);
+    const int ready = ::poll(waits, 4, timeout);
     if (ready < 0) continue;  // a signal: look again
     if (waits[0].revents && dataFolder.FileTouched() &&
         ReadCompanionDataFile(companion.store, companion.fileState, false) == DataFileRead::Read)
       companion.announcer->StoreReloaded(companion.store);
     if (waits[1].revents) midnight.Acknowledge();
-    if (!bus && ((waits[2].fd >= 0 && waits[2].revents && busSocket->FileTouched()) || connectRetries > 0)) {
-      bus = ConnectBus(companion, false);
-      connectRetries = bus ? 0 : (connectRetries == 0 ? 10 : connectRetries - 1);
+    if (!bus && busWait->TryNow(waits[2].revents, waits[3].revents)) {
+      bus = ConnectBus(busError);
+      if (bus)
+        busWait.reset();
+      else
+        busWait->TryFailed();
     }
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "quillet/notify/companion_files.h"
 
 namespace {
@@ -34,6 +37,58 @@ TEST(BusAddress, SocketFileToWaitFor) {
     };
     EXPECT_EQ(SessionBusSocketFile(environment), c.socket)
         << (c.address ? c.address : "(none)") << " " << (c.runtime ? c.runtime : "(none)");
+  }
+}
+
+TEST(BusAddress, WhyNoSocketFileNamesTheAddress) {
+  struct Why {
+    const char* address;
+    const char* runtime;
+    const char* says;
+  };
+  const Why cases[] = {
+      {"unix:abstract=/tmp/dbus-x", "/run/user/1", "its address unix:abstract=/tmp/dbus-x has no file to watch"},
+      {"tcp:host=localhost,port=1", nullptr, "its address tcp:host=localhost,port=1 has no file to watch"},
+      {nullptr, "relative", "XDG_RUNTIME_DIR (relative) is not an absolute path, so there is no file to watch"},
+      {nullptr, nullptr, "neither DBUS_SESSION_BUS_ADDRESS nor XDG_RUNTIME_DIR is set, so there is no file to watch"},
+      {"", "", "neither DBUS_SESSION_BUS_ADDRESS nor XDG_RUNTIME_DIR is set, so there is no file to watch"},
+  };
+  for (const Why& c : cases) {
+    const auto environment = [&](const char* name) -> const char* {
+      return std::string(name) == "DBUS_SESSION_BUS_ADDRESS" ? c.address
+             : std::string(name) == "XDG_RUNTIME_DIR"        ? c.runtime
+                                                             : nullptr;
+    };
+    EXPECT_EQ(WhyNoSocketFile(environment), c.says) << (c.address ? c.address : "(none)");
+  }
+}
+
+TEST(BusAddress, NearestFolderToWatchForTheSocket) {
+  struct Place {
+    const char* socket;
+    std::vector<std::string> folders;  // those that exist
+    SocketWatchPlace place;
+  };
+  const Place cases[] = {
+      {"/run/user/1/bus", {"/", "/run", "/run/user", "/run/user/1"}, {"/run/user/1", "bus"}},
+      {"/run/user/1/bus", {"/", "/run", "/run/user"}, {"/run/user", "1"}},
+      {"/run/user/1/bus", {"/", "/run"}, {"/run", "user"}},
+      {"/run/user/1/bus", {"/"}, {"/", "run"}},
+      {"/run/user/1/bus", {}, {"/", "run"}},
+      {"/tmp/w/run/bus", {"/", "/tmp", "/tmp/w"}, {"/tmp/w", "run"}},
+      {"/tmp//w/./run/../bus", {"/", "/tmp", "/tmp/w"}, {"/tmp/w", "bus"}},
+      {"/tmp/w/bus/", {"/", "/tmp", "/tmp/w"}, {"/tmp/w", "bus"}},
+      {"run/bus", {"."}, {".", "run"}},
+      {"run/bus", {".", "run"}, {"run", "bus"}},
+      {"bus", {"."}, {".", "bus"}},
+  };
+  for (const Place& c : cases) {
+    const auto isFolder = [&](const std::string& folder) {
+      return std::find(c.folders.begin(), c.folders.end(), folder) != c.folders.end();
+    };
+    const SocketWatchPlace got = NearestWatchPlace(c.socket, isFolder);
+    EXPECT_EQ(got, c.place) << c.socket << " with " << c.folders.size() << " folders: got " << got.folder << " "
+                            << got.next;
   }
 }
 

@@ -8,6 +8,7 @@ Each case has its own HOME and data folder and starts the companion on a
 test clock (QUILLET_NOTIFY_TEST_CLOCK). The waits are deadlines for
 something to happen, never measurements.
 """
+import contextlib
 import json
 import os
 import shutil
@@ -35,14 +36,6 @@ def wait_for(test, what, deadline=DEADLINE):
     raise AssertionError("timed out waiting for " + (what() if callable(what) else what))
 
 
-def write_items(folder, items):
-    """todo.db as another writer saves it: a new file renamed into place."""
-    path = os.path.join(folder, "todo.db")
-    with open(path + ".w", "wb") as out:
-        out.write(b"".join(item.encode("cp1252") + b"\r\n" for item in sorted(items)))
-    os.replace(path + ".w", path)
-
-
 class CompanionCase(unittest.TestCase):
     clock = "2026-03-14T09:00:00"
     capabilities = []
@@ -57,15 +50,57 @@ class CompanionCase(unittest.TestCase):
         self.processes = []
         self.env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
         self.env.update(HOME=self.home, QUILLET_DIR=self.data, QUILLET_NOTIFY_TEST_CLOCK=self.clock)
+        self.data_left = self.data_folder_state()
 
     def tearDown(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                process.wait(timeout=10)
-            if process.stdout:
-                process.stdout.close()
-        shutil.rmtree(self.work)
+        try:
+            for process in reversed(self.processes):
+                if process.poll() is None:
+                    process.terminate()
+                    process.wait(timeout=10)
+                if process.stdout:
+                    process.stdout.close()
+            # The companion's whole run, its end included.
+            self.check_data_untouched()
+        finally:
+            shutil.rmtree(self.work)
+
+    def data_folder_state(self):
+        """The data folder's names, and todo.db's identity, bytes and mtime."""
+        path = os.path.join(self.data, "todo.db")
+        db = None
+        if os.path.lexists(path):
+            st = os.lstat(path)
+            content = None
+            if os.path.isfile(path):
+                with open(path, "rb") as read:
+                    content = read.read()
+            db = (st.st_ino, st.st_mtime_ns, content)
+        return sorted(os.listdir(self.data)), db
+
+    def check_data_untouched(self):
+        """The companion never writes todo.db: the data folder is as the test
+        left it (no other todo.db, no todo.bk, no temporary file)."""
+        self.assertEqual(self.data_folder_state(), self.data_left,
+                         "the data folder changed since the test's own last change; the companion said: " +
+                         self.companion_stderr())
+
+    @contextlib.contextmanager
+    def writing_data(self):
+        """A change of the data folder by the test (or a program standing for
+        another writer): before it the folder is checked untouched, and what
+        it holds after is what must stay."""
+        self.check_data_untouched()
+        yield
+        self.data_left = self.data_folder_state()
+
+    def write_items(self, items):
+        """todo.db as another writer saves it: a new file renamed into place."""
+        path = os.path.join(self.data, "todo.db")
+        with self.writing_data():
+            with open(path + ".w", "wb") as out:
+                out.write(b"".join(item.encode("cp1252") + b"\r\n" for item in sorted(items)))
+            os.replace(path + ".w", path)
 
     def start_server(self, env=None):
         server = subprocess.Popen([SERVER, self.record] + self.capabilities, stdout=subprocess.PIPE, env=env)
@@ -84,11 +119,25 @@ class CompanionCase(unittest.TestCase):
         self.processes.append(companion)
         return companion
 
+    def start_private_bus(self, socket, config=SESSION_CONF, address=None):
+        """A session bus of the test's own at unix:path=`socket` (or at
+        `address`); its environment for the programs that are to use it."""
+        address = address or "unix:path=" + socket
+        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=address)
+        daemon = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + config,
+                                   "--address=" + address, "--print-address"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        self.processes.append(daemon)
+        daemon.stdout.readline()
+        return daemon, env
+
     def stop_companion(self, companion):
         companion.send_signal(signal.SIGTERM)
         companion.wait(timeout=10)
 
     def companion_stderr(self):
+        if not os.path.exists(os.path.join(self.work, "companion.err")):
+            return ""
         with open(os.path.join(self.work, "companion.err"), encoding="utf-8") as err:
             return err.read()
 
@@ -109,7 +158,7 @@ class CompanionCase(unittest.TestCase):
 
 class Announcements(CompanionCase):
     def test_start_announces_due_items_in_one_notification(self):
-        write_items(self.data, ["26/03/%02d Overdue %d" % (day, day) for day in range(1, 7)] +
+        self.write_items(["26/03/%02d Overdue %d" % (day, day) for day in range(1, 7)] +
                     ["26/03/14 Today <b>&", "26/03/15 Tomorrow", "Notes without a date"])
         self.start_server()
         self.start_companion()
@@ -123,7 +172,7 @@ class Announcements(CompanionCase):
 
     def test_midnight_announces_the_new_days_items(self):
         self.env["QUILLET_NOTIFY_TEST_CLOCK"] = "2026-03-14T23:59:58"
-        write_items(self.data, ["26/03/14 Late today", "26/03/15 New day one", "26/03/15 New day two",
+        self.write_items(["26/03/14 Late today", "26/03/15 New day one", "26/03/15 New day two",
                                 "26/03/16 Day after"])
         self.start_server()
         self.start_companion()
@@ -134,29 +183,30 @@ class Announcements(CompanionCase):
                          ("2 items due", "03/15/26 - New day one\n03/15/26 - New day two"))
 
     def test_item_added_by_another_writer_is_announced_once(self):
-        write_items(self.data, ["26/03/14 First"])
+        self.write_items(["26/03/14 First"])
         self.start_server()
         self.start_companion()
         self.wait_notifications(1)
         # The quillet command saves through the store; a future item is not due.
         for args in (["add", "2026-03-14", "Added", "later"], ["add", "2026-03-20", "Not", "due"]):
-            subprocess.run([COMMAND] + args, env=self.env, check=True)
+            with self.writing_data():
+                subprocess.run([COMMAND] + args, env=self.env, check=True)
         self.wait_notifications(2)
         # A sync tool writes the same items again, and one more: only that one.
         with open(os.path.join(self.data, "todo.db"), "rb") as db:
             items = db.read().decode("cp1252").split("\r\n")[:-1]
-        write_items(self.data, items + ["26/03/13 Synced"])
+        self.write_items(items + ["26/03/13 Synced"])
         self.wait_notifications(3)
         self.assertEqual(self.bodies()[1:], ["03/14/26 - Added later", "03/13/26 - Synced"])
         self.assertEqual(len(self.notifications()), 3)
 
     def test_restart_on_the_same_day_repeats_nothing(self):
-        write_items(self.data, ["26/03/14 Once"])
+        self.write_items(["26/03/14 Once"])
         self.start_server()
         companion = self.start_companion()
         self.wait_notifications(1)
         self.stop_companion(companion)
-        write_items(self.data, ["26/03/14 Once", "26/03/14 Added while off"])
+        self.write_items(["26/03/14 Once", "26/03/14 Added while off"])
         self.start_companion()
         self.wait_notifications(2)
         self.assertEqual(self.bodies(), ["03/14/26 - Once", "03/14/26 - Added while off"])
@@ -165,7 +215,7 @@ class Announcements(CompanionCase):
             self.assertEqual(lines.read().splitlines()[:2], ["quillet-notify announced 1", "2026-03-14"])
 
     def test_a_new_day_after_a_restart_announces_again(self):
-        write_items(self.data, ["26/03/14 Still due"])
+        self.write_items(["26/03/14 Still due"])
         self.start_server()
         companion = self.start_companion()
         self.wait_notifications(1)
@@ -179,14 +229,16 @@ class Announcements(CompanionCase):
         self.start_server()
         companion = self.start_companion()  # no todo.db at all
         for content in (b"\x00\x01binary\xff" * 100, b"26/03/14 no line end but \x00 NUL"):
-            with open(os.path.join(self.data, "todo.db"), "wb") as db:
+            with self.writing_data(), open(os.path.join(self.data, "todo.db"), "wb") as db:
                 db.write(content)
-        os.remove(os.path.join(self.data, "todo.db"))
-        os.mkdir(os.path.join(self.data, "todo.db"))
+        with self.writing_data():
+            os.remove(os.path.join(self.data, "todo.db"))
+            os.mkdir(os.path.join(self.data, "todo.db"))
         time.sleep(0.5)
         self.assertIsNone(companion.poll())
-        os.rmdir(os.path.join(self.data, "todo.db"))
-        write_items(self.data, ["26/03/14 Readable again"])
+        with self.writing_data():
+            os.rmdir(os.path.join(self.data, "todo.db"))
+        self.write_items(["26/03/14 Readable again"])
         self.wait_notifications(1)
         self.assertEqual(self.bodies(), ["03/14/26 - Readable again"])
 
@@ -195,7 +247,7 @@ class WithoutActions(CompanionCase):
     capabilities = ["body"]
 
     def test_a_server_without_actions_gets_none_and_plain_text(self):
-        write_items(self.data, ["26/03/14 A <b> & c"])
+        self.write_items(["26/03/14 A <b> & c"])
         self.start_server()
         self.start_companion()
         [first] = self.wait_notifications(1)
@@ -205,7 +257,7 @@ class WithoutActions(CompanionCase):
 
 class ServiceComesLater(CompanionCase):
     def test_no_service_at_start_then_one(self):
-        write_items(self.data, ["26/03/14 Waiting"])
+        self.write_items(["26/03/14 Waiting"])
         companion = self.start_companion()
         wait_for(lambda: "no notification service" in self.companion_stderr(), "the waiting line")
         time.sleep(0.5)
@@ -216,28 +268,24 @@ class ServiceComesLater(CompanionCase):
         self.assertEqual(self.companion_stderr().count("\n"), 1, self.companion_stderr())
 
     def test_service_that_goes_and_comes_back_gets_what_was_added_meanwhile(self):
-        write_items(self.data, ["26/03/14 First"])
+        self.write_items(["26/03/14 First"])
         server = self.start_server()
         self.start_companion()
         self.wait_notifications(1)
         self.stop_server(server)
-        write_items(self.data, ["26/03/14 First", "26/03/14 While away"])
+        self.write_items(["26/03/14 First", "26/03/14 While away"])
         time.sleep(0.5)
         self.start_server()
         self.wait_notifications(2)
         self.assertEqual(self.bodies(), ["03/14/26 - First", "03/14/26 - While away"])
 
     def test_no_session_bus_at_start_then_one_then_the_session_ends(self):
-        write_items(self.data, ["26/03/14 Bus later"])
+        self.write_items(["26/03/14 Bus later"])
         socket = os.path.join(self.work, "bus")
         env = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket)
         companion = self.start_companion(env=env)
         wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
-        daemon = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + SESSION_CONF,
-                                   "--address=unix:path=" + socket, "--print-address"],
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.processes.append(daemon)
-        daemon.stdout.readline()
+        daemon, _ = self.start_private_bus(socket)
         self.start_server(env=env)
         self.wait_notifications(1)
         self.assertEqual(self.bodies(), ["03/14/26 - Bus later"])
@@ -245,8 +293,50 @@ class ServiceComesLater(CompanionCase):
         daemon.wait(timeout=10)
         self.assertEqual(companion.wait(timeout=DEADLINE), 0)
 
+    def test_no_session_bus_nor_its_folders_at_start(self):
+        # The socket's folder, and the one above it, are made after the
+        # companion's start, one after the other (as a session manager
+        # makes the runtime folder).
+        self.write_items(["26/03/14 Folders later"])
+        socket = os.path.join(self.work, "run", "user", "bus")
+        companion = self.start_companion(env=dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket))
+        wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
+        time.sleep(1)
+        os.mkdir(os.path.join(self.work, "run"))
+        time.sleep(0.2)
+        os.mkdir(os.path.join(self.work, "run", "user"))
+        _, env = self.start_private_bus(socket)
+        self.start_server(env=env)
+        self.wait_notifications(1)
+        self.assertEqual(self.bodies(), ["03/14/26 - Folders later"])
+        self.assertIsNone(companion.poll())
+        # Said once, and nothing but the waits (the bus may come before the
+        # service does).
+        said = self.companion_stderr().splitlines()
+        self.assertEqual(len([line for line in said if "no session bus" in line]), 1, said)
+        self.assertEqual([line for line in said if "no session bus" not in line and "no notification service" not in line],
+                         [], said)
 
-class Actions(CompanionCase):
+    def test_no_session_bus_at_an_address_without_a_file(self):
+        # An abstract socket has no file to watch: the companion says so
+        # and tries again now and then.
+        self.write_items(["26/03/14 Abstract bus"])
+        address = "unix:abstract=quillet-notify-test-%d-%s" % (os.getpid(), os.path.basename(self.work))
+        companion = self.start_companion(env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=address))
+        wait_for(lambda: "no session bus" in self.companion_stderr(), "the waiting line")
+        _, env = self.start_private_bus(None, address=address)
+        self.start_server(env=env)
+        self.wait_notifications(1)
+        self.assertEqual(self.bodies(), ["03/14/26 - Abstract bus"])
+        self.assertIsNone(companion.poll())
+        said = self.companion_stderr().splitlines()
+        self.assertEqual(len([line for line in said if "no session bus" in line and "no file to watch" in line]), 1, said)
+        self.assertEqual([line for line in said if "no session bus" not in line and "no notification service" not in line],
+                         [], said)
+        self.assertEqual(self.companion_stderr().count("\n"), 1, self.companion_stderr())
+
+
+class WithFakeReminder(CompanionCase):
     def setUp(self):
         super().setUp()
         # The companion beside a `quillet` that records its start.
@@ -265,12 +355,15 @@ class Actions(CompanionCase):
         with open(self.started, encoding="utf-8") as started:
             return started.read().splitlines()
 
-    def invoke(self, notification_id, key):
-        recorder = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+    def invoke(self, notification_id, key, bus=None):
+        bus = bus or dbus.SessionBus()
+        recorder = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
         recorder.InvokeAction(dbus.UInt32(notification_id), key, dbus_interface="org.quillet.Test.Recorder")
 
+
+class Actions(WithFakeReminder):
     def test_default_and_open_actions_start_the_reminder(self):
-        write_items(self.data, ["26/03/14 Click me"])
+        self.write_items(["26/03/14 Click me"])
         self.start_server()
         self.start_companion(self.companion_copy)
         [shown] = self.wait_notifications(1)
@@ -281,7 +374,7 @@ class Actions(CompanionCase):
         self.assertEqual(self.starts(), ["0 " + self.data] * 2)
 
     def test_actions_of_others_are_ignored(self):
-        write_items(self.data, ["26/03/14 Click me"])
+        self.write_items(["26/03/14 Click me"])
         self.start_server()
         self.start_companion(self.companion_copy)
         [shown] = self.wait_notifications(1)
@@ -297,6 +390,38 @@ class Actions(CompanionCase):
         wait_for(lambda: self.starts(), "the reminder's start")
         time.sleep(0.5)
         self.assertEqual(len(self.starts()), 1)
+
+
+class ServiceStartedByTheBus(WithFakeReminder):
+    """A desktop whose notification service the bus starts on the first
+    call (dunst, mako and xfce4-notifyd install a D-Bus service file)."""
+
+    def activatable_bus(self):
+        services = os.path.join(self.work, "services")
+        os.makedirs(services)
+        with open(os.path.join(services, "org.freedesktop.Notifications.service"), "w", encoding="ascii") as entry:
+            entry.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/usr/bin/python3 %s %s\n"
+                        % (SERVER, self.record))
+        with open(SESSION_CONF, encoding="utf-8") as plain:
+            config = plain.read().replace("</busconfig>", "  <servicedir>%s</servicedir>\n</busconfig>" % services)
+        config_file = os.path.join(self.work, "activating.conf")
+        with open(config_file, "w", encoding="utf-8") as out:
+            out.write(config)
+        socket = os.path.join(self.work, "bus")
+        _, env = self.start_private_bus(socket, config_file)
+        self.env = env
+        return dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
+
+    def test_the_first_notifications_click_starts_the_reminder(self):
+        self.write_items(["26/03/14 Click me first"])
+        bus = self.activatable_bus()
+        self.assertFalse(bus.name_has_owner("org.freedesktop.Notifications"))
+        self.start_companion(self.companion_copy)
+        [shown] = self.wait_notifications(1)
+        self.assertEqual(shown["body"], "03/14/26 - Click me first")
+        self.invoke(shown["id"], "default", bus)
+        wait_for(lambda: self.starts(), lambda: "the reminder's start; the companion said: " + self.companion_stderr())
+        self.assertEqual(self.starts(), ["0 " + self.data])
 
 
 if __name__ == "__main__":

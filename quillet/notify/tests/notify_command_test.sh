@@ -2,7 +2,8 @@
 # `quillet notify [on | off]`: the autostart entry valid (desktop-file-validate),
 # naming the companion beside the command (quoted where its path needs it);
 # on and off idempotent, starting and ending one companion; the entry's Exec
-# started as a desktop starts it (GIO's launcher) in a fresh HOME.
+# started as a desktop starts it (GIO's launcher) in a fresh HOME, and read
+# by systemd's autostart generator where it is installed.
 #   notify_command_test.sh <quillet command> <autostart template>
 set -uo pipefail
 Q=$(realpath "$1") template=$2
@@ -78,6 +79,57 @@ for _ in $(seq 100); do flock -n "$lock" true && break; sleep 0.1; done
 [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "'on' did not start the companion again"
 "$Q" notify off > /dev/null
 
+# 'on' while the lock is still held for a moment by a process that is not a
+# live companion: the one it names ends, or is another program. 'on' waits
+# for the lock to be free and starts one.
+#   a program that is no companion, named in the lock, holding it 1.5 s
+keep_lock_as_other_program() { flock "$lock" sleep 1.5 & keeper=$!; }
+#   a companion that has ended (a zombie: its parent has not reaped it yet)
+#   while a child of its keeps the lock 1.5 s longer
+keep_lock_as_ended_companion() {
+  /usr/bin/python3 -c '
+import ctypes, fcntl, os, sys, time
+set_name = lambda name: ctypes.CDLL(None).prctl(15, name, 0, 0, 0)  # PR_SET_NAME
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)
+named = os.fork()
+if named == 0:
+    set_name(b"quillet-notify")
+    fcntl.flock(fd, fcntl.LOCK_EX)
+    os.ftruncate(fd, 0)
+    os.pwrite(fd, b"%d\n" % os.getpid(), 0)
+    if os.fork() == 0:
+        set_name(b"lock-keeper")
+        time.sleep(1.5)
+    os._exit(0)
+os.close(fd)
+time.sleep(3)
+os.waitpid(named, 0)' "$lock" &
+  keeper=
+}
+for keep in keep_lock_as_other_program keep_lock_as_ended_companion; do
+  mkdir -p "$(dirname "$lock")"
+  $keep
+  for _ in $(seq 100); do flock -n "$lock" true || break; sleep 0.02; done
+  [ -z "$keeper" ] || echo "$keeper" > "$lock"
+  flock -n "$lock" true && { fail "$keep: the lock is not held"; continue; }
+  out=$("$Q" notify on 2>&1)
+  [ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "$keep: 'on' started no companion ($out)"
+  [ "$(cat "$lock")" = "$(companions "$HOME")" ] || fail "$keep: the lock does not name the companion started"
+  "$Q" notify off > /dev/null
+  wait
+done
+
+# QUILLET_DIR set for 'on' reaches the companion started now, not the copy
+# the login starts: 'on' says so on stderr, and says nothing without it.
+"$Q" notify on > /dev/null 2> "$work/err"
+[ -s "$work/err" ] && fail "'on' without QUILLET_DIR warns: $(cat "$work/err")"
+"$Q" notify off > /dev/null
+mkdir -p "$work/elsewhere"
+QUILLET_DIR=$work/elsewhere "$Q" notify on > /dev/null 2> "$work/err" || fail "'on' with QUILLET_DIR failed: $(cat "$work/err")"
+grep -q "QUILLET_DIR=$work/elsewhere.*login" "$work/err" ||
+  fail "'on' with QUILLET_DIR does not warn that the login's copy will not see it: '$(cat "$work/err")'"
+QUILLET_DIR=$work/elsewhere "$Q" notify off > /dev/null
+
 # An installation in a folder with a blank and a dollar in its name: the
 # entry quotes it, stays valid, and a desktop's launcher starts it.
 bin="$work/my apps \$1/bin"
@@ -104,6 +156,53 @@ sys.exit(0 if app and app.launch([], None) else 1)' "$desktop" || fail "GIO coul
   HOME=$fresh "$Q" notify off > /dev/null
   [ -z "$(companions "$fresh")" ] || fail "the companion from $desktop did not end"
 done
+
+# systemd's reading of the entries, where it is installed: the generator
+# that turns a session's autostart entries into user units, run on each
+# entry in a fresh autostart folder; the unit's ExecStart names the
+# companion (read with the shell's quoting, which systemd's double quotes
+# and backslashes match), and systemd-analyze accepts the unit.
+# systemd (252 to at least 257) keeps the backslash that the desktop entry
+# standard puts before a '$' in quotes, and then refuses the unit: for the
+# path with a '$' that known defect is a note, not a failure; any other
+# reading fails.
+blank_bin="$work/my apps/bin"
+mkdir -p "$blank_bin"
+cp "$Q" "$(dirname "$Q")/quillet-notify" "$blank_bin/"
+"$blank_bin/quillet" notify on > /dev/null || fail "the command in a folder with a blank: 'on' failed"
+cp "$entry" "$work/blank.desktop"
+"$blank_bin/quillet" notify off > /dev/null
+generator=/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator
+if [ -x "$generator" ]; then
+  while IFS='|' read -r desktop companion; do
+    rm -rf "$fresh" "$work/units"; mkdir -p "$fresh/.config/autostart" "$work/units"
+    cp "$desktop" "$fresh/.config/autostart/org.quillet.Quillet.Notify.desktop"
+    HOME=$fresh XDG_CONFIG_HOME=$fresh/.config XDG_CONFIG_DIRS=$work/no-system-config \
+      "$generator" "$work/units" "$work/units" "$work/units" 2> "$work/generator.err" ||
+      fail "the generator refused $desktop: $(cat "$work/generator.err")"
+    unit=$work/units/app-org.quillet.Quillet.Notify@autostart.service
+    [ -f "$unit" ] || { fail "no unit generated from $desktop: $(cat "$work/generator.err")"; continue; }
+    command=$(/usr/bin/python3 -c '
+import shlex, sys
+starts = [line[len("ExecStart="):].strip() for line in open(sys.argv[1], encoding="utf-8") if line.startswith("ExecStart=")]
+print("\n".join(shlex.split(starts[0].lstrip("@-:+!|"))) if len(starts) == 1 else "%d ExecStart lines" % len(starts))' "$unit")
+    if [ "$command" != "$companion" ] && [ "$command" = "${companion//\$/\\\$}" ]; then
+      echo "NOTE: systemd's generator keeps the backslash before '\$' in $(grep ExecStart= "$unit"): a known systemd defect"
+      continue
+    fi
+    [ "$command" = "$companion" ] || fail "the unit from $desktop starts '$command', not '$companion'"
+    if command -v systemd-analyze > /dev/null; then
+      systemd-analyze verify --man=no "$unit" > "$work/verify.out" 2>&1 ||
+        fail "systemd-analyze rejects the unit from $desktop: $(cat "$work/verify.out")"
+    fi
+  done <<TABLE
+$work/plain.desktop|$(dirname "$Q")/quillet-notify
+$work/blank.desktop|$blank_bin/quillet-notify
+$work/quoted.desktop|$bin/quillet-notify
+TABLE
+else
+  echo "SKIP: $generator is not installed; systemd's reading of the entry is not checked"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
