@@ -34,6 +34,13 @@ std::string EncodePacket(PacketKind kind, std::uint32_t serial, std::string_view
   return bytes;
 }
 
+std::string EncodeReply(bool ok, LRESULT result, std::string_view text) {
+  ReplyBody body{static_cast<std::uint16_t>(ok ? 1 : 0), 0, result};
+  std::string bytes(BodyBytes(body));
+  bytes.append(text.substr(0, kMaxReplyText));
+  return bytes;
+}
+
 std::optional<Packet> DecodePacket(std::string_view bytes) {
   if (bytes.size() < sizeof(PacketHeader) || bytes.size() > kMaxPacket) return std::nullopt;
   PacketHeader header{};

@@ -40,6 +40,10 @@ struct PacketHeader {
   std::uint32_t serial;  // pairs a Reply with its request
 };
 
+// The window of a MessageBody that names every top-level window of the
+// receiving process (HWND_BROADCAST).
+constexpr HWND kBroadcastWindow = 0xFFFF;
+
 struct MessageBody {
   std::uint16_t hwnd;
   std::uint16_t message;
@@ -80,6 +84,11 @@ struct Packet {
   std::string body;
 };
 
+// The body of a Reply: ok, result and the text a request gets back (a
+// window report's lines, WM_GETTEXT's text), cut to what one packet holds.
+constexpr std::size_t kMaxReplyText = kMaxPacket - sizeof(PacketHeader) - sizeof(ReplyBody);
+std::string EncodeReply(bool ok, LRESULT result, std::string_view text = {});
+
 // The bytes of a packet.
 std::string EncodePacket(PacketKind kind, std::uint32_t serial, std::string_view body);
 
@@ -99,5 +108,7 @@ Body BodyAs(const std::string& bytes) {
   std::memcpy(&body, bytes.data(), std::min(bytes.size(), sizeof body));
   return body;
 }
+
+inline ReplyBody ReplyOf(const Packet& reply) { return BodyAs<ReplyBody>(reply.body); }
 
 }  // namespace session

@@ -11,6 +11,12 @@
 // A second start of the viewer for the same file sends kBringForwardMessage
 // (answered with kBringForwardAnswer): the window comes back to its normal
 // size, on top, and shows the contents again.
+//
+// The frame's parts: viewer_window.cpp (the frame, its children and
+// commands), topic_scrolling.cpp (the layout for the view's width, where it
+// is scrolled, the marked link), topic_painting.cpp, viewer_search.cpp (the
+// search over the titles); its children are TopicView (topic_view.h) and
+// the SearchControl edit and list (search_control.h).
 #pragma once
 
 #include <string>
@@ -20,6 +26,7 @@
 #include "platform/programs/winhelp/help_file.h"
 #include "platform/programs/winhelp/help_navigator.h"
 #include "platform/programs/winhelp/topic_layout.h"
+#include "platform/user/controls/scroll_bar.h"
 #include "platform/user/user.h"
 
 class TButton;
@@ -112,13 +119,18 @@ class ViewerWindow : public TWindow {
   void IdSearchList(TMessage& msg);
   void WMOtherCommand(TMessage& msg);
 
-  // Keys of the search edit and list; true when handled here.
-  bool SearchKey(UINT message, WPARAM key);
-
+  // The frame (viewer_window.cpp).
   void PlaceChildren();
   void TopicChanged();  // new topic: lay out, scroll to the top, repaint
+  bool HandleCommandKey(UINT key);  // C, B, S
+  // The characters of the Alt+C, Alt+B and Alt+S keys (HandleCommandKey).
+  static bool IsCommandCharacter(UINT c);
+  void UpdateBackButton();
+  void ReturnFocus();
+  HWND TopicHandle() const;
+
+  // Layout, scrolling and the marked link (topic_scrolling.cpp).
   void Relayout();
-  void PaintTopic(HDC dc, const PAINTSTRUCT& ps);
   void ScrollTo(int top);
   void ScrollBy(int pixels) { ScrollTo(scrollTop_ + pixels); }
   void WheelScroll(WPARAM wParam);
@@ -126,14 +138,19 @@ class ViewerWindow : public TWindow {
   int MaxScroll() const;
   bool HasScrollBar() const;
   RECT ScrollBarRect() const;
+  controls::ScrollRange TopicScrollRange() const;  // in pixels: heading and text, the view, the top
+  controls::VScrollLayout ScrollBarLayout() const;
   void MoveLinkFocus(int step);
   void RevealLink(int link);
+
+  // Painting the topic view (topic_painting.cpp).
+  void PaintTopic(HDC dc, const PAINTSTRUCT& ps);
+
+  // The search (viewer_search.cpp). SearchKey: keys of the search edit and
+  // list; true when handled here.
+  bool SearchKey(UINT message, WPARAM key);
   void FillSearchList();
   void ChooseSearchResult();
-  bool HandleCommandKey(UINT key);  // C, B, S
-  void UpdateBackButton();
-  void ReturnFocus();
-  HWND TopicHandle() const;
 
   HelpFile file_;
   std::string caption_;
@@ -155,7 +172,4 @@ class ViewerWindow : public TWindow {
   int focusedLink_ = -1;
   bool searching_ = false;
   std::vector<int> searchResults_;
-  // Dragging the scroll bar's thumb.
-  bool draggingThumb_ = false;
-  int thumbGrab_ = 0;
 };

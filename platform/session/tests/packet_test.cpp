@@ -60,3 +60,29 @@ TEST(PacketTest, MalformedPacketsDecodeToNothing) {
 }
 
 }  // namespace
+
+TEST(PacketTest, AReplyCarriesItsTextUpToWhatOnePacketHolds) {
+  struct Case {
+    const char* what;
+    bool ok;
+    LRESULT result;
+    std::string text;
+    std::string carried;
+  };
+  const std::string longest(kMaxReplyText, 'a');
+  const Case cases[] = {
+      {"refused, no text", false, 0, "", ""},
+      {"a result, no text", true, -7, "", ""},
+      {"a short text", true, 12, "report lines", "report lines"},
+      {"exactly what fits", true, 1, longest, longest},
+      {"one byte too many", true, 1, longest + "b", longest},
+  };
+  for (const Case& c : cases) {
+    auto decoded = DecodePacket(EncodePacket(PacketKind::Reply, 5, EncodeReply(c.ok, c.result, c.text)));
+    ASSERT_TRUE(decoded.has_value()) << c.what;
+    const ReplyBody body = ReplyOf(*decoded);
+    EXPECT_EQ(body.ok, c.ok ? 1 : 0) << c.what;
+    EXPECT_EQ(body.result, c.result) << c.what;
+    EXPECT_EQ(decoded->body.substr(sizeof(ReplyBody)), c.carried) << c.what;
+  }
+}

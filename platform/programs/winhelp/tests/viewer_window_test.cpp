@@ -273,6 +273,50 @@ TEST_F(ViewerTest, LongTopicScrollsByKeysAndScrollBar) {
   EXPECT_GT(viewer->ScrollTop(), 5 * line);
 }
 
+// The thumb follows the pointer while the button is down, from where it
+// was taken, and the topic scrolls with it; once the button is up, moves
+// no longer scroll and the view lets the mouse go.
+TEST_F(ViewerTest, DraggingTheThumbScrollsUntilTheButtonComesUp) {
+  ClickLink(2);
+  ASSERT_EQ(Shown(), "long");
+  Key(VK_END);
+  const int bottom = viewer->ScrollTop();
+  Key(VK_HOME);
+  ASSERT_EQ(viewer->ScrollTop(), 0);
+  RECT view;
+  GetClientRect(Topic(), &view);
+  const int barX = view.right - 5;
+  // At the top the thumb lies just below the upper arrow (as tall as the bar is wide).
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  const int grabY = arrow + arrow / 2 - 1;
+
+  MouseDownClient(Topic(), barX, grabY);
+  PumpMessages();
+  EXPECT_EQ(viewer->ScrollTop(), 0) << "taking the thumb does not move it";
+  EXPECT_EQ(GetCapture(), Topic());
+  MouseMoveClient(Topic(), barX, grabY);
+  PumpMessages();
+  EXPECT_EQ(viewer->ScrollTop(), 0) << "a move that keeps the pointer where it took the thumb scrolled";
+  MouseMoveClient(Topic(), barX, view.bottom / 2);
+  PumpMessages();
+  const int halfway = viewer->ScrollTop();
+  EXPECT_GT(halfway, bottom / 4);
+  EXPECT_LT(halfway, bottom * 3 / 4);
+  MouseMoveClient(Topic(), barX, view.bottom - 1);
+  PumpMessages();
+  EXPECT_EQ(viewer->ScrollTop(), bottom);
+  MouseMoveClient(Topic(), barX, view.bottom / 2);
+  PumpMessages();
+  EXPECT_EQ(viewer->ScrollTop(), halfway) << "back to the same place, the same position";
+
+  MouseUpClient(Topic(), barX, view.bottom / 2);
+  PumpMessages();
+  EXPECT_NE(GetCapture(), Topic());
+  MouseMoveClient(Topic(), barX, 5);
+  PumpMessages();
+  EXPECT_EQ(viewer->ScrollTop(), halfway) << "a move after the button came up scrolled";
+}
+
 TEST_F(ViewerTest, WrapsAgainWhenTheWindowChangesSize) {
   ClickLink(2);
   const std::size_t linesWide = viewer->Layout().lines.size();
