@@ -1,6 +1,7 @@
 #include "platform/kernel/program_launch.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,7 @@ bool Launch(const std::string& path, const std::vector<std::string>& arguments, 
     ::close(pipeFds[1]);
     return fail(std::string("pipe: ") + std::strerror(err));
   }
+  const pid_t caller = ::getpid();
   const pid_t middle = ::fork();
   if (middle < 0) {
     const int err = errno;
@@ -181,7 +183,13 @@ bool Launch(const std::string& path, const std::vector<std::string>& arguments, 
     int err = child < 0 ? errno : 0;
     if (child < 0) (void)!::write(pipeFds[1], &err, sizeof err);
     if (!watch) ::_exit(0);
+    // The watcher holds nothing of the caller's (its session's locks and
+    // sockets above all: a dead caller must look dead), and goes with it.
     ::close(pipeFds[1]);
+    ::close_range(3, static_cast<unsigned>(reportFds[1]) - 1, 0);
+    ::close_range(static_cast<unsigned>(reportFds[1]) + 1, ~0U, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != caller) ::_exit(0);
     (void)!::write(reportFds[1], &child, sizeof child);
     if (child < 0) ::_exit(0);
     int status = 0;

@@ -2,6 +2,7 @@
 // that runs in the folder asked for and reports what could not start.
 #include "platform/kernel/program_launch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -149,6 +151,27 @@ TEST(ProgramLaunch, AWatchedProgramTellsHowItEndedOrThatItIsStopped) {
   // No longer watched: continued, it goes on to its end.
   ::kill(pid, SIGCONT);
   EXPECT_EQ(ReadWhenThere(out), "continued\n");
+
+  // The watcher (the program's parent meanwhile) holds none of our files:
+  // a lock or socket of ours must go when we go.
+  {
+    const std::string held = dir.Path().string() + "/held";
+    const int fd = ::open(held.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    WatchedProgram program;
+    ASSERT_TRUE(StartWatchedProgram(stops, {out + "2"}, "", &program));
+    for (int i = 0; i < 500 && !program.Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string status = ReadWhenThere("/proc/" + std::to_string(program.Pid()) + "/status");
+    const auto ppid = status.find("PPid:");
+    ASSERT_NE(ppid, std::string::npos);
+    const std::string watcherFds = "/proc/" + std::to_string(std::stoi(status.substr(ppid + 5))) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(watcherFds)) {
+      std::error_code ignored;
+      EXPECT_NE(std::filesystem::read_symlink(entry.path(), ignored).string(), held) << entry.path();
+    }
+    ::kill(program.Pid(), SIGKILL);
+    ::close(fd);
+  }
 
   std::string error;
   WatchedProgram missing;
