@@ -1,5 +1,6 @@
-// Starting the platform's programs: the search order, and a detached start
-// that runs in the folder asked for and reports what could not start.
+// Starting the platform's programs: the search order, a detached start
+// that runs in the folder asked for and reports what could not start, and
+// a watched start that tells how the program ended or that it is stopped.
 #include "platform/kernel/program_launch.h"
 
 #include <fcntl.h>
