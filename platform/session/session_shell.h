@@ -6,8 +6,8 @@
 //
 //   RegisterSessionShell   this process becomes the shell (one at a time)
 //   SessionHasShell        whether a live process of the session is the shell
-//   EnsureSessionShell     starts the shell when there is none and waits,
-//                          a few seconds at most, until it has registered
+//   EnsureSessionShell     starts the shell when there is none and waits
+//                          while it starts, until it has registered
 //
 // PLATFORM_SHELL: unset or empty starts "progman" (found next to the calling
 // program, then in the platform's programs folder; see
@@ -21,7 +21,12 @@ bool RegisterSessionShell();
 
 bool SessionHasShell();
 
-// Called before a DDE initiate is broadcast (session_windows.cpp). Reports
-// on stderr when the shell cannot be found, started, or does not register
-// in time; the broadcast then goes ahead without it.
+// Called before a DDE initiate is broadcast (session_windows.cpp). The
+// started shell is waited for while it runs (however long it reads its
+// groups), answering what others send meanwhile; the wait ends at once
+// when it exits, once it has stayed stopped for the session's answer wait
+// (PLATFORM_SESSION_ANSWER_WAIT_MS), and after PLATFORM_SHELL_START_WAIT_MS
+// (60 s) for one that runs and never registers. Each failure (not found,
+// not started, exited with which status, stopped, not registered) is a
+// line on stderr; the broadcast then goes ahead without it.
 void EnsureSessionShell();

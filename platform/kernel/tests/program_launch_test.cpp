@@ -1,12 +1,17 @@
-// Starting the platform's programs: the search order, and a detached start
-// that runs in the folder asked for and reports what could not start.
+// Starting the platform's programs: the search order, a detached start
+// that runs in the folder asked for and reports what could not start, and
+// a watched start that tells how the program ended or that it is stopped.
 #include "platform/kernel/program_launch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -104,6 +109,77 @@ TEST(ProgramLaunch, LooksNextToItselfThenThroughTheBuildsLinkThenTheSetting) {
   EXPECT_NE(target[0], '/') << std::string(target, n);
   const std::string shell = FindPlatformProgram("progman");
   EXPECT_EQ(shell, link + "/progman") << "the build's shell, through the link";
+}
+
+// A watched start says how the program ended (its exit code or signal),
+// and whether it is stopped; once the watch goes, the program runs on.
+TEST(ProgramLaunch, AWatchedProgramTellsHowItEndedOrThatItIsStopped) {
+  ScratchDirectory dir;
+  struct Case {
+    const char* script;
+    bool exited;
+    int code;  // exit code or signal
+  };
+  const Case cases[] = {{"exit 3", true, 3}, {"kill -KILL $$", false, SIGKILL}, {"kill -TERM $$", false, SIGTERM}};
+  for (const Case& c : cases) {
+    const std::string path = dir.Path().string() + "/tool";
+    std::ofstream(path) << "#!/bin/sh\n" << c.script << "\n";
+    ::chmod(path.c_str(), 0755);
+    WatchedProgram program;
+    std::string error;
+    ASSERT_TRUE(StartWatchedProgram(path, {}, "", &program, &error)) << error;
+    EXPECT_GT(program.Pid(), 0);
+    int status = -1;
+    for (int i = 0; i < 500 && !program.Ended(&status); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(program.Ended(&status)) << c.script;
+    EXPECT_EQ(WIFEXITED(status), c.exited) << c.script << ": status " << status;
+    EXPECT_EQ(c.exited ? WEXITSTATUS(status) : WTERMSIG(status), c.code) << c.script;
+  }
+
+  const std::string stops = dir.Path().string() + "/stops";
+  std::ofstream(stops) << "#!/bin/sh\nkill -STOP $$\necho continued > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n";
+  ::chmod(stops.c_str(), 0755);
+  const std::string out = dir.Path().string() + "/out";
+  pid_t pid = -1;
+  {
+    WatchedProgram program;
+    ASSERT_TRUE(StartWatchedProgram(stops, {out}, "", &program));
+    pid = program.Pid();
+    for (int i = 0; i < 500 && !program.Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(program.Stopped());
+    EXPECT_FALSE(program.Ended());
+  }
+  // No longer watched: continued, it goes on to its end.
+  ::kill(pid, SIGCONT);
+  EXPECT_EQ(ReadWhenThere(out), "continued\n");
+
+  // The watcher (the program's parent meanwhile) holds none of our files:
+  // a lock or socket of ours must go when we go.
+  {
+    const std::string held = dir.Path().string() + "/held";
+    const int fd = ::open(held.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    WatchedProgram program;
+    ASSERT_TRUE(StartWatchedProgram(stops, {out + "2"}, "", &program));
+    for (int i = 0; i < 500 && !program.Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string status = ReadWhenThere("/proc/" + std::to_string(program.Pid()) + "/status");
+    const auto ppid = status.find("PPid:");
+    ASSERT_NE(ppid, std::string::npos);
+    const std::string watcherFds = "/proc/" + std::to_string(std::stoi(status.substr(ppid + 5))) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(watcherFds)) {
+      std::error_code ignored;
+      EXPECT_NE(std::filesystem::read_symlink(entry.path(), ignored).string(), held) << entry.path();
+    }
+    ::kill(program.Pid(), SIGKILL);
+    ::close(fd);
+  }
+
+  std::string error;
+  WatchedProgram missing;
+  EXPECT_FALSE(StartWatchedProgram(dir.Path().string() + "/missing", {}, "", &missing, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_FALSE(StartWatchedProgram(stops, {}, dir.Path().string() + "/no-such-folder", &missing, &error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
 }
 
 }  // namespace

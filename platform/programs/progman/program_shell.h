@@ -66,8 +66,8 @@ class ProgramShell {
   void KeepDamagedFile(const std::string& path);
 
   ShellFolders folders_;
-  // Why the groups file that exists could not be read; empty once it was.
   ShellState state_;
+  // Why the groups file that exists could not be read; empty once it was.
   std::string unreadable_;
   // The republishing pass: the next group, and the last failure in it.
   std::size_t republishNext_ = 0;

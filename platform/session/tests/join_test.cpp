@@ -1,12 +1,15 @@
 // Joining a session whose table still holds what dead processes left: a
 // process that had our pid, and one that is gone entirely; and leaving it.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cstddef>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ constexpr std::uint16_t kOursBefore = 0x0100, kGoneOnes = 0x0200;
 
 class JoinTest : public SessionFolderFixture {
  protected:
+  explicit JoinTest(std::string parent = "/tmp") : SessionFolderFixture(std::move(parent)) {}
   // A table as processes that died without leaving would have left it.
   void WriteTable(const std::vector<std::pair<pid_t, std::uint16_t>>& listedWithHandle) {
     const int fd = open((dir_ + "/table").c_str(), O_RDWR | O_CREAT, 0600);
@@ -65,30 +69,78 @@ TEST_F(JoinTest, ADeadProcessIsCleared) {
 
 // Clearing a dead process reads only the pages of the handle array that
 // hold taken handles, not the whole megabyte (which would then stay
-// resident in every process that noticed the death).
-TEST_F(JoinTest, ClearingADeadProcessTouchesOnlyThePagesInUse) {
+// resident in every process that noticed the death). The table is on
+// tmpfs, where a page of the file is in memory exactly once somebody has
+// touched it: no read-ahead and no fault-around brings in a neighbour.
+// mincore() on a view of the file that this test never touches tells
+// which pages those are, whatever else the process has in memory.
+class JoinInMemoryTest : public JoinTest {
+ protected:
+  JoinInMemoryTest() : JoinTest("/dev/shm") {}
+  void SetUp() override {
+    struct statfs info {};
+    if (statfs("/dev/shm", &info) != 0 || info.f_type != TMPFS_MAGIC)
+      GTEST_SKIP() << "no tmpfs at /dev/shm: a disk's read-ahead brings in pages nobody touched";
+    JoinTest::SetUp();
+  }
+
+  // The pages of the table file that are in memory.
+  std::set<long> PagesInMemory() {
+    std::set<long> pages;
+    const int fd = open((dir_ + "/table").c_str(), O_RDONLY);
+    if (fd < 0) {
+      ADD_FAILURE() << "no table file";
+      return pages;
+    }
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const long count = (static_cast<long>(sizeof(session::SharedTable)) + pageSize - 1) / pageSize;
+    void* view = mmap(nullptr, sizeof(session::SharedTable), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (view == MAP_FAILED) {
+      ADD_FAILURE() << "cannot map the table";
+      return pages;
+    }
+    std::vector<unsigned char> resident(static_cast<std::size_t>(count));
+    EXPECT_EQ(mincore(view, sizeof(session::SharedTable), resident.data()), 0);
+    for (long page = 0; page < count; ++page)
+      if (resident[static_cast<std::size_t>(page)] & 1) pages.insert(page);
+    munmap(view, sizeof(session::SharedTable));
+    return pages;
+  }
+
+  // The pages of the file that hold bytes [from, to).
+  static std::set<long> PagesOf(std::size_t from, std::size_t to) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    std::set<long> pages;
+    for (long page = static_cast<long>(from) / pageSize; page <= static_cast<long>(to - 1) / pageSize; ++page)
+      pages.insert(page);
+    return pages;
+  }
+};
+
+TEST_F(JoinInMemoryTest, ClearingADeadProcessTouchesOnlyThePagesInUse) {
   WriteTable({{kGonePid, kGoneOnes}});
+  const std::set<long> before = PagesInMemory();
   ASSERT_TRUE(JoinSession("join_test")) << SessionError();
   EXPECT_EQ(KindOf(kGoneOnes), session::HandleKind::Free);
-  // The kilobytes of the table this process has mapped in (Rss of its
-  // mapping in /proc/self/smaps).
-  char start[32];
-  std::snprintf(start, sizeof start, "%lx-", reinterpret_cast<unsigned long>(session::Current()->table));
-  std::ifstream smaps("/proc/self/smaps");
-  std::string line;
-  long residentKb = -1;
-  bool inTable = false;
-  while (std::getline(smaps, line)) {
-    if (line.rfind(start, 0) == 0) inTable = true;
-    if (inTable && line.rfind("Rss:", 0) == 0) {
-      residentKb = std::stol(line.substr(4));
-      break;
-    }
-  }
-  ASSERT_GE(residentKb, 0) << "no mapping at " << start;
-  // The header, the list of processes and a page of handles, with the
-  // kernel's fault-around by each: far below the 1 MB of handles.
-  EXPECT_LT(residentKb, 256) << "kB of the table resident";
+
+  // The header with the list of processes, and the handles of the one
+  // page of the array that had a taken handle.
+  std::set<long> expected = before;
+  expected.merge(PagesOf(0, offsetof(session::SharedTable, handles)));
+  const std::size_t firstOfPage = kGoneOnes / session::kHandlesPerPage * session::kHandlesPerPage;
+  expected.merge(PagesOf(offsetof(session::SharedTable, handles) + firstOfPage * sizeof(session::HandleEntry),
+                         offsetof(session::SharedTable, handles) +
+                             (firstOfPage + session::kHandlesPerPage) * sizeof(session::HandleEntry)));
+  const std::set<long> after = PagesInMemory();
+  std::string touchedBeyond, notTouched;
+  for (long page : after)
+    if (!expected.count(page)) touchedBeyond += " " + std::to_string(page);
+  for (long page : expected)
+    if (!after.count(page)) notTouched += " " + std::to_string(page);
+  EXPECT_EQ(touchedBeyond, "") << "pages of the table touched beyond those in use (" << after.size()
+                               << " pages in memory, " << expected.size() << " expected)";
+  EXPECT_EQ(notTouched, "") << "pages in use that the join did not read";
 }
 
 // Leaving frees the handles this process allocated and still owns, and no

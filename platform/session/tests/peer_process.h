@@ -28,8 +28,8 @@ class PeerProcess {
   void Write(const std::string& command) {
     if (!process_.Write(command)) ADD_FAILURE() << "peer gone";
   }
-  std::string ReadLine() {
-    std::string line = process_.ReadLine();
+  std::string ReadLine(int watchdogMs = 10000) {
+    std::string line = process_.ReadLine(watchdogMs);
     if (line == "timeout") ADD_FAILURE() << "watchdog: no answer from peer " << pid();
     return line;
   }

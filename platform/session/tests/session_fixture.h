@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -28,9 +29,12 @@ inline std::vector<std::string> FilesIn(const std::string& dir) {
 // TearDown.
 class SessionFolderFixture : public ::testing::Test {
  protected:
+  // `parent`: where the folder is made (a test may need a file system of
+  // its own kind).
+  explicit SessionFolderFixture(std::string parent = "/tmp") : parent_(std::move(parent)) {}
   void SetUp() override {
-    char templ[] = "/tmp/session-test-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
+    std::string templ = parent_ + "/session-test-XXXXXX";
+    ASSERT_NE(mkdtemp(templ.data()), nullptr) << templ;
     dir_ = templ;
     setenv("PLATFORM_SESSION_DIR", dir_.c_str(), 1);
   }
@@ -41,6 +45,7 @@ class SessionFolderFixture : public ::testing::Test {
     rmdir(dir_.c_str());
     unsetenv("PLATFORM_SESSION_DIR");
   }
+  std::string parent_;
   std::string dir_;
 };
 

@@ -276,6 +276,10 @@ std::string Run(const std::string& command) {
   if (verb == "prev") return std::to_string(GetPreviousInstance());
   if (verb == "become-shell") return RegisterSessionShell() ? "ok" : "refused";
   if (verb == "has-shell") return SessionHasShell() ? "yes" : "no";
+  if (verb == "ensure-shell") {  // what a broadcast initiate does first
+    EnsureSessionShell();
+    return "done";
+  }
   if (verb == "serve") {
     in >> g_serverName;
     return "ok";

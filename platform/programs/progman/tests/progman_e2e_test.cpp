@@ -3,12 +3,15 @@
 // for the installer's DDE initiate); after Install the group and the item
 // are in progman's window and in valid freedesktop files; Enter in progman
 // starts the reminder in the installed folder; the group deleted there
-// leaves the window and the desktop's menus. Screenshots of progman and of
-// its question are written to the build folder.
+// leaves the window and the desktop's menus; over a groups file that
+// cannot be read the install's group is refused and the file kept.
+// Screenshots of progman and of its question are written to the build
+// folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <fstream>
 #include <map>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/install_texts.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_image.h"
 #include "platform/gdi/png_writer.h"
@@ -159,6 +163,47 @@ class ProgmanEndToEnd : public ::testing::Test {
     Type(text);
   }
 
+  // Installs over a shell whose groups file exists and cannot be read
+  // (`makeUnreadable` puts it at the path given): the installer shows the
+  // shell's refusal, not "Installation Complete", and the groups file,
+  // with everything else in the shell's data folder, is as it was.
+  void InstallOverUnreadableGroups(const std::function<void(const std::string&)>& makeUnreadable) {
+    const std::string data = temp_.path() + "/data/platform-progman";
+    for (const std::string& folder : {temp_.path() + "/data", data}) ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    makeUnreadable(data + "/groups");
+    // Every name, kind, mode, size and time of change in the data folder.
+    const auto snapshot = [&] { return RunChild({"find", data, "-printf", "%P %y %m %s %T@\n"}).out; };
+    const std::string before = snapshot();
+
+    Started started;
+    ASSERT_NO_FATAL_FAILURE(StartInstaller(&started));
+    PressEnterIn(started.installWindow);
+    const std::string box = XWindow("^Error$");
+    ASSERT_FALSE(box.empty()) << Read(temp_.path() + "/installer.err");
+    // The box's text: the STATIC child of the installer's window "Error".
+    const std::vector<std::string> lines = SpyLines();
+    std::string boxWindow, boxText;
+    for (const std::string& line : lines)
+      if (line.rfind("window\t", 0) == 0 && Field(line, 2) == "install.exe" && Field(line, 7) == "Error")
+        boxWindow = Field(line, 3);
+    for (const std::string& line : lines)
+      if (line.rfind("window\t", 0) == 0 && Field(line, 4) == boxWindow && Field(line, 5) == "STATIC")
+        boxText = Field(line, 7);
+    EXPECT_EQ(boxText, install_texts::kGroupNotCreated) << Read(temp_.path() + "/installer.err");
+    PressEnterIn(box);
+    EXPECT_NE(xvfb_.WaitExit(started.installer, 15000), -1) << Read(temp_.path() + "/installer.err");
+
+    // The files were copied; the groups were not written over, nor anything
+    // published for the refused group.
+    EXPECT_EQ(access((drive_ + "/QUILLET/quillet.exe").c_str(), F_OK), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(FilesUnder(temp_.path() + "/data/applications"), "");
+    std::vector<std::string> rows;
+    for (const std::string& line : SpyLines())
+      if (line.rfind("row\t", 0) == 0) rows.push_back(Field(line, 3));
+    EXPECT_TRUE(rows.empty()) << rows.size() << " rows in progman's lists";
+  }
+
   XvfbSession xvfb_;
   TempFolder temp_;
   std::string session_;
@@ -269,6 +314,36 @@ TEST_F(ProgmanEndToEnd, AFolderAndAGroupWithBlanksInAFreshHome) {
   // The item starts the reminder in its folder.
   PressEnterIn(progmanWindow);
   EXPECT_EQ(StartedReminderFolder(), folder);
+}
+
+// The shell's groups file cannot be read: in its place a folder (a file of
+// mode 000 is read by root, a folder is not a file for anyone) ...
+TEST_F(ProgmanEndToEnd, AGroupsFolderInPlaceOfTheFileIsKeptAndTheInstallRefused) {
+  InstallOverUnreadableGroups([&](const std::string& groups) {
+    ASSERT_EQ(mkdir(groups.c_str(), 0700), 0);
+    std::ofstream(groups + "/inside", std::ios::binary) << "precious\n";
+  });
+  EXPECT_EQ(Read(temp_.path() + "/data/platform-progman/groups/inside"), "precious\n");
+}
+
+// ... or a pipe of that name (no file to read, and one that a save would
+// replace: root catches that way what mode 000 shows for another user) ...
+TEST_F(ProgmanEndToEnd, APipeNamedGroupsIsKeptAndTheInstallRefused) {
+  InstallOverUnreadableGroups(
+      [&](const std::string& groups) { ASSERT_EQ(mkfifo(groups.c_str(), 0600), 0); });
+}
+
+// ... or a file of mode 000 with three groups in it.
+TEST_F(ProgmanEndToEnd, AGroupsFileOfMode000IsKeptAndTheInstallRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+  const std::string text = "platform-progman groups 1\ngroup\tOne\ngroup\tTwo\ngroup\tThree\n";
+  InstallOverUnreadableGroups([&](const std::string& groups) {
+    std::ofstream(groups, std::ios::binary) << text;
+    ASSERT_EQ(chmod(groups.c_str(), 0), 0);
+  });
+  const std::string groups = temp_.path() + "/data/platform-progman/groups";
+  ASSERT_EQ(chmod(groups.c_str(), 0600), 0);
+  EXPECT_EQ(Read(groups), text);
 }
 
 }  // namespace
