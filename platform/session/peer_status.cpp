@@ -19,7 +19,7 @@ std::string ModuleOf(pid_t pid) {
   SessionLock lock(*s);
   if (!lock) return "?";
   for (const PeerSlot& slot : s->table->peers) {
-    if (slot.pid == pid) return std::string(slot.module, strnlen(slot.module, sizeof slot.module));
+    if (slot.pid == pid) return std::string(ModuleNameOf(slot));
   }
   return "?";
 }

@@ -30,7 +30,7 @@ std::vector<PeerProcess> ListPeerProcesses() {
   if (!lock) return result;
   for (pid_t pid : LivePeers(*s)) {
     for (const PeerSlot& slot : s->table->peers) {
-      if (slot.pid == pid) result.push_back({pid, slot.module});
+      if (slot.pid == pid) result.push_back({pid, std::string(ModuleNameOf(slot))});
     }
   }
   return result;

@@ -369,7 +369,7 @@ Session* Join(const char* module) {
     }
     for (pid_t other : LivePeers(*s)) {
       for (const PeerSlot& slot : s->table->peers) {
-        if (slot.pid == other && s->module == slot.module && !s->previousInstance)
+        if (slot.pid == other && s->module == ModuleNameOf(slot) && !s->previousInstance)
           s->previousInstance = static_cast<std::uint16_t>(0x1000 + (&slot - s->table->peers));
       }
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace session {
 
@@ -22,6 +24,12 @@ struct PeerSlot {
   std::uint32_t flags;
   char module[kModuleNameSize];
 };
+
+// A slot's module name, read within the slot: another process of the user
+// may have filled all of it with no NUL.
+inline std::string_view ModuleNameOf(const PeerSlot& slot) {
+  return std::string_view(slot.module, strnlen(slot.module, sizeof slot.module));
+}
 
 enum class HandleKind : std::uint8_t {
   Free = 0,
