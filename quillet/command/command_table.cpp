@@ -32,3 +32,5 @@ int UsageError(const std::string& text) {
 std::string FromStartFolder(const CommandContext& context, const std::string& file) {
   return file.empty() || file[0] == '/' || file == "-" ? file : context.startFolder + "/" + file;
 }
+
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }

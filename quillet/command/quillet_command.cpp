@@ -12,6 +12,7 @@
 #include "platform/kernel/runtime_error.h"
 #include "quillet/command/command_table.h"
 #include "quillet/command/data_folder.h"
+#include "quillet/command/dos_error_text.h"
 #include "quillet/command/start_reminder.h"
 
 namespace {
@@ -35,7 +36,7 @@ void PrintUsage() {
 
 // An I/O error of the store: one line, a refusal.
 void ReportIoError(int errorNumber) {
-  std::fprintf(stderr, "quillet: cannot read or write todo.db (DOS error %d)\n", errorNumber);
+  std::fprintf(stderr, "quillet: cannot read or write todo.db: %s\n", DosErrorText(errorNumber).c_str());
   std::fflush(nullptr);
   std::_Exit(kExitRefused);
 }
