@@ -47,9 +47,11 @@ done <<TABLE
 1|list 1850-03-01
 0|list --all
 2|export a.ics b.ics
+2|export --bogus
 2|import
 2|import a.ics b.ics
 2|import --bogus a.ics
+2|import --shorten
 1|import /nonexistent.ics
 TABLE
 [ "$(QUILLET_DIR=$work/data "$Q" list 12/24/26)" = "12/24/26 - Buy gifts" ] || fail "list of a day"
