@@ -35,6 +35,12 @@ grep -q '\.symtab' <<< "$(readelf -S -W "$root/$bindir/quillet-notify")" && fail
 needed=$(readelf -d "$root/$bindir/quillet-notify" | grep NEEDED)
 grep -q 'libsystemd\.so' <<< "$needed" || fail "quillet-notify does not link libsystemd"
 grep -qiE 'SDL|libX11|libical' <<< "$needed" && fail "quillet-notify links a window system or libical: $needed"
+# libical is the quillet command's only: the reminder window loads it
+# neither itself nor through another library (its start and memory stay as
+# they were). The command does link it, so the check can tell.
+ldd "$root/$private/quillet.exe" > "$work/reminder.ldd" || fail "ldd cannot read quillet.exe"
+grep -q 'libical' "$work/reminder.ldd" && fail "quillet.exe loads libical: $(grep libical "$work/reminder.ldd")"
+grep -q 'libical\.so' <<< "$(readelf -d "$root/$bindir/quillet" | grep NEEDED)" || fail "the quillet command does not link libical"
 for program in quillet.exe install.exe progman winhelp spy; do
   [ -x "$root/$private/$program" ] || fail "$private/$program is not an executable"
 done

@@ -11,10 +11,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "quillet/command/calendar_limits.h"
 #include "quillet/command/data_file_access.h"
+#include "quillet/command/export_file.h"
+#include "quillet/command/occurrence_count.h"
 #include "quillet/store/todo_store.h"
+#include "quillet/window/list_line.h"
 
 namespace {
 
@@ -84,38 +88,38 @@ icalproperty* DateProperty(icalcomponent* component) {
   return icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
 }
 
-// Occurrences a repeating entry has beyond its first; -1 when unending.
-long LaterOccurrences(icalcomponent* component, icalproperty* start) {
-  long later = 0;
-  for (icalproperty* rdate = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); rdate;
-       rdate = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY))
-    ++later;
-  icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
-  if (!rule) return later;
-  const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-  if (recurrence.count == 0 && icaltime_is_null_time(recurrence.until)) return -1;
-  icalrecur_iterator* occurrences =
-      icalrecur_iterator_new(recurrence, icalproperty_get_datetime_with_component(start, component));
-  if (!occurrences) return later;
-  long seen = 0;
-  constexpr long kMostCounted = 100000;
-  while (seen <= kMostCounted && !icaltime_is_null_time(icalrecur_iterator_next(occurrences))) ++seen;
-  icalrecur_iterator_free(occurrences);
-  return later + (seen > 0 ? seen - 1 : 0);
-}
-
 struct ImportTally {
   std::set<std::string> items;
-  int noDate = 0, outsideYears = 0, cut = 0, repeating = 0, unending = 0;
+  int noDate = 0, outsideYears = 0, outsideCalendars = 0, repeating = 0, unending = 0;
   long occurrencesLeftOut = 0;
+  bool countStopped = false;
+  long stepsLeft = kOccurrenceStepsPerFile;
+  int overlong = 0;          // texts longer than an item holds (cut to it)
+  std::string firstOverlong;  // the first of them, as a list row
   bool replaced = false;
 };
+
+bool IsEntry(icalcomponent* component) {
+  const icalcomponent_kind kind = icalcomponent_isa(component);
+  return kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT;
+}
+
+// A row as the lists show it, cut for a message of one line.
+std::string ShownRow(const std::string& item) {
+  std::string row = Utf8FromItem(ListLine(item));
+  constexpr std::size_t kMostShown = 60;
+  if (row.size() > kMostShown) {
+    std::size_t cut = kMostShown;
+    while (cut > 0 && (static_cast<unsigned char>(row[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    row = row.substr(0, cut) + "...";
+  }
+  return row;
+}
 
 void Collect(icalcomponent* calendar, int currentYear, ImportTally& tally) {
   for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
        c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-    const icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind != ICAL_VTODO_COMPONENT && kind != ICAL_VEVENT_COMPONENT) continue;
+    if (!IsEntry(c)) continue;
     icalproperty* dateProperty = DateProperty(c);
     const std::optional<CommandDate> date = dateProperty ? LocalDayOf(dateProperty, c) : std::nullopt;
     if (!date || !IsRealDate(*date)) {
@@ -126,16 +130,17 @@ void Collect(icalcomponent* calendar, int currentYear, ImportTally& tally) {
       ++tally.outsideYears;
       continue;
     }
-    const long later = LaterOccurrences(c, dateProperty);
-    if (later != 0) ++tally.repeating;
-    if (later < 0) ++tally.unending;
-    if (later > 0) tally.occurrencesLeftOut += later;
+    const LaterOccurrences later = CountLaterOccurrences(c, dateProperty, tally.stepsLeft);
+    if (later.Repeats()) ++tally.repeating;
+    if (later.unending) ++tally.unending;
+    if (later.partial) tally.countStopped = true;
+    tally.occurrencesLeftOut += later.counted;
     std::string item = DateKeyOf(*date);
     if (const char* summary = icalcomponent_get_summary(c)) {
       std::string text = ItemFromUtf8(summary, tally.replaced);
       if (text.size() > kItemTextRoom) {
+        if (tally.overlong++ == 0) tally.firstOverlong = ShownRow(item + " " + text);
         text.resize(kItemTextRoom);
-        ++tally.cut;
       }
       item += " " + text;
     }
@@ -143,16 +148,48 @@ void Collect(icalcomponent* calendar, int currentYear, ImportTally& tally) {
   }
 }
 
-void ReportTally(const ImportTally& tally, int added, int present) {
+// Every VCALENDAR of the file (a file may hold several, one after the
+// other); entries outside any are counted.
+void CollectAll(icalcomponent* root, int currentYear, ImportTally& tally) {
+  if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+    Collect(root, currentYear, tally);
+    return;
+  }
+  for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+       c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+    if (icalcomponent_isa(c) == ICAL_VCALENDAR_COMPONENT) {
+      Collect(c, currentYear, tally);
+    } else if (IsEntry(c)) {
+      ++tally.outsideCalendars;
+    }
+  }
+}
+
+bool HoldsCalendar(icalcomponent* root) {
+  if (!root) return false;
+  if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) return true;
+  return icalcomponent_isa(root) == ICAL_XROOT_COMPONENT &&
+         icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT) != nullptr;
+}
+
+void ReportTally(const ImportTally& tally, int added, int present, bool shortened) {
   std::fprintf(stderr, "quillet: %d added, %d already present\n", added, present);
-  if (tally.repeating)
-    std::fprintf(stderr, "quillet: %d repeating entries imported once; %ld later occurrences left out%s\n",
-                 tally.repeating, tally.occurrencesLeftOut,
-                 tally.unending ? (", " + std::to_string(tally.unending) + " of them unending").c_str() : "");
+  if (tally.repeating) {
+    const std::string unending =
+        tally.unending ? ", " + std::to_string(tally.unending) + " of them unending (not counted)" : "";
+    // Once the file's counting budget is spent the total is a lower bound.
+    const std::string count = (tally.countStopped ? "at least " : "") + std::to_string(tally.occurrencesLeftOut);
+    std::fprintf(stderr, "quillet: %d repeating entries imported once%s; %s later occurrences left out%s\n",
+                 tally.repeating, unending.c_str(), count.c_str(),
+                 tally.countStopped ? " (counting stopped there)" : "");
+  }
   if (tally.noDate) std::fprintf(stderr, "quillet: %d entries without a date left out\n", tally.noDate);
   if (tally.outsideYears)
     std::fprintf(stderr, "quillet: %d entries outside the years todo.db can hold left out\n", tally.outsideYears);
-  if (tally.cut) std::fprintf(stderr, "quillet: %d texts cut to %zu characters\n", tally.cut, kItemTextRoom);
+  if (tally.outsideCalendars)
+    std::fprintf(stderr, "quillet: %d entries outside any VCALENDAR left out\n", tally.outsideCalendars);
+  if (shortened && tally.overlong)
+    std::fprintf(stderr, "quillet: %d texts cut to %zu characters\n", tally.overlong, kItemTextRoom);
   if (tally.replaced) NoteReplacedCharacters();
 }
 
@@ -171,10 +208,46 @@ bool ReadAll(const std::string& name, std::string& text) {
   return !in->bad();
 }
 
+// The arguments of import: options, then FILE.
+struct ImportArguments {
+  std::string file;
+  bool shorten = false;
+  std::string usageError;
+};
+
+ImportArguments ReadImportArguments(const std::vector<std::string>& arguments) {
+  ImportArguments read;
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments) {
+    if (argument == "--shorten") {
+      read.shorten = true;
+    } else if (IsOption(argument)) {
+      read.usageError = "import has no option '" + argument + "'";
+      return read;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 1) {
+    read.usageError = "import takes one FILE, or - for standard input";
+    return read;
+  }
+  read.file = files[0];
+  return read;
+}
+
 }  // namespace
 
 int ExportCommand(CommandContext& context) {
   if (context.arguments.size() > 1) return UsageError("export takes at most one FILE");
+  // "-" is standard output, as it is standard input for import.
+  const std::string name = context.arguments.empty() ? "-" : context.arguments[0];
+  if (IsOption(name)) return UsageError("export has no option '" + name + "'");
+  const std::string path = FromStartFolder(context, name);
+  if (name != "-") {
+    if (const std::string own = ExportTargetProblem(path); !own.empty())
+      return Refuse(name + " is " + own + "; export writes to another FILE; nothing written");
+  }
   TodoStore store;
   DataFileState state;
   if (!LoadForCommand(store, state)) return kExitRefused;
@@ -183,34 +256,36 @@ int ExportCommand(CommandContext& context) {
   char* text = icalcomponent_as_ical_string_r(calendar.get());
   const std::string ics = text ? text : "";
   std::free(text);
-  if (context.arguments.empty()) {
+  if (name == "-") {
     std::fwrite(ics.data(), 1, ics.size(), stdout);
     if (std::fflush(stdout) != 0) return Refuse("cannot write to standard output");
   } else {
-    std::ofstream out(FromStartFolder(context, context.arguments[0]), std::ios::binary | std::ios::trunc);
-    out << ics;
-    out.close();
-    if (!out) return Refuse("cannot write " + context.arguments[0]);
+    std::string error;
+    if (!WriteFileWhole(path, ics, error)) return Refuse(error + "; " + name + " is left as it was");
   }
   if (leftOut) std::fprintf(stderr, "quillet: %d items without a date key left out\n", leftOut);
   return kExitDone;
 }
 
 int ImportCommand(CommandContext& context) {
-  if (context.arguments.size() != 1) return UsageError("import takes one FILE, or - for standard input");
-  const std::string& name = context.arguments[0];
+  const ImportArguments arguments = ReadImportArguments(context.arguments);
+  if (!arguments.usageError.empty()) return UsageError(arguments.usageError);
+  const std::string& name = arguments.file;
   std::string text;
   if (!ReadAll(FromStartFolder(context, name), text)) return Refuse("cannot read " + name);
   if (const std::string problem = CalendarTextProblem(text); !problem.empty())
     return Refuse(name + ": " + problem + "; nothing imported");
   const Component calendar(icalparser_parse_string(text.c_str()));
-  icalcomponent* root = calendar.get();
-  if (root && icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
-    root = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT);
-  if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT)
-    return Refuse(name + ": not an iCalendar file; nothing imported");
+  if (!HoldsCalendar(calendar.get())) return Refuse(name + ": not an iCalendar file; nothing imported");
   ImportTally tally;
-  Collect(root, context.today.year, tally);
+  CollectAll(calendar.get(), context.today.year, tally);
+  // A text longer than an item holds is refused whole unless asked to be cut.
+  if (tally.overlong && !arguments.shorten)
+    return Refuse(name + ": " + std::to_string(tally.overlong) +
+                  (tally.overlong == 1 ? " entry has" : " entries have") + " a text longer than the " +
+                  std::to_string(kItemTextRoom) + " characters of an item" +
+                  (tally.overlong == 1 ? ": " : ", the first: ") + tally.firstOverlong +
+                  "; nothing imported (import --shorten cuts such texts)");
 
   TodoStore store;
   DataFileState state;
@@ -228,6 +303,6 @@ int ImportCommand(CommandContext& context) {
     for (const std::string& item : tally.items) current.InsertItem(std::make_unique<TodoItem>(item));
     return added > 0;
   });
-  if (status == kExitDone) ReportTally(tally, added, present);
+  if (status == kExitDone) ReportTally(tally, added, present, arguments.shorten);
   return status;
 }

@@ -68,6 +68,20 @@ std::optional<CommandDate> ParseCommandDate(std::string_view text, const Command
   return Checked({FullYear(*y, today.year), *m, *d});
 }
 
+std::optional<CommandDate> StorableDate(std::string_view text, const CommandDate& today, std::string& problem) {
+  const std::optional<CommandDate> date = ParseCommandDate(text, today);
+  if (!date) {
+    problem = "not a date: '" + std::string(text) + "' (MM/DD/YY, YYYY-MM-DD, today or tomorrow)";
+    return std::nullopt;
+  }
+  if (!YearStorable(date->year, today.year)) {
+    problem = "the year " + std::to_string(date->year) + " is outside the 100 years todo.db can tell apart (" +
+              std::to_string(today.year - 50) + " to " + std::to_string(today.year + 49) + ")";
+    return std::nullopt;
+  }
+  return date;
+}
+
 std::string DateKeyOf(const CommandDate& date) {
   char key[16];
   std::snprintf(key, sizeof key, "%02d/%02d/%02d", ((date.year % 100) + 100) % 100, date.month, date.day);

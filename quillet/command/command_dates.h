@@ -33,6 +33,12 @@ CommandDate NextDay(const CommandDate& date);
 // that does not exist.
 std::optional<CommandDate> ParseCommandDate(std::string_view text, const CommandDate& today);
 
+// A DATE argument of a subcommand (list, add, delete alike): the day, or
+// nothing with `problem` saying why it names no day todo.db can hold: it is
+// no date of the forms above, or its year lies outside the century rule's
+// window.
+std::optional<CommandDate> StorableDate(std::string_view text, const CommandDate& today, std::string& problem);
+
 // The item key YY/MM/DD of a date.
 std::string DateKeyOf(const CommandDate& date);
 

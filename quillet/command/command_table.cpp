@@ -11,8 +11,11 @@ std::span<const CommandRow> CommandTable() {
       {"list", "[DATE | --due | --all]", "print a day's items (today when no DATE), the due items, or all", &ListCommand},
       {"add", "DATE TEXT...", "add an item", &AddCommand},
       {"delete", "DATE TEXT...", "delete the item of exactly that date and text", &DeleteCommand},
-      {"export", "[FILE]", "write the items as an iCalendar file (standard output when no FILE)", &ExportCommand},
-      {"import", "FILE | -", "add the dated to-dos and events of an iCalendar file (- for standard input)",
+      {"export", "[FILE | -]", "write the items as an iCalendar file (standard output when no FILE or -)",
+       &ExportCommand},
+      {"import", "[--shorten] FILE | -",
+       "add the dated to-dos and events of an iCalendar file (- for standard input); a text over 41 "
+       "characters refuses the file unless --shorten cuts it",
        &ImportCommand},
       {"notify", "[on | off]", "announce due items on the desktop at login (on), no more (off), or say which", &NotifyCommand},
   };
@@ -32,3 +35,5 @@ int UsageError(const std::string& text) {
 std::string FromStartFolder(const CommandContext& context, const std::string& file) {
   return file.empty() || file[0] == '/' || file == "-" ? file : context.startFolder + "/" + file;
 }
+
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }

@@ -9,9 +9,15 @@
 
 #include "quillet/command/command_dates.h"
 
-// Exit statuses of the command.
+// Exit statuses of the command, the same rule for every subcommand. A
+// command line of the wrong shape (an unknown command or option, arguments
+// missing or too many) is a usage error; a request of the right shape that
+// cannot be done (a DATE that is no date or lies outside the years todo.db
+// holds, a text too long, todo.db full, unreadable or another program's, a
+// FILE that cannot be read or written) is refused. Either writes one line
+// on stderr that names the cause, and nothing is written.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitRefused = 1;  // one line on stderr names the cause
+inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
 struct CommandContext {
@@ -20,8 +26,13 @@ struct CommandContext {
   std::string startFolder;  // where the command was started: FILE arguments are from there
 };
 
-// A FILE argument as a path from the data folder (the current one by then).
+// A FILE argument as a path from the data folder (the current one by then);
+// "-" (standard input or output) stays as it is.
 std::string FromStartFolder(const CommandContext& context, const std::string& file);
+
+// Whether an argument is written as an option: "-" and more ("-" alone is
+// standard input or output; a FILE that begins with "-" is given as ./-x).
+bool IsOption(const std::string& argument);
 
 struct CommandRow {
   const char* name;

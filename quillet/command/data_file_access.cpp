@@ -5,9 +5,16 @@
 
 #include "platform/kernel/codepage1252.h"
 #include "quillet/command/command_table.h"
+#include "quillet/command/dos_error_text.h"
 
 bool LoadForCommand(TodoStore& store, DataFileState& state) {
   LoadStore(store, state);
+  // The window starts empty on such a file; a command that printed or
+  // changed nothing would report a failure as success.
+  if (state.readError != DOS_OK) {
+    Refuse("cannot read todo.db: " + DosErrorText(state.readError));
+    return false;
+  }
   if (!state.foreign) return true;
   Refuse("todo.db in this folder is not a reminder file (another program's data); it is left as it is");
   return false;

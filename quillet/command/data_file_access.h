@@ -1,6 +1,8 @@
 // The command's way to todo.db: read through the store, written only
 // through the store's SaveChange (folder lock, backup, whole file). A
-// foreign todo.db, and an I/O error, are refusals with one line on stderr.
+// foreign todo.db, one that cannot be looked at or opened (a link loop, no
+// permission), and an I/O error, are refusals with one line on stderr
+// naming the cause.
 #pragma once
 
 #include <string>
@@ -8,7 +10,8 @@
 #include "quillet/store/data_file.h"
 #include "quillet/store/todo_store.h"
 
-// Loads todo.db; false (after saying why) when it is another program's.
+// Loads todo.db; false (after saying why) when it is another program's or
+// cannot be read. A missing todo.db is an empty one.
 bool LoadForCommand(TodoStore& store, DataFileState& state);
 
 // Saves an edit made on the file as it is at the save. The edit gives false

@@ -25,16 +25,8 @@ struct NamedItem {
 
 NamedItem ItemOf(const CommandContext& context) {
   NamedItem item;
-  const std::optional<CommandDate> date = ParseCommandDate(context.arguments[0], context.today);
-  if (!date) {
-    item.error = "not a date: '" + context.arguments[0] + "' (MM/DD/YY, YYYY-MM-DD, today or tomorrow)";
-    return item;
-  }
-  if (!YearStorable(date->year, context.today.year)) {
-    item.error = "the year " + std::to_string(date->year) + " is outside the 100 years todo.db can tell apart (" +
-                 std::to_string(context.today.year - 50) + " to " + std::to_string(context.today.year + 49) + ")";
-    return item;
-  }
+  const std::optional<CommandDate> date = StorableDate(context.arguments[0], context.today, item.error);
+  if (!date) return item;
   std::string words;
   for (std::size_t i = 1; i < context.arguments.size(); ++i) words += (i > 1 ? " " : "") + context.arguments[i];
   const std::string text = ItemFromUtf8(words, item.replaced);
@@ -64,8 +56,10 @@ int ListCommand(CommandContext& context) {
   const std::string which = context.arguments.empty() ? "today" : context.arguments[0];
   std::optional<CommandDate> date;
   if (which != "--due" && which != "--all") {
-    date = ParseCommandDate(which, context.today);
-    if (!date) return UsageError("not a date: '" + which + "' (MM/DD/YY, YYYY-MM-DD, today or tomorrow)");
+    if (IsOption(which)) return UsageError("list has no option '" + which + "'");
+    std::string problem;
+    date = StorableDate(which, context.today, problem);
+    if (!date) return Refuse(problem);
   }
   TodoStore store;
   DataFileState state;
@@ -84,6 +78,7 @@ int ListCommand(CommandContext& context) {
 
 int AddCommand(CommandContext& context) {
   if (context.arguments.size() < 2) return UsageError("add takes DATE TEXT...");
+  if (IsOption(context.arguments[0])) return UsageError("add has no option '" + context.arguments[0] + "'");
   const NamedItem item = ItemOf(context);
   if (!item.error.empty()) return Refuse(item.error);
   if (item.replaced) NoteReplacedCharacters();
@@ -106,6 +101,7 @@ int AddCommand(CommandContext& context) {
 
 int DeleteCommand(CommandContext& context) {
   if (context.arguments.size() < 2) return UsageError("delete takes DATE TEXT...");
+  if (IsOption(context.arguments[0])) return UsageError("delete has no option '" + context.arguments[0] + "'");
   const NamedItem item = ItemOf(context);
   if (!item.error.empty()) return Refuse(item.error);
   TodoStore store;

@@ -11,31 +11,18 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/runtime_error.h"
 #include "quillet/command/command_table.h"
+#include "quillet/command/command_usage.h"
 #include "quillet/command/data_folder.h"
+#include "quillet/command/dos_error_text.h"
 #include "quillet/command/start_reminder.h"
 
 namespace {
 
-void PrintUsage() {
-  const int year = DosGetDate().year;
-  std::printf("Usage: quillet [COMMAND [ARGUMENTS]]\n\n"
-              "Without a command, starts the reminder window. Commands:\n");
-  for (const CommandRow& row : CommandTable()) {
-    const std::string call = std::string(row.name) + " " + row.arguments;
-    std::printf("  %-28s %s\n", call.c_str(), row.summary);
-  }
-  std::printf("  %-28s %s\n  %-28s %s\n\n", "--help", "print this text", "--version", "print the version");
-  std::printf("DATE is MM/DD/YY, YYYY-MM-DD, today or tomorrow. A two-digit year is the one\n"
-              "from 50 years before the current year to 49 after it (%d to %d).\n"
-              "The data folder: QUILLET_DIR; else the current folder when its todo.db is a\n"
-              "reminder file; else $XDG_DATA_HOME/quillet (~/.local/share/quillet).\n"
-              "Exit status: 0 done, 1 refused (the reason on stderr), 2 usage.\n",
-              year - 50, year + 49);
-}
+void PrintUsage() { std::fputs(UsageText(DosGetDate().year).c_str(), stdout); }
 
 // An I/O error of the store: one line, a refusal.
 void ReportIoError(int errorNumber) {
-  std::fprintf(stderr, "quillet: cannot read or write todo.db (DOS error %d)\n", errorNumber);
+  std::fprintf(stderr, "quillet: cannot read or write todo.db: %s\n", DosErrorText(errorNumber).c_str());
   std::fflush(nullptr);
   std::_Exit(kExitRefused);
 }

@@ -41,6 +41,12 @@ DataFileRead ReadCompanionDataFile(TodoStore& store, DataFileState& state, bool 
                  error.errorNumber);
     return DataFileRead::Failed;
   }
+  // A todo.db that could not be looked at or opened reads as no items.
+  if (state.readError != DOS_OK) {
+    std::fprintf(stderr, "quillet-notify: cannot read todo.db (DOS error %d); trying again when it changes\n",
+                 state.readError);
+    return DataFileRead::Failed;
+  }
   if (state.foreign && (first || !wasForeign))
     std::fprintf(stderr, "quillet-notify: todo.db is not a reminder file (another program's data); "
                          "nothing in it is announced\n");

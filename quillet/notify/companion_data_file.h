@@ -1,7 +1,8 @@
 // todo.db as the companion reads it: through the store's own loading, never
 // written. A read error, which ends the reminder with its run-time error
-// report, is here one line on stderr and the companion goes on: it reads
-// the file again at its next change. Another program's todo.db is said
+// report, and a todo.db that cannot be looked at or opened, which the
+// reminder shows as no items, are here one line on stderr and the companion
+// goes on: it reads the file again at its next change. Another program's todo.db is said
 // once, and announced as no items.
 #pragma once
 

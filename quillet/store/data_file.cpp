@@ -54,23 +54,28 @@ bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
   return check.Foreign();
 }
 
-DosFileStamp StampOf(const std::string& name) {
-  DosFileStamp stamp;
-  const WORD error = DosGetFileStamp(name, stamp);
-  if (error != DOS_OK) RunTimeError(error);
-  return stamp;
-}
-
 // The stamp is taken before the reading: a change made meanwhile then shows
-// as a change at the next look.
-void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state, WORD& openError) {
-  state.stamp = StampOf(name);
-  state.foreign = ReadDataFile(name, store, openError);
+// as a change at the next look. A look that fails (a link loop, a file where
+// a folder should be, an I/O error) leaves the stamp of no file, so that the
+// file shows as changed once it can be looked at again; what it holds is
+// unknown, and it reads as a file that cannot be opened: no items.
+void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state, WORD& lookError,
+                       WORD& openError) {
+  lookError = DosGetFileStamp(name, state.stamp);
+  if (lookError != DOS_OK) {
+    store.ResetStore();
+    state.foreign = false;
+    openError = lookError;
+  } else {
+    state.foreign = ReadDataFile(name, store, openError);
+  }
+  // One removed between the look and the opening is no file.
+  state.readError = openError == DOS_FILE_NOT_FOUND ? WORD{DOS_OK} : openError;
 }
 
 void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState& state) {
-  WORD openError = DOS_OK;
-  ReadDataFileAgain(name, store, state, openError);
+  WORD lookError = DOS_OK, openError = DOS_OK;
+  ReadDataFileAgain(name, store, state, lookError, openError);
 }
 
 }  // namespace
@@ -91,7 +96,12 @@ bool ReadsAsReminderFile(const std::string& name) {
   return !ReadDataFile(name, store, openError);
 }
 
-bool DataFileChanged(const DataFileState& state) { return StampOf(kDataFileName) != state.stamp; }
+bool DataFileChanged(const DataFileState& state) {
+  DosFileStamp now;
+  // A look that fails shows no change; the next look tries again.
+  if (DosGetFileStamp(kDataFileName, now) != DOS_OK) return false;
+  return now != state.stamp;
+}
 
 bool ReloadIfChanged(TodoStore& store, DataFileState& state) {
   if (!DataFileChanged(state)) return false;
@@ -256,8 +266,11 @@ SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& 
   // 1000 short lines): a stamp can miss a rewrite in place of the same size
   // within one tick of the file system's clock. The lock keeps other saves
   // out until this one is done.
-  WORD openError = DOS_OK;
-  ReadDataFileAgain(place.data, store, state, openError);
+  WORD lookError = DOS_OK, openError = DOS_OK;
+  ReadDataFileAgain(place.data, store, state, lookError, openError);
+  // A file that cannot even be looked at holds what nobody knows: saving
+  // the change alone could drop every item in it.
+  if (lookError != DOS_OK) RunTimeError(lookError);
   // A plain file that is there but cannot be opened now (no handle left,
   // an I/O error): what it holds is unknown, and saving the change alone
   // would drop every item in it. The save stops as a failed read does.
@@ -268,7 +281,9 @@ SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& 
   if (state.foreign) return SaveOutcome::ForeignFile;
   if (!edit(store)) return SaveOutcome::Refused;
   ReplaceDataFile(place, store);
-  state.stamp = StampOf(place.data);
+  // The save is done; a look that fails now leaves the stamp of no file, so
+  // the next look reads the file again.
+  DosGetFileStamp(place.data, state.stamp);
   // Only read from, so its close cannot lose anything; it ends the lock.
   folderLock.Close();
   return SaveOutcome::Saved;

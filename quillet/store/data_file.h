@@ -23,13 +23,18 @@ struct DataFileState {
   DosFileStamp stamp;    // the version of todo.db read or written last
   bool foreign = false;  // it is plainly another program's file
                          // (reminder_file_check.h): never written over
+  // Why the last load read nothing from a todo.db that may be there: the
+  // look at it (a link loop, a file where a folder should be, an I/O error)
+  // or its opening failed. DOS_OK when it was read, or is not there.
+  WORD readError = DOS_OK;
 };
 
 // Fills the store afresh from todo.db: at most 1000 lines, each cut to 50
-// characters, sorted, repeats dropped. A file that cannot be opened, and
-// anything that is not a regular file (a pipe, a device), gives an empty
-// store; so does a foreign file, which `state` then marks. A read error
-// ends the program with the run-time error report.
+// characters, sorted, repeats dropped. A file that cannot be looked at or
+// opened, and anything that is not a regular file (a pipe, a device), gives
+// an empty store, the cause in `state.readError`; so does a foreign file,
+// which `state` then marks. A read error ends the program with the run-time
+// error report.
 void LoadStore(TodoStore& store, DataFileState& state);
 void LoadStore(TodoStore& store);
 
@@ -37,7 +42,9 @@ void LoadStore(TodoStore& store);
 bool ReadsAsReminderFile(const std::string& name);
 
 // Whether todo.db is no longer the version `state` holds: another program
-// saved, an editor or a sync tool wrote it, or it was removed. One stat.
+// saved, an editor or a sync tool wrote it, or it was removed. One stat;
+// one that fails (an I/O error, a link loop) tells of no change, and the
+// next call looks again.
 bool DataFileChanged(const DataFileState& state);
 
 // Loads todo.db again when it changed; tells whether it did.
@@ -55,8 +62,9 @@ enum class SaveOutcome {
 // the store (returning false refuses: nothing is written), then the store
 // is saved as SaveStore does. A change another program made is so never
 // lost. A foreign todo.db is left as it is: no todo.bk, no todo.db. A
-// todo.db that is a plain file but cannot be opened for the re-read ends
-// the program with the run-time error report, nothing written (a folder,
+// todo.db that cannot be looked at, or is a plain file that cannot be
+// opened for the re-read, ends the program with the run-time error report,
+// nothing written (a folder,
 // pipe or device there reads as empty, as LoadStore reads it).
 using StoreEdit = std::function<bool(TodoStore&)>;
 SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& edit);

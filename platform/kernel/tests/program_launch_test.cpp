@@ -114,7 +114,7 @@ TEST(ProgramLaunch, LooksNextToItselfThenThroughTheBuildsLinkThenTheSetting) {
 // A watched start says how the program ended (its exit code or signal),
 // and whether it is stopped; once the watch goes, the program runs on.
 TEST(ProgramLaunch, AWatchedProgramTellsHowItEndedOrThatItIsStopped) {
-  ScratchDirectory dir;
+  ScratchFolder dir;
   struct Case {
     const char* script;
     bool exited;

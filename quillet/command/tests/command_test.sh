@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# The quillet command: each subcommand, its errors and exit codes (a table),
-# the data folder rules, an iCalendar round trip parsed by python3-icalendar,
-# foreign conventions and hostile input.
+# The quillet command: each subcommand, its errors and exit codes (tables),
+# the lists it prints, the data folder rules, the limits of todo.db, another
+# program's todo.db, an iCalendar round trip parsed by python3-icalendar,
+# foreign conventions and hostile input. The iCalendar details are in
+# calendar_command_test.sh.
 #   command_test.sh <quillet command>
 set -uo pipefail
 Q=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/command_test_lib.sh"
 export QUILLET_DIR=$work/data
 cd "$work"
+far=$((current_year + 100))
 
-# status | arguments...   (run in order, on one data folder)
-while IFS='|' read -r status args; do
+# status | arguments...   (run in order, on one data folder). Every non-zero
+# status writes exactly one line on stderr.
+while IFS='|' read -r expected args; do
   eval "set -- $args"
-  "$Q" "$@" > out.txt 2> err.txt; got=$?
-  [ "$got" -eq "$status" ] || fail "quillet $args: exit $got, expected $status ($(cat err.txt))"
-  if [ "$status" -ne 0 ]; then [ "$(wc -l < err.txt)" -ge 1 ] || fail "quillet $args: no reason on stderr"; fi
-done <<'TABLE'
+  run "$@"
+  [ "$status" -eq "$expected" ] || fail "quillet $args: exit $status, expected $expected ($(cat err.txt))"
+  if [ "$expected" -ne 0 ]; then [ "$(wc -l < err.txt)" -eq 1 ] || fail "quillet $args: stderr is not one line: $(cat err.txt)"; fi
+done <<TABLE
 0|--help
 0|--version
 2|--bogus
@@ -27,55 +30,182 @@ done <<'TABLE'
 0|add 2026-12-25 Dinner
 0|add 12/24/26 Buy gifts
 2|add 12/24/26
+2|add
+2|add --bogus x
 1|add 13/01/26 x
 1|add 02/30/26 x
 1|add 2300-01-01 x
 1|add 12/24/26 an item text that is far longer than forty one characters
 1|delete 12/24/26 Nothing like this
+2|delete 12/24/26
+2|delete --bogus x
 0|delete 2026-12-25 Dinner
 2|list a b
-2|list 99/99/99
+2|list --bogus
+1|list 99/99/99
+1|list ${far}-01-10
+1|list 1850-03-01
 0|list --all
+2|export a.ics b.ics
+2|export --bogus
 2|import
+2|import a.ics b.ics
+2|import --bogus a.ics
+2|import --shorten
 1|import /nonexistent.ics
 TABLE
 [ "$(QUILLET_DIR=$work/data "$Q" list 12/24/26)" = "12/24/26 - Buy gifts" ] || fail "list of a day"
 [ "$(cat "$work/data/todo.db")" = $'26/12/24 Buy gifts\r' ] || fail "todo.db after the table: $(od -c data/todo.db | head)"
 
+# A DATE is checked alike by every subcommand that takes one: a text that is
+# no date, or a date of a year outside the window, is a refusal (1) with one
+# line naming the cause, and nothing is written.
+cp data/todo.db dates.orig && cp data/todo.bk dates.bk.orig
+while IFS='|' read -r date cause; do
+  for command in "list" "add" "delete"; do
+    if [ "$command" = list ]; then run list "$date"; else run "$command" "$date" some text; fi
+    expect_one_line 1 "quillet $command '$date'"
+    grep -q "$cause" err.txt || fail "quillet $command '$date': the cause is not '$cause': $(cat err.txt)"
+  done
+done <<TABLE
+99/99/99|not a date
+02/30/26|not a date
+12/24/2026|not a date
+yesterday|not a date
+-|not a date
+${far}-01-10|the year $far is outside
+1850-03-01|the year 1850 is outside
+$((current_year - 51))-06-01|the year $((current_year - 51)) is outside
+TABLE
+cmp -s data/todo.db dates.orig || fail "a refused DATE changed todo.db"
+cmp -s data/todo.bk dates.bk.orig || fail "a refused DATE changed todo.bk"
+# The edges of the window are days like any other.
+run list "$((current_year - 50))-01-01"; [ "$status" -eq 0 ] || fail "the first year of the window refused: $(cat err.txt)"
+run list "$((current_year + 49))-12-31"; [ "$status" -eq 0 ] || fail "the last year of the window refused: $(cat err.txt)"
+
+# The lists: a bare list and `list today` are today's items, `list tomorrow`
+# tomorrow's, `--due` every item up to today, `--all` all, and a date its
+# day; add takes today and tomorrow. Run again if the day changed meanwhile.
+check_lists() {
+  local folder=$work/lists-$1
+  rm -rf "$folder"
+  export QUILLET_DIR=$folder
+  local before=$(iso_day today)
+  "$Q" add "$(mmddyy yesterday)" past && "$Q" add today now && "$Q" add tomorrow next &&
+    "$Q" add "$(iso_day '+40 days')" later && "$Q" add today also || fail "adding the items of the lists"
+  local y t n l
+  y="$(mmddyy yesterday) - past" t="$(mmddyy today)" n="$(mmddyy tomorrow) - next" l="$(mmddyy '+40 days') - later"
+  while IFS='|' read -r args want; do
+    eval "set -- $args"
+    got=$("$Q" "$@" 2> err.txt | tr '\n' ';')
+    [ "$got" = "$want" ] || echo "quillet $args: '$got', expected '$want'" >> "$work/list-failures"
+  done <<TABLE
+list|$t - also;$t - now;
+list today|$t - also;$t - now;
+list tomorrow|$n;
+list $(iso_day yesterday)|$y;
+list $(mmddyy '+40 days')|$l;
+list --due|$y;$t - also;$t - now;
+list --all|$y;$t - also;$t - now;$n;$l;
+list $(iso_day '+2 days')|
+TABLE
+  export QUILLET_DIR=$work/data
+  [ "$before" = "$(iso_day today)" ]
+}
+rm -f "$work/list-failures"
+if ! check_lists 1; then rm -f "$work/list-failures"; check_lists 2; fi
+[ -s "$work/list-failures" ] && fail "lists: $(cat "$work/list-failures")"
+
 # A folder literally named "-".
 mkdir -p elsewhere && (cd elsewhere && QUILLET_DIR=- "$Q" add today dash) && [ -f elsewhere/-/todo.db ] || fail "QUILLET_DIR=- is not the folder named -"
 
 # Another program's todo.db in the current folder is not taken; given as the
-# folder, it is refused and left byte-identical.
+# folder, every subcommand refuses it with one line and leaves it
+# byte-identical, with no todo.bk and no file exported.
 mkdir -p sqlite && (cd sqlite && /usr/bin/python3 -c "import sqlite3; c=sqlite3.connect('todo.db'); c.execute('create table t(x)'); c.commit()")
 cp sqlite/todo.db sqlite.orig
-(cd sqlite && QUILLET_DIR=$work/sqlite "$Q" add today x 2> ../err.txt); [ $? -eq 1 ] || fail "add to a SQLite todo.db not refused"
-cmp -s sqlite/todo.db sqlite.orig || fail "the SQLite todo.db changed"
-[ -e sqlite/todo.bk ] && fail "a todo.bk was made from the SQLite file"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nDUE;VALUE=DATE:20261224\r\nSUMMARY:x\r\nEND:VTODO\r\nEND:VCALENDAR\r\n' > one.ics
+while read -r args; do
+  eval "set -- $args"
+  (cd sqlite && QUILLET_DIR=$work/sqlite "$Q" "$@" > ../out.txt 2> ../err.txt); status=$?
+  expect_one_line 1 "quillet $args on a SQLite todo.db"
+  grep -q 'not a reminder file' err.txt || fail "quillet $args on a SQLite todo.db: $(cat err.txt)"
+  cmp -s sqlite/todo.db sqlite.orig || fail "quillet $args: the SQLite todo.db changed"
+  [ -e sqlite/todo.bk ] && fail "quillet $args: a todo.bk was made from the SQLite file"
+done <<'TABLE'
+add today x
+list
+list --all
+list --due
+delete today x
+export ../exported.ics
+import ../one.ics
+TABLE
+[ -e exported.ics ] && fail "export of a SQLite todo.db wrote a file"
 (cd sqlite && unset QUILLET_DIR && XDG_DATA_HOME=$work/xdg "$Q" add today y) && [ -f xdg/quillet/todo.db ] || fail "a SQLite todo.db in the current folder was taken"
 
-# Round trip: export, import into an empty folder, the same todo.db byte for byte.
+# A todo.db that cannot even be looked at (a link to itself): a refusal
+# naming the cause, never the run-time error report; nothing written.
+mkdir -p loop && ln -s todo.db loop/todo.db
+for args in "list" "add today x" "export $work/loop.ics"; do
+  eval "set -- $args"
+  QUILLET_DIR=$work/loop run "$@"
+  expect_one_line 1 "quillet $args on a link loop"
+  grep -q 'cannot read todo.db: path not found' err.txt || fail "quillet $args on a link loop: $(cat err.txt)"
+done
+[ -L loop/todo.db ] && [ ! -e loop/todo.bk ] && [ ! -e loop.ics ] || fail "a link loop todo.db was written or replaced"
+
+# The limits of todo.db: at 1000 items an add is refused, and an import that
+# would pass 1000 is refused whole; nothing written, no todo.bk.
+/usr/bin/python3 - "$work/full" 1000 "$work/almost" 999 <<'PY'
+import os, sys
+for folder, count in ((sys.argv[1], int(sys.argv[2])), (sys.argv[3], int(sys.argv[4]))):
+    os.makedirs(folder)
+    with open(os.path.join(folder, 'todo.db'), 'wb') as f:
+        for i in range(count):
+            f.write(b'26/01/01 item %04d\r\n' % i)
+PY
+cp full/todo.db full.orig && cp almost/todo.db almost.orig
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nDUE;VALUE=DATE:20261224\r\nSUMMARY:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nDUE;VALUE=DATE:20261224\r\nSUMMARY:b\r\nEND:VTODO\r\nEND:VCALENDAR\r\n' > two.ics
+while IFS='|' read -r folder args; do
+  eval "set -- $args"
+  QUILLET_DIR=$work/$folder run "$@"
+  expect_one_line 1 "quillet $args with $folder todo.db"
+  cmp -s "$folder/todo.db" "$folder.orig" || fail "quillet $args changed the $folder todo.db"
+  [ -e "$folder/todo.bk" ] && fail "quillet $args made a todo.bk of the $folder todo.db"
+done <<'TABLE'
+full|add today x
+full|import one.ics
+almost|import two.ics
+TABLE
+QUILLET_DIR=$work/almost run import one.ics
+[ "$status" -eq 0 ] && [ "$(wc -l < almost/todo.db)" -eq 1000 ] || fail "the 1000th item not imported: $(cat err.txt)"
+
+# Round trip: export, import into an empty folder, the same todo.db byte for
+# byte. Two-digit years by the century rule of the current year.
 "$Q" add 01/05/93 "Crème brûlée, a; b\\c" && "$Q" add 12/31/75 Last && "$Q" export cal.ics || fail "export"
 QUILLET_DIR=$work/copy "$Q" import cal.ics 2> /dev/null || fail "import of our export"
 cmp -s data/todo.db copy/todo.db || fail "round trip differs"
 QUILLET_DIR=$work/copy "$Q" export cal2.ics; grep -v DTSTAMP cal.ics > a; grep -v DTSTAMP cal2.ics > b
 cmp -s a b || fail "UIDs or content differ between exports of the same items"
-/usr/bin/python3 - cal.ics <<'PY' || fail "python3-icalendar disagrees with the export"
+/usr/bin/python3 - cal.ics "$(full_year 26)" "$(full_year 93)" "$(full_year 75)" <<'PY' || fail "python3-icalendar disagrees with the export"
 import sys, icalendar, datetime
+y26, y93, y75 = (int(y) for y in sys.argv[2:5])
 cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 got = sorted((str(t['SUMMARY']), t['DUE'].dt) for t in cal.walk('VTODO'))
-want = sorted([("Buy gifts", datetime.date(2026, 12, 24)), ("Crème brûlée, a; b\\c", datetime.date(1993, 1, 5)),
-               ("Last", datetime.date(2075, 12, 31))])
+want = sorted([("Buy gifts", datetime.date(y26, 12, 24)), ("Crème brûlée, a; b\\c", datetime.date(y93, 1, 5)),
+               ("Last", datetime.date(y75, 12, 31))])
 assert got == want, got
 PY
 
 # Another calendar program's conventions: folded lines, TZID, UTC date-times,
-# RRULE, VALARM, CRLF and LF mixed.
+# RRULE, VALARM, CRLF and LF mixed. Read in UTC, where the Berlin noon and
+# the UTC noon are the days they name.
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;TZID=Europe/Berlin:20261230T120000\r\nSUMMARY:Fol\r\n ded\r\nRRULE:FREQ=DAILY;COUNT=3\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\nBEGIN:VTODO\nDUE;VALUE=DATE:20270102\nDTSTART;VALUE=DATE:20261201\nSUMMARY:due wins\nEND:VTODO\nBEGIN:VEVENT\nDTSTART:20261231T120000Z\nSUMMARY:utc\nEND:VEVENT\nEND:VCALENDAR\n' > foreign.ics
-QUILLET_DIR=$work/foreign "$Q" import foreign.ics 2> err.txt || fail "import of foreign conventions"
+TZ=UTC QUILLET_DIR=$work/foreign "$Q" import foreign.ics 2> err.txt || fail "import of foreign conventions"
 [ "$(cat foreign/todo.db)" = $'26/12/30 Folded\r\n26/12/31 utc\r\n27/01/02 due wins\r' ] || fail "foreign import: $(cat foreign/todo.db)"
-grep -q '2 later occurrences left out' err.txt || fail "no count of left-out occurrences: $(cat err.txt)"
-QUILLET_DIR=$work/foreign "$Q" import foreign.ics 2> err.txt; grep -q '0 added, 3 already present' err.txt || fail "duplicates not skipped"
+grep -q '; 2 later occurrences left out$' err.txt || fail "no exact count of left-out occurrences: $(cat err.txt)"
+TZ=UTC QUILLET_DIR=$work/foreign "$Q" import foreign.ics 2> err.txt; grep -q '0 added, 3 already present' err.txt || fail "duplicates not skipped"
 
 # Hostile input: refused, nothing written.
 head -c 300 cal.ics > truncated.ics
@@ -84,11 +214,10 @@ head -c 4096 /bin/sh > binary.ics
 { printf 'BEGIN:VCALENDAR\r\n'; yes 'X-FILL:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' | head -c 104857600; printf 'END:VCALENDAR\r\n'; } > huge.ics
 printf 'BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' > unbalanced.ics
 for f in truncated binary longline huge unbalanced; do
-  QUILLET_DIR=$work/hostile "$Q" import $f.ics 2> err.txt; s=$?
-  [ $s -eq 1 ] || fail "$f.ics: exit $s"
+  QUILLET_DIR=$work/hostile run import $f.ics
+  expect_one_line 1 "$f.ics"
   grep -q 'nothing imported' err.txt || fail "$f.ics: no clear error: $(cat err.txt)"
   [ -e hostile/todo.db ] && fail "$f.ics: something was written"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
-echo "quillet command: all checks passed"
+finish "quillet command"

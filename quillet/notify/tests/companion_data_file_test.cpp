@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/kernel/tests/faulty_file_system.h"
 #include "platform/testing/file_bytes.h"
@@ -31,6 +32,21 @@ TEST(CompanionDataFile, ReadErrorIsSurvivedAndTheNextChangeRead) {
   WriteBytes(kDataFileName, "26/03/14 a\r\n26/03/14 b\r\n");
   EXPECT_EQ(ReadCompanionDataFile(store, state, false), DataFileRead::Read);
   EXPECT_EQ(store.ItemCount(), 2);
+}
+
+TEST(CompanionDataFile, AFileThatCannotBeLookedAtIsSaidAndReadOnceItCan) {
+  ScratchFolder folder;
+  std::filesystem::create_symlink(kDataFileName, kDataFileName);  // a link loop
+  TodoStore store;
+  DataFileState state;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadCompanionDataFile(store, state, true), DataFileRead::Failed);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read todo.db (DOS error 3)"), std::string::npos);
+  EXPECT_EQ(ReadCompanionDataFile(store, state, false), DataFileRead::Unchanged);
+  std::filesystem::remove(kDataFileName);
+  WriteBytes(kDataFileName, "26/03/14 a\r\n");
+  EXPECT_EQ(ReadCompanionDataFile(store, state, false), DataFileRead::Read);
+  EXPECT_EQ(store.ItemCount(), 1);
 }
 
 TEST(CompanionDataFile, ForeignFileIsNoItemsAndSaidOnce) {

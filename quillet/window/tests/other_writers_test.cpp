@@ -1,6 +1,8 @@
 // Another program writes todo.db while the reminder runs: the lists show the
 // file at the next clock tick, a change made in the window is made on the
 // file as it is then, and another program's file is never written over.
+#include <cstdlib>
+
 #include "quillet/window/tests/reminder_test_support.h"
 
 namespace reminder_test {
@@ -79,6 +81,64 @@ TEST_F(OtherWriters, AnotherProgramsFileIsSaidOnceAndNeverWritten) {
   EXPECT_EQ(due, (std::vector<std::string>{"12/24/93 - Lunch"})) << "the window still works, unsaved";
   EXPECT_EQ(DataBytes(), sqlite);
   EXPECT_FALSE(HasBackup());
+}
+
+// The same with the file Debian's python3 makes through its sqlite3 module
+// (a real database, pages and schema, not a header alone).
+TEST_F(OtherWriters, ARealSqliteDatabaseIsNeverWritten) {
+  const std::string make = "/usr/bin/python3 -c \"import sqlite3; c = sqlite3.connect('todo.db'); "
+                           "c.execute('create table todo(id integer primary key, text)'); "
+                           "c.execute(\\\"insert into todo(text) values ('93/12/24 theirs')\\\"); c.commit()\"";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  const std::string database = DataBytes();
+  ASSERT_EQ(database.rfind("SQLite format 3", 0), 0u) << "python3 made no SQLite file";
+  std::vector<std::string> due;
+  Step([] { Key(VK_F5); })
+      .Step([] {
+        Type("Lunch");
+        Key(VK_RETURN);
+      })
+      .Step([] { Tick(); })
+      .Step([&] { due = Rows(P().DueList); })
+      .Exit();
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Not a Reminder File");
+  EXPECT_EQ(due, (std::vector<std::string>{"12/24/93 - Lunch"}));
+  EXPECT_EQ(DataBytes(), database) << "the database changed";
+  EXPECT_FALSE(HasBackup());
+  EXPECT_FALSE(std::filesystem::exists(Folder() / "todo.tmp"));
+}
+
+// A todo.db that cannot even be looked at (here a link to itself, a loop)
+// starts as one that cannot be read: no items and no message. A look that
+// fails on a tick is no change and never ends the window; the file is read
+// at the first tick that can look at it.
+TEST_F(OtherWriters, ALookAtTheFileThatFailsIsNoItemsAtTheStartAndNoChangeOnATick) {
+  const std::filesystem::path data = Folder() / "todo.db";
+  std::filesystem::create_symlink("todo.db", data);
+  std::vector<std::string> atStart, once, loopedAgain;
+  Step([] { Tick(); })
+      .Step([&] {
+        atStart = Rows(P().DueList);
+        std::filesystem::remove(data);
+        WriteDataFile({"93/12/24 Dentist"});
+        Tick();
+      })
+      .Step([&] {
+        once = Rows(P().DueList);
+        std::filesystem::remove(data);
+        std::filesystem::create_symlink("todo.db", data);
+        Tick();
+      })
+      .Step([] { Tick(); })
+      .Step([&] { loopedAgain = Rows(P().DueList); })
+      .Exit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+  EXPECT_EQ(atStart, std::vector<std::string>{});
+  EXPECT_EQ(once, (std::vector<std::string>{"12/24/93 - Dentist"}));
+  EXPECT_EQ(loopedAgain, (std::vector<std::string>{"12/24/93 - Dentist"})) << "a failed look is no change";
 }
 
 }  // namespace
