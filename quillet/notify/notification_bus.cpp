@@ -83,17 +83,24 @@ void NotificationBus::LearnOwner() {
     return;
   }
   // None runs; one the bus starts on the first call serves as well.
+  serviceThere_ = BusStartsService();
+  if (!serviceThere_) SayWaiting("no notification service on the session bus");
+}
+
+bool NotificationBus::BusStartsService() {
   Reply names;
   if (sd_bus_call_method(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "ListActivatableNames", &names.error, &names.message, "") >= 0) {
-    char** list = nullptr;
-    if (sd_bus_message_read_strv(names.message, &list) >= 0 && list) {
-      for (char** name = list; *name; ++name) serviceThere_ = serviceThere_ || std::strcmp(*name, kService) == 0;
-      for (char** name = list; *name; ++name) std::free(*name);
-      std::free(list);
-    }
+                         "ListActivatableNames", &names.error, &names.message, "") < 0)
+    return false;
+  char** list = nullptr;
+  if (sd_bus_message_read_strv(names.message, &list) < 0 || !list) return false;
+  bool listed = false;
+  for (char** name = list; *name; ++name) {
+    listed = listed || std::strcmp(*name, kService) == 0;
+    std::free(*name);
   }
-  if (!serviceThere_) SayWaiting("no notification service on the session bus");
+  std::free(list);
+  return listed;
 }
 
 void NotificationBus::LearnCapabilities() {
@@ -115,6 +122,21 @@ void NotificationBus::LearnCapabilities() {
 void NotificationBus::ServiceGone(const char* why) {
   if (serviceThere_) SayWaiting(why);
   serviceThere_ = false;
+  capabilitiesKnown_ = false;
+  owner_.clear();
+  shown_.clear();
+}
+
+void NotificationBus::OwnerLeft() {
+  // A service the bus starts (a service file, as dunst, mako and
+  // xfce4-notifyd install) may end when idle or be ended by the user; the
+  // next notification starts it again, as it did the first. Its ids and
+  // capabilities went with it.
+  if (!BusStartsService()) {
+    ServiceGone("the notification service has gone");
+    return;
+  }
+  serviceThere_ = true;
   capabilitiesKnown_ = false;
   owner_.clear();
   shown_.clear();
@@ -196,7 +218,7 @@ int NotificationBus::OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_
     bus->shown_.clear();
     if (bus->events_.serviceAppeared) bus->events_.serviceAppeared();
   } else if (bus->owner_.empty() || !before || bus->owner_ == before) {
-    bus->ServiceGone("the notification service has gone");
+    bus->OwnerLeft();
   }
   return 0;
 }

@@ -48,6 +48,8 @@ class NotificationBus {
   bool Watch();
   void LearnOwner();
   void LearnCapabilities();
+  bool BusStartsService();  // the bus lists the name as one it can start
+  void OwnerLeft();
   void ServiceGone(const char* why);  // says so once, on stderr
   static int OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_error* error);
   static int OnActionInvoked(sd_bus_message* message, void* self, sd_bus_error* error);

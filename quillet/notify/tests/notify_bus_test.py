@@ -278,6 +278,9 @@ class ServiceComesLater(CompanionCase):
         self.start_server()
         self.wait_notifications(2)
         self.assertEqual(self.bodies(), ["03/14/26 - First", "03/14/26 - While away"])
+        # No service file: the companion waited for an owner, and said so once.
+        self.assertEqual(self.companion_stderr().splitlines(),
+                         ["quillet-notify: the notification service has gone; waiting for one"])
 
     def test_no_session_bus_at_start_then_one_then_the_session_ends(self):
         self.write_items(["26/03/14 Bus later"])
@@ -422,6 +425,28 @@ class ServiceStartedByTheBus(WithFakeReminder):
         self.invoke(shown["id"], "default", bus)
         wait_for(lambda: self.starts(), lambda: "the reminder's start; the companion said: " + self.companion_stderr())
         self.assertEqual(self.starts(), ["0 " + self.data])
+
+    def test_a_service_that_exits_is_started_again_for_the_next_item(self):
+        # Services the bus starts may end when idle, or be ended by the
+        # user; the next announcement starts one again.
+        self.write_items(["26/03/14 Before the exit"])
+        bus = self.activatable_bus()
+        self.start_companion(self.companion_copy)
+        self.wait_notifications(1)
+        owner = bus.get_name_owner("org.freedesktop.Notifications")
+        pid = bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                "GetConnectionUnixProcessID", "s", (owner,))
+        os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not bus.name_has_owner("org.freedesktop.Notifications"), "the service to end")
+        with self.writing_data():
+            subprocess.run([COMMAND, "add", "2026-03-14", "After", "the", "exit"], env=self.env, check=True)
+        [_, shown] = self.wait_notifications(2)
+        self.assertEqual(self.bodies(), ["03/14/26 - Before the exit", "03/14/26 - After the exit"])
+        self.assertNotEqual(bus.get_name_owner("org.freedesktop.Notifications"), owner)
+        # The new service's notification is ours: its click opens the reminder.
+        self.invoke(shown["id"], "default", bus)
+        wait_for(lambda: self.starts(), lambda: "the reminder's start; the companion said: " + self.companion_stderr())
+        self.assertNotIn("waiting", self.companion_stderr())
 
 
 if __name__ == "__main__":
