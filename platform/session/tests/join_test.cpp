@@ -2,11 +2,13 @@
 // process that had our pid, and one that is gone entirely; and leaving it.
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/session/messaging.h"
 #include "platform/session/session_core.h"
 #include "platform/session/tests/session_fixture.h"
 
@@ -178,6 +181,40 @@ TEST_F(JoinTest, LeavingFreesOurOwnHandlesAndOnlyThose) {
   EXPECT_EQ(view->handles[taken].kind, session::HandleKind::Window);
   EXPECT_EQ(view->handles[taken].ownerPid, kGonePid);
   munmap(map, sizeof(session::SharedTable));
+}
+
+// A slot's module name is read within its 64 bytes: another process of the
+// user may fill them all, with the next slot's words right behind.
+TEST_F(JoinTest, AModuleNameThatFillsItsSlotIsReadWithinIt) {
+  ASSERT_TRUE(JoinSession("join_test")) << SessionError();
+  session::Session& s = *session::Current();
+  // Two live processes as the session sees them: a slot each, and their
+  // locks held.
+  const pid_t other = getppid(), next = 1;
+  std::vector<int> locks;
+  for (pid_t pid : {other, next}) {
+    locks.push_back(open((dir_ + "/peer-" + std::to_string(pid) + ".lock").c_str(), O_RDWR | O_CREAT, 0600));
+    ASSERT_GE(locks.back(), 0);
+    ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+  }
+  const std::string full(session::kModuleNameSize, 'm');
+  {
+    session::SessionLock lock(s);
+    ASSERT_TRUE(lock);
+    session::PeerSlot* free = nullptr;
+    for (session::PeerSlot& slot : s.table->peers)
+      if (!free && slot.pid == 0 && &slot + 1 < std::end(s.table->peers) && (&slot)[1].pid == 0)
+        free = &slot;
+    ASSERT_NE(free, nullptr);
+    *free = session::PeerSlot{other, 0, {}};
+    std::memcpy(free->module, full.data(), full.size());
+    free[1] = session::PeerSlot{next, 0, "next"};
+  }
+  std::vector<std::string> modules;
+  for (const session::PeerProcess& p : session::ListPeerProcesses())
+    if (p.pid == other) modules.push_back(p.module);
+  EXPECT_EQ(modules, std::vector<std::string>{full});
+  for (int fd : locks) close(fd);
 }
 
 }  // namespace
