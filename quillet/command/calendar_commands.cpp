@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/kernel/code_page.h"
 #include "quillet/command/calendar_limits.h"
 #include "quillet/command/data_file_access.h"
 #include "quillet/store/todo_store.h"
@@ -133,8 +134,8 @@ void Collect(icalcomponent* calendar, int currentYear, ImportTally& tally) {
     std::string item = DateKeyOf(*date);
     if (const char* summary = icalcomponent_get_summary(c)) {
       std::string text = ItemFromUtf8(summary, tally.replaced);
-      if (text.size() > kItemTextRoom) {
-        text.resize(kItemTextRoom);
+      if (CharCount(text) > kItemTextRoom) {
+        text.resize(BytesOfChars(text, kItemTextRoom));
         ++tally.cut;
       }
       item += " " + text;
