@@ -11,19 +11,22 @@ TodoItem& TodoItem::operator=(const TodoItem& other) {
   return *this;
 }
 
+static_assert(sizeof(TodoItem) <= 56, "the size of the period's block");
+
 TodoItem::~TodoItem() {
-  if (wide_) delete[] room_.heap;
+  if (wide_) delete[] Heap();
 }
 
 void TodoItem::SetText(std::string_view text) {
   const std::size_t length = BytesOfChars(text, kTodoItemRoom);
   if (length > kInlineBytes && !wide_) {
-    room_.heap = new char[kTodoItemBytes];
+    char* heap = new char[kTodoItemBytes];
+    std::memcpy(room_, &heap, sizeof heap);
     wide_ = true;
   }
   length_ = static_cast<std::uint8_t>(length);
   // A text may be the item's own (a part of Text()): memmove.
-  if (length > 0) std::memmove(wide_ ? room_.heap : room_.inline_, text.data(), length);
+  if (length > 0) std::memmove(wide_ ? Heap() : room_, text.data(), length);
 }
 
 int CompareTexts(std::string_view a, std::string_view b) {

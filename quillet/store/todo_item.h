@@ -5,13 +5,14 @@
 //
 // A character is one byte under the platform's Windows-1252 and one to
 // four under its UTF-8 (platform/kernel/code_page.h): an item then holds up
-// to 200 bytes. The block keeps up to 55 bytes itself, every item of the
+// to 200 bytes. The block keeps up to 54 bytes itself, every item of the
 // period and any ASCII one, at the size of the period's block; a longer
 // text gets room for all 50 characters on the heap, once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 constexpr std::size_t kTodoItemRoom = 50;    // characters
@@ -27,14 +28,21 @@ class TodoItem {
   // Keeps the first 50 characters of a longer text, in the platform's
   // code page.
   void SetText(std::string_view text);
-  std::string_view Text() const { return {wide_ ? room_.heap : room_.inline_, length_}; }
+  std::string_view Text() const { return {wide_ ? Heap() : room_, length_}; }
 
  private:
-  static constexpr std::size_t kInlineBytes = 55;
-  union Room {
-    char inline_[kInlineBytes];
-    char* heap;  // kTodoItemBytes, while wide_
-  } room_;
+  // 54 bytes and the two below: 56 in all, the allocation of the period's
+  // 50-byte block.
+  static constexpr std::size_t kInlineBytes = 54;
+
+  // While wide_, room_ begins with the pointer to kTodoItemBytes.
+  char* Heap() const {
+    char* heap = nullptr;
+    std::memcpy(&heap, room_, sizeof heap);
+    return heap;
+  }
+
+  char room_[kInlineBytes];
   std::uint8_t length_ = 0;  // bytes
   bool wide_ = false;
 };
