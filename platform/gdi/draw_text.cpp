@@ -29,12 +29,18 @@ struct Line {
 int MeasureWidth(const RealizedFont& font, std::string_view text, int tabWidth) {
   int x = 0;
   const bool utf8 = PlatformCodePage() == CodePage::Utf8;
-  for (std::size_t at = 0, length = 1; at < text.size(); at += length) {
-    if (text[at] == '\t' && tabWidth > 0) {
-      length = 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\t' && tabWidth > 0) {
       x = (x / tabWidth + 1) * tabWidth;
+      ++at;
+    } else if (byte < 0x80 || !utf8) {
+      x += font.advance(byte);
+      ++at;
     } else {
+      std::size_t length = 1;
       x += font.CharGlyph(text, at, length, utf8).advance;
+      at += length;
     }
   }
   return x;

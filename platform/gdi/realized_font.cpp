@@ -257,14 +257,10 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) : logfont_(logfont) {
 
 RealizedFont::~RealizedFont() = default;
 
-int RealizedFont::Width(const char* text, int len) const {
-  int width = 0;
-  if (PlatformCodePage() == CodePage::Windows1252) {
-    for (int i = 0; i < len; ++i) width += glyphs_[static_cast<unsigned char>(text[i])].advance;
-    return width;
-  }
+int RealizedFont::WideWidth(const char* text, int len, int at, int width) const {
   const std::string_view view(text, static_cast<std::size_t>(len));
-  for (std::size_t at = 0, length = 1; at < view.size(); at += length) width += CharGlyph(view, at, length, true).advance;
+  for (std::size_t i = static_cast<std::size_t>(at), length = 1; i < view.size(); i += length)
+    width += CharGlyph(view, i, length, true).advance;
   return width;
 }
 

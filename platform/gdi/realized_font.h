@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/types.h"
 
 namespace gdi {
@@ -78,12 +79,22 @@ class RealizedFont {
     return WideGlyph(text, at, length);
   }
   // Sum of advances of the characters of `len` bytes of text in the
-  // platform's code page.
-  int Width(const char* text, int len) const;
+  // platform's code page. Text of one-byte characters stays in this loop.
+  int Width(const char* text, int len) const {
+    int width = 0;
+    for (int i = 0; i < len; ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 0x80 && PlatformCodePage() == CodePage::Utf8) return WideWidth(text, len, i, width);
+      width += glyphs_[byte].advance;
+    }
+    return width;
+  }
 
  private:
   struct Beyond1252;
 
+  // Width's rest from the first byte above 0x7F on, under UTF-8.
+  int WideWidth(const char* text, int len, int at, int width) const;
   const Glyph& WideGlyph(std::string_view text, std::size_t at, std::size_t& length) const;
   const Glyph& GlyphBeyond1252(char32_t code) const;
 

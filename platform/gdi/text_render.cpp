@@ -56,15 +56,17 @@ int DrawTextRun(const DcState& s, const RealizedFont& font, int left, int top, c
   int pen = left + s.origin.x;
   const bool utf8 = PlatformCodePage() == CodePage::Utf8;
   const std::string_view run(text, static_cast<std::size_t>(len));
-  for (std::size_t at = 0, length = 1; at < run.size(); at += length) {
-    const Glyph& glyph = font.CharGlyph(run, at, length, utf8);
+  for (int i = 0; i < len;) {
+    std::size_t length = 1;
+    const Glyph& glyph = font.CharGlyph(run, static_cast<std::size_t>(i), length, utf8);
     if (!glyph.ink.empty()) PaintGlyph(s, glyph, pen + glyph.left, baseline - glyph.top, pixel);
     if (!advances) {
       pen += glyph.advance;
+      i += static_cast<int>(length);
       continue;
     }
     // One advance a byte: a character moves by those of all its bytes.
-    for (std::size_t i = at; i < at + length; ++i) pen += advances[i];
+    for (const int end = i + static_cast<int>(length); i < end; ++i) pen += advances[i];
   }
   if (m.underline) DrawUnderline(s, font, left, left + width, top);
   if (m.strikeOut) {
