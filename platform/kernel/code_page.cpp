@@ -1,12 +1,11 @@
 #include "platform/kernel/code_page.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <strings.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -50,28 +49,20 @@ CodePageChoice ChooseCodePage(const char* setting, const char* localeCharset) {
 }
 
 const char* LocaleCharset() {
-  // A locale object of its own: setlocale would change how the whole
-  // process reads and prints text.
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) {
-    // A locale that is named but not installed: its name still says what
-    // the user's terminal and files hold.
-    const char* names[] = {std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")};
-    for (const char* name : names) {
-      if (!name || !*name) continue;
-      const std::string lower = [&] {
-        std::string s(name);
-        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        return s;
-      }();
-      return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos ? "UTF-8" : "";
-    }
-    return "";
+  // The locale's name says it (language_TERRITORY.charset@modifier): read
+  // from the variables in the C library's order rather than by loading the
+  // locale, whose tables a program would then carry for nothing.
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (!name || !*name) continue;
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return "";
+    const std::string_view charset(dot + 1, std::strcspn(dot + 1, "@"));
+    return charset.size() == 5 && strncasecmp(charset.data(), "utf-8", 5) == 0   ? "UTF-8"
+           : charset.size() == 4 && strncasecmp(charset.data(), "utf8", 4) == 0 ? "UTF-8"
+                                                                                : "";
   }
-  static thread_local std::string charset;
-  charset = nl_langinfo_l(CODESET, locale);
-  freelocale(locale);
-  return charset.c_str();
+  return "";
 }
 
 CodePage PlatformCodePage() {

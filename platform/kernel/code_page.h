@@ -42,8 +42,9 @@ struct CodePageChoice {
 };
 CodePageChoice ChooseCodePage(const char* setting, const char* localeCharset);
 
-// The character set the user's locale names (nl_langinfo's CODESET), "" if
-// it cannot be told. The locale of the process itself is left as it is.
+// "UTF-8" when the user's locale (LC_ALL, else LC_CTYPE, else LANG, the
+// first set and not empty) names the UTF-8 character set, else "". The
+// locale of the process itself is left as it is.
 const char* LocaleCharset();
 
 // Character boundaries in `text` under `page` (or the platform's code page).

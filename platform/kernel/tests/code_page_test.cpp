@@ -173,6 +173,9 @@ TEST(CodePage, TheLocaleCharsetFollowsTheUsersVariables) {
       {nullptr, nullptr, false},             // the C locale
       {nullptr, "xx_YY.UTF-8", true},        // named, not installed
       {nullptr, "xx_YY.ISO-8859-1", false},
+      {nullptr, "en_US.utf8@euro", true},
+      {nullptr, "en_US", false},             // Latin-1
+      {"", "de_DE.UTF-8", true},             // an empty LC_ALL counts as unset
   };
   for (const Case& c : cases) {
     ScopedEnv all("LC_ALL", c.lcAll);
