@@ -26,9 +26,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The System font is DejaVu Sans Condensed Bold (fonts-dejavu-extra); the
-# fixed font comes from xfonts-base.
+# fixed font comes from xfonts-base. Under a UTF-8 locale the text may hold
+# characters DejaVu lacks; fontconfig finds a face for them, drawn
+# monochrome: WenQuanYi Zen Hei for Chinese, Japanese and Korean (its
+# bitmaps at the small sizes stay sharp), Symbola for emoji (outlines;
+# a color bitmap emoji font cannot be drawn in one colour).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base, fonts-wqy-zenhei, fonts-symbola")
 # quillet-notify shows nothing without a notification service (every full
 # desktop has one; dunst and others provide it for a bare window manager).
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "notification-daemon")

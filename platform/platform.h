@@ -2,7 +2,8 @@
 // includes this one header and links `platform_main` and
 // `platform_framework` (see platform/programs/hello for the smallest one).
 //
-//   kernel     types, date and time, DOS file services and paths, AnsiToOem
+//   kernel     types, date and time, DOS file services and paths, AnsiToOem,
+//              the ANSI code page and its characters (AnsiNext, AnsiPrev)
 //   gdi        device contexts, brushes, pens, fonts, text
 //   user       windows, messages, timers, focus, painting, message boxes,
 //              WinHelp, clipboard, the standard controls
@@ -15,6 +16,7 @@
 
 #include "platform/kernel/ansi_to_oem.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/dos_error.h"
 #include "platform/kernel/dos_file.h"
 #include "platform/kernel/dos_path.h"

@@ -21,7 +21,7 @@ enum class NativeShowState { Hidden, Normal, Minimized, Maximized };
 
 struct NativeWindowShape {
   NativeWindowId id = 0;
-  std::string title;  // Windows-1252
+  std::string title;  // in the platform's code page (platform/kernel/code_page.h)
   RECT outer;         // screen position and outer size the program asked for
   SIZE surfaceSize;   // the part the platform draws: client area plus menu bar
   bool resizable = false;
@@ -41,9 +41,13 @@ struct NativeFrame {
 // coordinates of the top-level window (its drawn area, (0, 0) top-left).
 struct DisplayEvent {
   enum class Kind {
-    KeyDown,       // virtualKey, typed (0 or the 1252 byte it typed), repeat
+    KeyDown,       // virtualKey, typed (0 or the one-byte character it typed), repeat
     KeyUp,         // virtualKey
-    Char,          // typed: a character with no key (input methods, paste)
+    // typed: a byte of text with no key of its own (input methods, paste,
+    // characters of several bytes): in the platform's code page; a
+    // character of several bytes comes as that many Char events in a row,
+    // its first byte first, as the platform's double-byte editions sent them
+    Char,
     MouseDown,     // button 0 left, 1 right, 2 middle; x, y
     MouseUp,       // button; x, y
     MouseMove,     // x, y
@@ -106,7 +110,7 @@ class DisplayBackend {
   // Shows the listed rectangles (surface coordinates) of the window's surface.
   virtual void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) = 0;
 
-  virtual std::string GetClipboardText() = 0;  // Windows-1252
+  virtual std::string GetClipboardText() = 0;  // in the platform's code page
   virtual void SetClipboardText(const std::string& text) = 0;
 
   // Takes the next event, or false when none is ready. Events injected with

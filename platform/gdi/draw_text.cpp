@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text_render.h"
+#include "platform/kernel/code_page.h"
 
 using namespace gdi;
 
@@ -27,11 +28,19 @@ struct Line {
 // (tabs are ordinary characters when tabWidth is 0).
 int MeasureWidth(const RealizedFont& font, std::string_view text, int tabWidth) {
   int x = 0;
-  for (char c : text) {
-    if (c == '\t' && tabWidth > 0) {
+  const bool utf8 = PlatformCodePage() == CodePage::Utf8;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\t' && tabWidth > 0) {
       x = (x / tabWidth + 1) * tabWidth;
+      ++at;
+    } else if (byte < 0x80 || !utf8) {
+      x += font.advance(byte);
+      ++at;
     } else {
-      x += font.advance(static_cast<unsigned char>(c));
+      std::size_t length = 1;
+      x += font.CharGlyph(text, at, length, utf8).advance;
+      at += length;
     }
   }
   return x;
@@ -116,7 +125,9 @@ void DrawLine(const DcState& s, const RealizedFont& font, const Line& line, int 
   }
   if (line.mnemonic >= 0) {
     const int from = MeasureWidth(font, text.substr(0, static_cast<std::size_t>(line.mnemonic)), tabWidth);
-    const int to = from + font.advance(static_cast<unsigned char>(text[line.mnemonic]));
+    std::size_t length = 1;
+    const int to = from + font.CharGlyph(text, static_cast<std::size_t>(line.mnemonic), length,
+                                         PlatformCodePage() == CodePage::Utf8).advance;
     DrawUnderline(s, font, left + from, left + to, top);
   }
 }

@@ -7,8 +7,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/codepage1252.h"
+#include "platform/gdi/fallback_faces.h"
 #include "platform/gdi/font_matching.h"
 #include "platform/gdi/freetype_faces.h"
 #include "platform/gdi/gdi_constants.h"
@@ -68,7 +71,7 @@ int FitEmToCell(FT_Face face, int cellHeight) {
 
 // Narrows or widens the em horizontally until the average width is as
 // close as it gets to `wanted`.
-void FitWidth(FT_Face face, int em, int wanted) {
+FT_UInt FitWidth(FT_Face face, int em, int wanted) {
   const int natural = std::max(1, AverageWidth(face));
   const int estimate = std::max(1, static_cast<int>(std::lround(double(em) * wanted / natural)));
   int best = estimate;
@@ -82,6 +85,57 @@ void FitWidth(FT_Face face, int em, int wanted) {
     }
   }
   FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(best), static_cast<FT_UInt>(em));
+  return static_cast<FT_UInt>(best);
+}
+
+// How a face is sized for a LOGFONT, kept to set again before a later
+// glyph: a face is shared by every size made of its file.
+struct FaceSize {
+  bool strike = false;   // a bitmap face at its own size
+  FT_UInt x = 0;         // FT_Set_Pixel_Sizes: 0 for as wide as high
+  FT_UInt y = 0;
+  int em = 0;
+  int extraLeading = 0;  // rows of a cell taller than the face
+};
+
+int RequestedHeight(const LOGFONT& logfont) {
+  return std::clamp<int>(logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight, -kMaxPixelSize,
+                         kMaxPixelSize);
+}
+
+FaceSize SizeFace(FT_Face face, const FontSource& source, const LOGFONT& logfont) {
+  FaceSize size;
+  const int requested = RequestedHeight(logfont);
+  if (source.bitmap || !FT_IS_SCALABLE(face)) {
+    FT_Select_Size(face, 0);
+    size.strike = true;
+    size.em = static_cast<int>(face->size->metrics.y_ppem);
+    return size;
+  }
+  if (requested > 0) {
+    size.em = FitEmToCell(face, requested);
+    const CellSize cell = SizeCell(face);
+    size.extraLeading = requested - (cell.ascent + cell.descent);
+  } else {
+    size.em = -requested;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size.em));
+  }
+  size.y = static_cast<FT_UInt>(size.em);
+  if (logfont.lfWidth > 0) size.x = FitWidth(face, size.em, std::min<int>(logfont.lfWidth, kMaxPixelSize));
+  return size;
+}
+
+void ApplySize(FT_Face face, const FaceSize& size) {
+  if (size.strike) FT_Select_Size(face, 0);
+  else FT_Set_Pixel_Sizes(face, size.x, size.y);
+}
+
+FT_Int32 LoadFlags(FT_Face face) { return FT_IS_SCALABLE(face) ? kOutlineLoadFlags : kBitmapLoadFlags; }
+
+// Realizations and glyphs made later share FreeType's faces: one at a time.
+std::mutex& FontMutex() {
+  static auto& mutex = *new std::mutex;
+  return mutex;
 }
 
 // `embolden` draws the glyph twice, one pixel apart; `widen` gives the
@@ -124,18 +178,17 @@ std::string RealizedFontKey(const LOGFONT& logfont) {
 void RealizeSystemFontEarly() { RealizedFont::For(SystemLogFont()); }
 
 std::shared_ptr<const RealizedFont> RealizedFont::For(const LOGFONT& logfont) {
-  static std::mutex mutex;
   // Never torn down: the start's font thread may still be filling it
   // while exit handlers run (system_font_thread.h).
   static auto& cache = *new std::map<std::string, std::shared_ptr<const RealizedFont>>;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(FontMutex());
   const std::string key = RealizedFontKey(logfont);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, std::make_shared<RealizedFont>(logfont)).first;
   return it->second;
 }
 
-RealizedFont::RealizedFont(const LOGFONT& logfont) {
+RealizedFont::RealizedFont(const LOGFONT& logfont) : logfont_(logfont) {
   FontSource source = ChooseFontSource(logfont);
   // A program's later starts read the realization back instead of
   // rendering it again (realized_font_memo.h).
@@ -160,8 +213,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   m.fixedPitch = source.fixedPitch;
   m.face = logfont.lfFaceName[0] ? std::string(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE))
                                  : source.family;
-  const int requested = std::clamp<int>(logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight,
-                                        -kMaxPixelSize, kMaxPixelSize);
+  const int requested = RequestedHeight(logfont);
 
   if (!face) {
     std::fprintf(stderr, "gdi: no font file available; text will not be drawn\n");
@@ -173,22 +225,9 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
     return;
   }
 
-  int em = 0;
-  int extraLeading = 0;
-  if (source.bitmap || !FT_IS_SCALABLE(face)) {
-    FT_Select_Size(face, 0);
-    em = static_cast<int>(face->size->metrics.y_ppem);
-  } else if (requested > 0) {
-    em = FitEmToCell(face, requested);
-    const CellSize cell = SizeCell(face);
-    extraLeading = requested - (cell.ascent + cell.descent);
-  } else {
-    em = -requested;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
-  }
-  if (!source.bitmap && FT_IS_SCALABLE(face) && logfont.lfWidth > 0) {
-    FitWidth(face, em, std::min<int>(logfont.lfWidth, kMaxPixelSize));
-  }
+  const FaceSize size = SizeFace(face, source, logfont);
+  const int em = size.em;
+  const int extraLeading = size.extraLeading;
 
   const CellSize cell = SizeCell(face);
   m.ascent = cell.ascent + extraLeading;  // a cell taller than the face: room above
@@ -205,8 +244,7 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   for (int code = 0; code < 256; ++code) {
     const char32_t unicode = code < 0x20 ? 0 : UnicodeFrom1252(static_cast<unsigned char>(code));
     const FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
-    const FT_Int32 flags = FT_IS_SCALABLE(face) ? kOutlineLoadFlags : kBitmapLoadFlags;
-    if (FT_Load_Glyph(face, index, flags) != 0) continue;
+    if (FT_Load_Glyph(face, index, LoadFlags(face)) != 0) continue;
     glyphs_[code] = CopyGlyph(face->glyph, source.syntheticBold, FT_IS_SCALABLE(face));
   }
 
@@ -217,10 +255,69 @@ RealizedFont::RealizedFont(const LOGFONT& logfont) {
   if (asChosen) RememberRealizedFont(identity, metrics_, glyphs_);
 }
 
-int RealizedFont::Width(const char* text, int len) const {
-  int width = 0;
-  for (int i = 0; i < len; ++i) width += glyphs_[static_cast<unsigned char>(text[i])].advance;
+RealizedFont::~RealizedFont() = default;
+
+int RealizedFont::WideWidth(const char* text, int len, int at, int width) const {
+  const std::string_view view(text, static_cast<std::size_t>(len));
+  for (std::size_t i = static_cast<std::size_t>(at), length = 1; i < view.size(); i += length)
+    width += CharGlyph(view, i, length, true).advance;
   return width;
+}
+
+// What the characters beyond the 1252 set are drawn with: the font's own
+// face, sized as it was, and the glyphs made of it or of fallback faces.
+struct RealizedFont::Beyond1252 {
+  FontSource source;
+  FT_Face face = nullptr;
+  FaceSize size;
+  std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+const Glyph& RealizedFont::WideGlyph(std::string_view text, std::size_t at, std::size_t& length) const {
+  const char32_t code = CharAt(text, at, length, CodePage::Utf8);
+  // A byte that is no UTF-8 sequence is its 1252 character, as is a
+  // character the set holds.
+  if (length == 1) return glyphs_[static_cast<unsigned char>(text[at])];
+  const int byte = Cp1252FromUnicode(code);
+  if (byte >= 0x20) return glyphs_[byte];
+  return GlyphBeyond1252(code);
+}
+
+const Glyph& RealizedFont::GlyphBeyond1252(char32_t code) const {
+  std::lock_guard lock(FontMutex());
+  if (!beyond_) {
+    // A font read back from its memo has opened nothing yet.
+    beyond_ = std::make_unique<Beyond1252>();
+    beyond_->source = ChooseFontSource(logfont_);
+    if (!beyond_->source.path.empty()) beyond_->face = OpenFace(beyond_->source.path, beyond_->source.index);
+    if (beyond_->face) beyond_->size = SizeFace(beyond_->face, beyond_->source, logfont_);
+  }
+  Beyond1252& beyond = *beyond_;
+  if (auto it = beyond.glyphs.find(code); it != beyond.glyphs.end()) return it->second;
+
+  // The missing-glyph shape, unless a face has the character.
+  Glyph glyph = glyphs_[0];
+  FT_Face face = beyond.face;
+  if (face) {
+    const FT_UInt own = FT_Get_Char_Index(face, code);
+    if (own != 0) {
+      ApplySize(face, beyond.size);
+      if (FT_Load_Glyph(face, own, LoadFlags(face)) == 0)
+        glyph = CopyGlyph(face->glyph, beyond.source.syntheticBold, FT_IS_SCALABLE(face));
+    } else {
+      const bool bold = metrics_.weight >= FW_SEMIBOLD;
+      const FallbackFace fallback = FallbackFaceFor(code, beyond.source.family, bold, metrics_.italic);
+      if (fallback.face) {
+        // The same em (and squeeze) as the font's own face.
+        FT_Set_Pixel_Sizes(fallback.face, beyond.size.strike ? 0 : beyond.size.x,
+                           static_cast<FT_UInt>(std::max(1, beyond.size.em)));
+        const FT_UInt index = FT_Get_Char_Index(fallback.face, code);
+        if (FT_Load_Glyph(fallback.face, index, LoadFlags(fallback.face)) == 0)
+          glyph = CopyGlyph(fallback.face->glyph, fallback.embolden, FT_IS_SCALABLE(fallback.face));
+      }
+    }
+  }
+  return beyond.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
 }  // namespace gdi

@@ -1,13 +1,18 @@
 // A logical font made real: a face at a size, with every glyph of the 1252
-// character set rendered once (monochrome, hinted) and kept.
+// character set rendered once (monochrome, hinted) and kept. Under the
+// UTF-8 code page a character beyond that set is rendered when it is first
+// drawn, from the face, or from a fallback face that fontconfig finds for
+// it when the face lacks it; text of the 1252 set never pays for that.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/types.h"
 
 namespace gdi {
@@ -57,15 +62,47 @@ class RealizedFont {
 
   explicit RealizedFont(const LOGFONT& logfont);
 
+  ~RealizedFont();
+
   const FontMetrics& metrics() const { return metrics_; }
+  // The glyph of a 1252 byte.
   const Glyph& glyph(unsigned char code) const { return glyphs_[code]; }
   int advance(unsigned char code) const { return glyphs_[code].advance; }
-  // Sum of advances of `len` 1252 bytes.
-  int Width(const char* text, int len) const;
+
+  // The glyph of the character that begins at `at` in `text`, and its
+  // length in bytes: one under Windows-1252 (`utf8` false), one to four
+  // under UTF-8 (platform/kernel/code_page.h). Safe to call from any thread.
+  const Glyph& CharGlyph(std::string_view text, std::size_t at, std::size_t& length, bool utf8) const {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    length = 1;
+    if (byte < 0x80 || !utf8) return glyphs_[byte];
+    return WideGlyph(text, at, length);
+  }
+  // Sum of advances of the characters of `len` bytes of text in the
+  // platform's code page. Text of one-byte characters stays in this loop.
+  int Width(const char* text, int len) const {
+    int width = 0;
+    for (int i = 0; i < len; ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 0x80 && PlatformCodePage() == CodePage::Utf8) return WideWidth(text, len, i, width);
+      width += glyphs_[byte].advance;
+    }
+    return width;
+  }
 
  private:
+  struct Beyond1252;
+
+  // Width's rest from the first byte above 0x7F on, under UTF-8.
+  int WideWidth(const char* text, int len, int at, int width) const;
+  const Glyph& WideGlyph(std::string_view text, std::size_t at, std::size_t& length) const;
+  const Glyph& GlyphBeyond1252(char32_t code) const;
+
+  LOGFONT logfont_;
   FontMetrics metrics_;
   std::array<Glyph, 256> glyphs_;
+  // The characters beyond the 1252 set drawn so far; made on first need.
+  mutable std::unique_ptr<Beyond1252> beyond_;
 };
 
 }  // namespace gdi

@@ -37,10 +37,7 @@ int AlignedTop(UINT align, int y, const FontMetrics& m) {
 // position when TA_UPDATECP asks for it.
 BOOL PlaceAndDraw(DcState& s, int x, int y, LPCSTR text, int len, const int* dx) {
   const RealizedFont& font = SelectedFont(s);
-  int width = 0;
-  for (int i = 0; i < len; ++i) {
-    width += dx ? dx[i] : font.advance(static_cast<unsigned char>(text[i]));
-  }
+  const int width = RunWidth(font, text, len, dx);
   const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
   if (updateCp) {
     x = s.position.x;

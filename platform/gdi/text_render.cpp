@@ -4,6 +4,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/rect_math.h"
 #include "platform/gdi/stock_fonts.h"
+#include "platform/kernel/code_page.h"
 
 namespace gdi {
 namespace {
@@ -34,12 +35,16 @@ const RealizedFont& SelectedFont(DcState& state) {
   return *font->realized;
 }
 
+int RunWidth(const RealizedFont& font, const char* text, int len, const int* advances) {
+  if (!advances) return font.Width(text, len);
+  int width = 0;
+  for (int i = 0; i < len; ++i) width += advances[i];
+  return width;
+}
+
 int DrawTextRun(const DcState& s, const RealizedFont& font, int left, int top, const char* text,
                 int len, const int* advances, bool opaque) {
-  int width = 0;
-  for (int i = 0; i < len; ++i) {
-    width += advances ? advances[i] : font.advance(static_cast<unsigned char>(text[i]));
-  }
+  const int width = RunWidth(font, text, len, advances);
   if (!s.surface) return width;
   const FontMetrics& m = font.metrics();
   if (opaque) {
@@ -49,11 +54,19 @@ int DrawTextRun(const DcState& s, const RealizedFont& font, int left, int top, c
   const std::uint32_t pixel = PixelFromColor(s.textColor);
   const int baseline = top + m.ascent + s.origin.y;
   int pen = left + s.origin.x;
-  for (int i = 0; i < len; ++i) {
-    const unsigned char code = static_cast<unsigned char>(text[i]);
-    const Glyph& glyph = font.glyph(code);
+  const bool utf8 = PlatformCodePage() == CodePage::Utf8;
+  const std::string_view run(text, static_cast<std::size_t>(len));
+  for (int i = 0; i < len;) {
+    std::size_t length = 1;
+    const Glyph& glyph = font.CharGlyph(run, static_cast<std::size_t>(i), length, utf8);
     if (!glyph.ink.empty()) PaintGlyph(s, glyph, pen + glyph.left, baseline - glyph.top, pixel);
-    pen += advances ? advances[i] : glyph.advance;
+    if (!advances) {
+      pen += glyph.advance;
+      i += static_cast<int>(length);
+      continue;
+    }
+    // One advance a byte: a character moves by those of all its bytes.
+    for (const int end = i + static_cast<int>(length); i < end; ++i) pen += advances[i];
   }
   if (m.underline) DrawUnderline(s, font, left, left + width, top);
   if (m.strikeOut) {

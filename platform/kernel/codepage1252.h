@@ -14,7 +14,7 @@ char32_t UnicodeFrom1252(unsigned char byte);
 // The 1252 byte of a code point, or -1 when the set has none.
 int Cp1252FromUnicode(char32_t code);
 
-// Appends one code point (below 0x10000) as UTF-8.
+// Appends one code point (up to U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 
 // Decodes the UTF-8 character at `i` and moves `i` past it. A broken or cut

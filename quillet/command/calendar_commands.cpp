@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/code_page.h"
 #include "quillet/command/calendar_limits.h"
 #include "quillet/command/data_file_access.h"
 #include "quillet/command/export_file.h"
@@ -138,9 +139,9 @@ void Collect(icalcomponent* calendar, int currentYear, ImportTally& tally) {
     std::string item = DateKeyOf(*date);
     if (const char* summary = icalcomponent_get_summary(c)) {
       std::string text = ItemFromUtf8(summary, tally.replaced);
-      if (text.size() > kItemTextRoom) {
+      if (CharCount(text) > kItemTextRoom) {
         if (tally.overlong++ == 0) tally.firstOverlong = ShownRow(item + " " + text);
-        text.resize(kItemTextRoom);
+        text.resize(BytesOfChars(text, kItemTextRoom));
       }
       item += " " + text;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/codepage1252.h"
 #include "quillet/command/command_table.h"
 #include "quillet/command/dos_error_text.h"
@@ -35,20 +36,32 @@ int SaveForCommand(TodoStore& store, DataFileState& state, const std::function<b
 }
 
 std::string Utf8FromItem(std::string_view item) {
+  const CodePage page = PlatformCodePage();
   std::string text;
-  for (unsigned char byte : item) {
-    const char32_t code = UnicodeFrom1252(byte);
-    AppendUtf8(text, code == 0 && byte != 0 ? U'?' : code);
+  for (std::size_t at = 0; at < item.size();) {
+    std::size_t length = 1;
+    const char32_t code = CharAt(item, at, length, page);
+    if (length > 1) text.append(item.substr(at, length));
+    else AppendUtf8(text, code == 0 && item[at] != 0 ? U'?' : code);
+    at += length;
   }
   return text;
 }
 
 std::string ItemFromUtf8(std::string_view text, bool& replaced) {
+  const bool utf8 = PlatformCodePage() == CodePage::Utf8;
   std::string bytes;
   for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
     const char32_t code = NextUtf8CodePoint(text, at);
-    const int byte = code == kBrokenUtf8 ? -1 : Cp1252FromUnicode(code);
-    if (byte < 0 || byte == '\r' || byte == '\n' || byte == 0x1a || byte == 0) {
+    // Line ends, Ctrl-Z and NUL would end the item or the file.
+    const bool breaksLine = code == '\r' || code == '\n' || code == 0x1a || code == 0;
+    if (utf8 && code != kBrokenUtf8 && !breaksLine) {
+      bytes.append(text.substr(start, at - start));
+      continue;
+    }
+    const int byte = code == kBrokenUtf8 || utf8 ? -1 : Cp1252FromUnicode(code);
+    if (byte < 0 || breaksLine) {
       bytes += '?';
       replaced = true;
     } else {
@@ -59,5 +72,9 @@ std::string ItemFromUtf8(std::string_view text, bool& replaced) {
 }
 
 void NoteReplacedCharacters() {
-  std::fputs("quillet: characters that todo.db's code page (Windows-1252) cannot hold were written as '?'\n", stderr);
+  if (PlatformCodePage() == CodePage::Utf8) {
+    std::fputs("quillet: line ends, NUL and bytes that are not UTF-8 were written as '?'\n", stderr);
+  } else {
+    std::fputs("quillet: characters that todo.db's code page (Windows-1252) cannot hold were written as '?'\n", stderr);
+  }
 }

@@ -18,13 +18,18 @@ bool LoadForCommand(TodoStore& store, DataFileState& state);
 // with `refusal` set to refuse: nothing is written. Gives the exit status.
 int SaveForCommand(TodoStore& store, DataFileState& state, const std::function<bool(TodoStore&, std::string&)>& edit);
 
-// The text of items (Windows-1252, the file's code page) as UTF-8, and back.
+// The text of items (in the platform's code page, the file's: UTF-8, or
+// Windows-1252 under PLATFORM_CODEPAGE=1252 or a locale that is not UTF-8)
+// as the UTF-8 of the terminal and of iCalendar, and back.
 std::string Utf8FromItem(std::string_view item);
-// Characters the code page has not become '?'; `replaced` tells whether any did.
+// Characters the item cannot hold (under Windows-1252 those outside it;
+// under either, line ends, Ctrl-Z, NUL and broken UTF-8) become '?';
+// `replaced` tells whether any did.
 std::string ItemFromUtf8(std::string_view text, bool& replaced);
 
 // Says once on stderr that characters were replaced.
 void NoteReplacedCharacters();
 
-// The text limit of the item dialog, in bytes of the file's code page.
+// The text limit of the item dialog, in characters (bytes under
+// Windows-1252, one to four under UTF-8).
 inline constexpr std::size_t kItemTextRoom = 41;

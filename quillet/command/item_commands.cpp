@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/kernel/code_page.h"
 #include "quillet/command/data_file_access.h"
 #include "quillet/store/todo_store.h"
 #include "quillet/window/list_line.h"
@@ -30,8 +31,8 @@ NamedItem ItemOf(const CommandContext& context) {
   std::string words;
   for (std::size_t i = 1; i < context.arguments.size(); ++i) words += (i > 1 ? " " : "") + context.arguments[i];
   const std::string text = ItemFromUtf8(words, item.replaced);
-  if (text.size() > kItemTextRoom) {
-    item.error = "the text is " + std::to_string(text.size()) + " characters; an item holds at most " +
+  if (CharCount(text) > kItemTextRoom) {
+    item.error = "the text is " + std::to_string(CharCount(text)) + " characters; an item holds at most " +
                  std::to_string(kItemTextRoom);
     return item;
   }

@@ -1,22 +1,42 @@
 #include "quillet/store/data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/kernel/ansi_to_oem.h"
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/dos_file.h"
 #include "platform/kernel/runtime_error.h"
 #include "platform/kernel/scoped_dos_file.h"
+#include "quillet/store/file_encoding.h"
 #include "quillet/store/reminder_file_check.h"
 #include "quillet/store/text_lines.h"
 #include "quillet/store/todo_store.h"
 
 namespace {
 
+// A store read from a Windows-1252 file, as the UTF-8 of the platform's
+// code page: each item's first 50 bytes (its 50 characters in that set),
+// each byte as its character. Repeats stay dropped; the order is UTF-8's.
+void ConvertFromPeriodText(TodoStore& store) {
+  std::vector<std::unique_ptr<TodoItem>> converted;
+  converted.reserve(static_cast<std::size_t>(store.ItemCount()));
+  for (int index = 0; index < store.ItemCount(); ++index) {
+    const std::string_view text = store.ItemAt(index).Text();
+    converted.push_back(std::make_unique<TodoItem>(AnsiToOem(text.substr(0, std::min(text.size(), kTodoItemRoom)))));
+  }
+  store.ResetStore();
+  for (std::unique_ptr<TodoItem>& item : converted) store.InsertItem(std::move(item));
+}
+
 // Reads `name` into the store by the text rules and tells whether it is
 // another program's file. A file that cannot be opened reads as empty;
-// `openError` says why it could not.
+// `openError` says why it could not. Under the UTF-8 code page the text is
+// taken as UTF-8 or as Windows-1252 by the rule of file_encoding.h.
 bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
   store.ResetStore();
   // Only read from, so closing it (when the scope ends) cannot lose data.
@@ -26,7 +46,8 @@ bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
 
   int linesRead = 0;
   ReminderFileCheck check;
-  TextLineSplitter lines(kTodoItemRoom);
+  Utf8Check utf8;
+  TextLineSplitter lines(kTodoItemBytes);
   const auto onLine = [&](std::string_view line) {
     check.FeedLine(line);
     store.InsertItem(std::make_unique<TodoItem>(line));
@@ -47,11 +68,17 @@ bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
     }
     const std::string_view bytes(block.data(), got);
     check.FeedBytes(bytes);
-    if (!lines.Feed(bytes, onLine)) break;
+    const bool more = lines.Feed(bytes, onLine);
+    utf8.Feed(bytes.substr(0, lines.Consumed()));
+    if (!more) break;
   }
   // Another program's data is never shown as items (nor saved back).
-  if (check.Foreign()) store.ResetStore();
-  return check.Foreign();
+  if (check.Foreign()) {
+    store.ResetStore();
+    return true;
+  }
+  if (PlatformCodePage() == CodePage::Utf8 && !utf8.Valid()) ConvertFromPeriodText(store);
+  return false;
 }
 
 // The stamp is taken before the reading: a change made meanwhile then shows

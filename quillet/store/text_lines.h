@@ -20,8 +20,10 @@ class TextLineSplitter {
   // Splits `block`, calling onLine(std::string_view) for every finished
   // line; onLine returns false to stop. Gives false once no more lines are
   // wanted or the Ctrl-Z was met, so the caller need not read further.
+  // Consumed() then tells how much of the block was text that was read.
   template <typename OnLine>
   bool Feed(std::string_view block, OnLine&& onLine) {
+    consumed_ = block.size();
     std::size_t at = 0;
     while (at < block.size()) {
       if (afterCr_) {
@@ -39,13 +41,23 @@ class TextLineSplitter {
         if (line_.size() < keep_) line_.append(block.substr(at, std::min(end - at, keep_ - line_.size())));
       }
       if (end == block.size()) break;
-      if (block[end] == '\x1a') return Finish(onLine);
+      if (block[end] == '\x1a') {
+        consumed_ = end;
+        return Finish(onLine);
+      }
       afterCr_ = true;
-      if (!Deliver(onLine)) return false;
+      if (!Deliver(onLine)) {
+        consumed_ = end + 1;
+        return false;
+      }
       at = end + 1;
     }
     return true;
   }
+
+  // The bytes of the last block fed that belong to the text read: all of
+  // it, or up to the Ctrl-Z, or to the line end of the last line wanted.
+  std::size_t Consumed() const { return consumed_; }
 
   // The physical end: hands on an unfinished last line. Gives false.
   template <typename OnLine>
@@ -64,6 +76,7 @@ class TextLineSplitter {
   }
 
   std::size_t keep_;
+  std::size_t consumed_ = 0;
   std::string line_;
   bool started_ = false;  // a character of the current line has been seen
   bool afterCr_ = false;  // the previous character ended a line with CR

@@ -2,9 +2,31 @@
 
 #include <cstring>
 
+#include "platform/kernel/code_page.h"
+
+static_assert(kTodoItemBytes <= 255, "the length is one byte");
+
+TodoItem& TodoItem::operator=(const TodoItem& other) {
+  if (this != &other) SetText(other.Text());
+  return *this;
+}
+
+static_assert(sizeof(TodoItem) <= 56, "the size of the period's block");
+
+TodoItem::~TodoItem() {
+  if (wide_) delete[] Heap();
+}
+
 void TodoItem::SetText(std::string_view text) {
-  length_ = static_cast<std::uint8_t>(text.size() < kTodoItemRoom ? text.size() : kTodoItemRoom);
-  text.copy(chars_.data(), length_);
+  const std::size_t length = BytesOfChars(text, kTodoItemRoom);
+  if (length > kInlineBytes && !wide_) {
+    char* heap = new char[kTodoItemBytes];
+    std::memcpy(room_, &heap, sizeof heap);
+    wide_ = true;
+  }
+  length_ = static_cast<std::uint8_t>(length);
+  // A text may be the item's own (a part of Text()): memmove.
+  if (length > 0) std::memmove(wide_ ? Heap() : room_, text.data(), length);
 }
 
 int CompareTexts(std::string_view a, std::string_view b) {

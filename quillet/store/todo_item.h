@@ -1,27 +1,50 @@
-// One to-do line: a text of 0 to 50 bytes kept in its own fixed block, so
+// One to-do line: a text of 0 to 50 characters kept in its own block, so
 // that it can be given a new text in place. Items made by the reminder begin
 // with their DateKey (YY/MM/DD), a blank and the text; items read from the
 // data file are kept as they are, whatever they hold.
+//
+// A character is one byte under the platform's Windows-1252 and one to
+// four under its UTF-8 (platform/kernel/code_page.h): an item then holds up
+// to 200 bytes. The block keeps up to 54 bytes itself, every item of the
+// period and any ASCII one, at the size of the period's block; a longer
+// text gets room for all 50 characters on the heap, once.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
-constexpr std::size_t kTodoItemRoom = 50;
+constexpr std::size_t kTodoItemRoom = 50;    // characters
+constexpr std::size_t kTodoItemBytes = 200;  // the most bytes 50 characters take
 
 class TodoItem {
  public:
   explicit TodoItem(std::string_view text = {}) { SetText(text); }
+  TodoItem(const TodoItem& other) : TodoItem(other.Text()) {}
+  TodoItem& operator=(const TodoItem& other);
+  ~TodoItem();
 
-  // Keeps the first 50 bytes of a longer text.
+  // Keeps the first 50 characters of a longer text, in the platform's
+  // code page.
   void SetText(std::string_view text);
-  std::string_view Text() const { return {chars_.data(), length_}; }
+  std::string_view Text() const { return {wide_ ? Heap() : room_, length_}; }
 
  private:
-  std::uint8_t length_ = 0;
-  std::array<char, kTodoItemRoom> chars_{};
+  // 54 bytes and the two below: 56 in all, the allocation of the period's
+  // 50-byte block.
+  static constexpr std::size_t kInlineBytes = 54;
+
+  // While wide_, room_ begins with the pointer to kTodoItemBytes.
+  char* Heap() const {
+    char* heap = nullptr;
+    std::memcpy(&heap, room_, sizeof heap);
+    return heap;
+  }
+
+  char room_[kInlineBytes];
+  std::uint8_t length_ = 0;  // bytes
+  bool wide_ = false;
 };
 
 // The store's only order: bytes compared as unsigned values; a text that is

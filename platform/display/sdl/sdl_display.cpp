@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/display/sdl/presentation.h"
-#include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/native_text.h"
 #include "platform/display/sdl/window_class.h"
 #include "platform/display/sdl/x11_connection.h"
 #include "platform/display/sdl/x11_errors.h"
@@ -114,7 +114,7 @@ void SdlDisplay::CreateNativeWindow(const NativeWindowShape& shape) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (shape.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!shape.hasCaption) flags |= SDL_WINDOW_BORDERLESS;
-  SDL_Window* window = SDL_CreateWindow(sdl::Utf8From1252(shape.title).c_str(),
+  SDL_Window* window = SDL_CreateWindow(sdl::Utf8FromPlatform(shape.title).c_str(),
                                         (shape.outer.left + offset.x) * scale_, (shape.outer.top + offset.y) * scale_,
                                         std::max(1, shape.surfaceSize.cx * scale_),
                                         std::max(1, shape.surfaceSize.cy * scale_), flags);
@@ -187,7 +187,7 @@ void SdlDisplay::DestroyNativeWindow(NativeWindowId id) {
 void SdlDisplay::SetTitle(NativeWindowId id, const std::string& title) {
   if (NativeWindow* w = Find(id)) {
     w->shape.title = title;
-    SDL_SetWindowTitle(w->window, sdl::Utf8From1252(title).c_str());
+    SDL_SetWindowTitle(w->window, sdl::Utf8FromPlatform(title).c_str());
   }
 }
 
@@ -356,13 +356,13 @@ NativeShowState SdlDisplay::ActualState(NativeWindow& w) {
 std::string SdlDisplay::GetClipboardText() {
   char* text = SDL_GetClipboardText();
   if (!text) return std::string();
-  std::string result = sdl::PlatformLineBreaks(sdl::Cp1252FromUtf8(text));
+  std::string result = sdl::PlatformLineBreaks(sdl::PlatformFromUtf8(text));
   SDL_free(text);
   return result;
 }
 
 void SdlDisplay::SetClipboardText(const std::string& text) {
-  SDL_SetClipboardText(sdl::Utf8From1252(sdl::NativeLineBreaks(text)).c_str());
+  SDL_SetClipboardText(sdl::Utf8FromPlatform(sdl::NativeLineBreaks(text)).c_str());
 }
 
 std::unique_ptr<DisplayBackend> OpenSdlDisplay(std::string* error) { return SdlDisplay::Open(error); }

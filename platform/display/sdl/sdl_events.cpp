@@ -6,7 +6,7 @@
 #include "platform/display/sdl/key_map.h"
 #include "platform/display/sdl/presentation.h"
 #include "platform/display/sdl/sdl_display.h"
-#include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/native_text.h"
 #include "platform/display/sdl/x11_connection.h"
 
 using Kind = DisplayEvent::Kind;
@@ -113,12 +113,14 @@ void SdlDisplay::TranslateKey(const SDL_Event& e) {
   down.virtualKey = vk;
   down.repeat = e.key.repeat != 0;
   down.typed = sdl::TypedByKey(vk, e.key.keysym.mod);
-  // SDL sends the key's text as the very next event: attach a single
-  // character to the key, as the platform's keyboard does.
+  // SDL sends the key's text as the very next event: attach a character
+  // of one byte to the key, as the platform's keyboard does. A character
+  // of several bytes (UTF-8) stays a text event: its bytes follow the key
+  // as characters of their own.
   SDL_Event next;
   if (down.typed == 0 && !sdl::TextBelongsToKey(e.key.keysym.mod) &&
       SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
-    const std::string text = sdl::Cp1252FromUtf8(next.text.text);
+    const std::string text = sdl::PlatformFromUtf8(next.text.text);
     if (text.size() <= 1) {
       SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
       if (!text.empty()) down.typed = static_cast<BYTE>(text[0]);
@@ -132,7 +134,7 @@ void SdlDisplay::TranslateText(const SDL_Event& e) {
   if (sdl::TextBelongsToKey(static_cast<Uint16>(SDL_GetModState()))) return;
   NativeWindowId id = 0;
   if (!FindSdl(e.text.windowID, &id)) id = focused_;
-  for (char c : sdl::Cp1252FromUtf8(e.text.text)) {
+  for (char c : sdl::PlatformFromUtf8(e.text.text)) {
     DisplayEvent typed = EventFor(id, Kind::Char);
     typed.typed = static_cast<BYTE>(c);
     ready_.push_back(typed);

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/kernel/ansi_to_oem.h"
+#include "platform/kernel/codepage1252.h"
+
 namespace {
 
 constexpr std::size_t kMaxIdLength = 32;
@@ -266,7 +269,14 @@ HelpParseResult LoadHelpFile(const std::string& path) {
     failed.problems.push_back(HelpProblem{0, "the file cannot be read", true});
     return failed;
   }
-  return ParseHelpText(bytes);
+  return ParseHelpText(HelpTextInCodePage(bytes, PlatformCodePage()));
+}
+
+std::string HelpTextInCodePage(std::string_view bytes, CodePage page) {
+  bool utf8 = true;
+  for (std::size_t at = 0; at < bytes.size() && utf8;) utf8 = NextUtf8CodePoint(bytes, at) != kBrokenUtf8;
+  if (utf8 == (page == CodePage::Utf8)) return std::string(bytes);
+  return utf8 ? Cp1252FromUtf8(bytes, '?') : AnsiToOem(bytes);
 }
 
 std::string DescribeProblems(const std::vector<HelpProblem>& problems) {

@@ -1,11 +1,13 @@
 // A help file in memory and its parser. The format (README.md in this
-// folder) is plain Windows-1252 text: a "#HELP 1" first line, an optional
+// folder) is plain text, UTF-8 (Windows-1252 in files of the period): a
+// "#HELP 1" first line, an optional
 // "#TITLE", then topics, each opened by "#TOPIC <id> <title>", with
 // paragraphs, bullet items and links written {id} or {id|shown text}.
 //
 //   HelpSpan, HelpParagraph, HelpTopic, HelpFile   the parsed file
 //   HelpProblem                                    one finding, with its line
 //   ParseHelpText                                  bytes -> file + findings
+//   HelpTextInCodePage                             a file's bytes as the platform's text
 //   LoadHelpFile                                   the same from a path
 //   DescribeProblems                               findings as text lines
 #pragma once
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/kernel/code_page.h"
 
 // A run of text; a link when `target` names a topic id.
 struct HelpSpan {
@@ -66,7 +70,14 @@ inline constexpr std::size_t kMaxHelpFileBytes = 16u * 1024u * 1024u;
 
 HelpParseResult ParseHelpText(std::string_view bytes);
 
-// Reads and parses `path` (a file-system path). A file that cannot be read
+// A help file's text in the code page `page`. A file that is valid UTF-8
+// throughout is UTF-8 (what helpc writes); any other is Windows-1252 (a
+// file of the period). Under Windows-1252 a character that set lacks
+// becomes '?'.
+std::string HelpTextInCodePage(std::string_view bytes, CodePage page);
+
+// Reads and parses `path` (a file-system path), its text in the
+// platform's code page. A file that cannot be read
 // gives one fatal problem naming the cause.
 HelpParseResult LoadHelpFile(const std::string& path);
 

@@ -22,24 +22,20 @@ CompiledHelp CompileHelpSource(std::string_view source) {
     std::string_view text = source.substr(start, end - start);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     ++line;
-    std::string converted;
+    const std::string kept(text);
     for (std::size_t i = 0; i < text.size();) {
       const char32_t code = NextUtf8CodePoint(text, i);
-      const int byte = code == kBrokenUtf8 ? -1 : Cp1252FromUnicode(code);
-      if (byte < 0 || (byte < 0x20 && byte != '\t')) {
-        out.problems.push_back(HelpProblem{line, code == kBrokenUtf8 ? "not UTF-8 text"
-                                                                     : "a character the help file's character set "
-                                                                       "(Windows-1252) does not have",
-                                           true});
+      if (code == kBrokenUtf8 || (code < 0x20 && code != '\t')) {
+        out.problems.push_back(
+            HelpProblem{line, code == kBrokenUtf8 ? "not UTF-8 text" : "a control character", true});
         break;
       }
-      converted += static_cast<char>(byte);
     }
-    if (IsComment(converted)) {
+    if (IsComment(kept)) {
       checked += "#;\r\n";
     } else {
-      checked += converted + "\r\n";
-      shipped += converted + "\r\n";
+      checked += kept + "\r\n";
+      shipped += kept + "\r\n";
     }
     start = end + 1;
   }

@@ -1,8 +1,9 @@
 // The step from a help source to a help file: the source is the same
 // format written in UTF-8 (so that any editor shows it) with comment lines;
-// the help file is Windows-1252 with CR LF line ends and no comments, and
-// only a source without a single problem becomes one (every link must lead
-// to a topic, an index topic must exist).
+// the help file is UTF-8 too, with CR LF line ends and no comments, and
+// only a source without a single problem becomes one (UTF-8 throughout, no
+// control character but the tab, every link leading to a topic, an index
+// topic).
 #pragma once
 
 #include <string>

@@ -4,9 +4,19 @@
 
 namespace {
 
+// The advance of the character that begins at `at`; `length` its bytes.
+int CharWidth(const CharWidths& widths, std::string_view text, std::size_t at, std::size_t& length) {
+  length = NextCharBoundary(text, at, widths.page) - at;
+  if (length == 1) return widths.bytes[static_cast<unsigned char>(text[at])];
+  if (widths.wide) return widths.wide(text.substr(at, length));
+  int w = 0;
+  for (std::size_t i = at; i < at + length; ++i) w += widths.bytes[static_cast<unsigned char>(text[i])];
+  return w;
+}
+
 int TextWidth(const CharWidths& widths, std::string_view text) {
   int w = 0;
-  for (unsigned char c : text) w += widths[c];
+  for (std::size_t at = 0, length = 1; at < text.size(); at += length) w += CharWidth(widths, text, at, length);
   return w;
 }
 
@@ -75,7 +85,7 @@ class LineFiller {
   }
 
   void Word(std::string_view word, int link) {
-    const int space = widths_[' '];
+    const int space = widths_.bytes[' '];
     const int width = TextWidth(widths_, word);
     const bool wantSpace = spaceBefore_ && !LineEmpty();
     if (!LineEmpty() && x_ + (wantSpace ? space : 0) + width > right_) {
@@ -101,10 +111,11 @@ class LineFiller {
       std::size_t n = 0;
       int fit = 0;
       while (n < word.size()) {
-        const int w = widths_[static_cast<unsigned char>(word[n])];
+        std::size_t length = 1;
+        const int w = CharWidth(widths_, word, n, length);
         if (n > 0 && x_ + fit + w > right_) break;
         fit += w;
-        ++n;
+        n += length;
       }
       Add(word.substr(0, n), fit, link);
       word.remove_prefix(n);

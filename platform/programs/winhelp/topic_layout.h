@@ -3,7 +3,7 @@
 // scroll, hit-test and move the focus from link to link. Pure arithmetic on
 // character widths: no window and no device context.
 //
-//   CharWidths     the advance of each of the 256 Windows-1252 characters
+//   CharWidths     the advances of the characters, in the platform's code page
 //   LayoutRun      text at an x, plain or part of link n
 //   LayoutLine     runs at a y, maybe with a bullet
 //   TopicLayout    lines, links (with their boxes) and the total height
@@ -11,13 +11,23 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/types.h"
 #include "platform/programs/winhelp/help_file.h"
 
-using CharWidths = std::array<int, 256>;
+// The advance of each character of one byte (under Windows-1252 every one,
+// under UTF-8 ASCII and stray bytes), and how to measure a character of
+// several bytes (UTF-8), asked once for each character met.
+struct CharWidths {
+  std::array<int, 256> bytes{};
+  CodePage page = CodePage::Windows1252;
+  std::function<int(std::string_view)> wide;  // null: the sum of its bytes'
+};
 
 struct LayoutRun {
   int x = 0;

@@ -104,7 +104,10 @@ void ViewerWindow::SetupWindow() {
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   lineHeight_ = tm.tmHeight + tm.tmExternalLeading + 1;
-  GetCharWidth(dc, 0, 255, charWidths_.data());
+  GetCharWidth(dc, 0, 255, charWidths_.bytes.data());
+  // Characters of several bytes (UTF-8) are measured as they are met.
+  charWidths_.page = PlatformCodePage();
+  charWidths_.wide = [this](std::string_view character) { return WideCharWidth(character); };
   SelectObject(dc, headingFont_);
   GetTextMetrics(dc, &tm);
   headingHeight_ = 8 + tm.tmHeight + 10;
@@ -113,6 +116,20 @@ void ViewerWindow::SetupWindow() {
 
   PlaceChildren();
   TopicChanged();
+}
+
+int ViewerWindow::WideCharWidth(std::string_view character) {
+  const std::string key(character);
+  if (auto known = wideWidths_.find(key); known != wideWidths_.end()) return known->second;
+  const HWND topic = TopicHandle();
+  const HDC dc = GetDC(topic);
+  SelectObject(dc, textFont_);
+  SIZE size{};
+  GetTextExtentPoint(dc, character.data(), static_cast<int>(character.size()), &size);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  ReleaseDC(topic, dc);
+  wideWidths_.emplace(key, size.cx);
+  return size.cx;
 }
 
 HWND ViewerWindow::TopicHandle() const { return topic_ ? topic_->HWindow : 0; }

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/framework/window.h"
@@ -83,12 +85,15 @@ class ViewerWindow : public TWindow {
   // What the window shows, for tests and for painting.
   const HelpNavigator& Navigator() const { return navigator_; }
   const TopicLayout& Layout() const { return layout_; }
+  HFONT TextFont() const { return textFont_; }
   int FocusedLink() const { return focusedLink_; }
   int ScrollTop() const { return scrollTop_; }
   bool Searching() const { return searching_; }
   // Pixels of the topic view's client area that the text column covers
   // (the rest is the scroll bar, when there is one).
   int TextColumnWidth() const;
+  // The advance of a character of several bytes in the text font.
+  int WideCharWidth(std::string_view character);
   // The middle of the first box of link n, in the topic view's client
   // coordinates as it is scrolled now.
   POINT LinkPoint(int link) const;
@@ -165,6 +170,7 @@ class ViewerWindow : public TWindow {
   HFONT textFont_ = 0;
   HFONT headingFont_ = 0;
   CharWidths charWidths_{};
+  std::unordered_map<std::string, int> wideWidths_;  // characters of several bytes met so far
   int lineHeight_ = 16;
   int headingHeight_ = 0;
   TopicLayout layout_;

@@ -198,6 +198,69 @@ want = sorted([("Buy gifts", datetime.date(y26, 12, 24)), ("Crème brûlée, a; 
 assert got == want, got
 PY
 
+# Text in any language under the UTF-8 code page: todo.db in UTF-8, limits
+# in characters, the iCalendar export and import carrying the same text.
+greek=$'\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1'                  # Ωμέγα
+cyrillic=$'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82'          # Привет
+japanese=$'\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xA7\xE4\xBC\x9A\xE8\xAD\xB0'  # 東京で会議
+cake=$'\xF0\x9F\x8E\x82'                                              # 🎂
+to=$'\xE6\x9D\xB1'
+to41=$(printf "$to%.0s" $(seq 41)); to42=$to41$to
+# Each part runs in a subshell of its own settings and hands its count back.
+(
+  export PLATFORM_CODEPAGE=utf-8 QUILLET_DIR=$work/utf8
+  "$Q" add 05/01/26 "$greek" && "$Q" add 05/01/26 "$cyrillic" && "$Q" add 05/01/26 "$japanese" &&
+    "$Q" add 05/01/26 "$cake birthday" && "$Q" add 05/02/26 "$to41" || fail "utf-8: add"
+  "$Q" add 05/03/26 "$to42" 2> err.txt; [ $? -eq 1 ] || fail "utf-8: 42 characters of Japanese not refused"
+  grep -q 'the text is 42 characters' err.txt || fail "utf-8: the refusal counts bytes: $(cat err.txt)"
+  printf -v want '26/05/01 %s\r\n26/05/01 %s\r\n26/05/01 %s\r\n26/05/01 %s\r\n26/05/02 %s\r\n' \
+    "$greek" "$cyrillic" "$japanese" "$cake birthday" "$to41"
+  [ "$(od -An -tx1 "$work/utf8/todo.db")" = "$(printf '%s' "$want" | od -An -tx1)" ] ||
+    fail "utf-8: todo.db is not the UTF-8 of the items: $(od -c "$work/utf8/todo.db" | head)"
+  [ "$("$Q" list 05/02/26)" = "05/02/26 - $to41" ] || fail "utf-8: list"
+  "$Q" export "$work/utf8.ics" || fail "utf-8: export"
+  QUILLET_DIR=$work/utf8copy "$Q" import "$work/utf8.ics" 2> /dev/null || fail "utf-8: import of our export"
+  cmp -s "$work/utf8/todo.db" "$work/utf8copy/todo.db" || fail "utf-8: round trip differs"
+  /usr/bin/python3 - "$work/utf8.ics" "$greek" "$cyrillic" "$japanese" "$cake birthday" "$to41" <<'PY' || fail "utf-8: python3-icalendar disagrees"
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+got = sorted(str(t['SUMMARY']) for t in cal.walk('VTODO'))
+assert got == sorted(sys.argv[2:]), got
+PY
+  # A summary longer than an item's text is cut at 41 characters, whole ones.
+  /usr/bin/python3 - "$work/long.ics" "$to42" <<'PY'
+import sys, icalendar, datetime
+cal = icalendar.Calendar(); cal.add('prodid', '-//test//'); cal.add('version', '2.0')
+todo = icalendar.Todo(); todo.add('uid', 'long@test'); todo.add('due', datetime.date(2026, 5, 9)); todo.add('summary', sys.argv[2])
+cal.add_component(todo); open(sys.argv[1], 'wb').write(cal.to_ical())
+PY
+  QUILLET_DIR=$work/long "$Q" import "$work/long.ics" 2> err.txt || fail "utf-8: import of a long summary"
+  [ "$(cat "$work/long/todo.db")" = "26/05/09 $to41"$'\r' ] || fail "utf-8: long summary: $(od -c "$work/long/todo.db" | head)"
+  grep -q '1 texts cut to 41 characters' err.txt || fail "utf-8: no word of the cut: $(cat err.txt)"
+  # A period file: read as Windows-1252, listed as UTF-8, saved as UTF-8
+  # with its old bytes in todo.bk.
+  mkdir -p "$work/period" && printf '93/12/24 Caf\xe9 5\x80\r\n' > "$work/period/todo.db"
+  cp "$work/period/todo.db" "$work/period.orig"
+  [ "$(QUILLET_DIR=$work/period "$Q" list 12/24/93)" = $'12/24/93 - Caf\xC3\xA9 5\xE2\x82\xAC' ] || fail "period file: list"
+  QUILLET_DIR=$work/period "$Q" add 12/25/93 "$greek" || fail "period file: add"
+  [ "$(cat "$work/period/todo.db")" = $'93/12/24 Caf\xC3\xA9 5\xE2\x82\xAC\r\n93/12/25 '"$greek"$'\r' ] ||
+    fail "period file: not saved as UTF-8: $(od -c "$work/period/todo.db" | head)"
+  cmp -s "$work/period/todo.bk" "$work/period.orig" || fail "period file: todo.bk lost the old bytes"
+  exit "$failures"
+)
+failures=$?
+# Under the Windows-1252 code page the file stays 1252; what it cannot
+# hold becomes '?', said once.
+(
+  export PLATFORM_CODEPAGE=1252 QUILLET_DIR=$work/cp1252
+  "$Q" add 05/01/26 "Caf"$'\xC3\xA9'" $greek" 2> err.txt || fail "1252: add"
+  [ "$(cat "$work/cp1252/todo.db")" = $'26/05/01 Caf\xe9 ?????\r' ] || fail "1252: todo.db: $(od -c "$work/cp1252/todo.db" | head)"
+  grep -q "Windows-1252) cannot hold were written as '?'" err.txt || fail "1252: no word of the replacement: $(cat err.txt)"
+  "$Q" add 05/02/26 "$(printf 'a%.0s' $(seq 41))" || fail "1252: 41 characters"
+  exit "$failures"
+)
+failures=$?
+
 # Another calendar program's conventions: folded lines, TZID, UTC date-times,
 # RRULE, VALARM, CRLF and LF mixed. Read in UTC, where the Berlin noon and
 # the UTC noon are the days they name.

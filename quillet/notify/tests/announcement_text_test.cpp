@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/scoped_code_page.h"
+
 namespace {
 
 TEST(AnnouncementText, SummaryRowsAndMore) {
@@ -29,6 +31,27 @@ TEST(AnnouncementText, SummaryRowsAndMore) {
     const AnnouncementText text = AnnouncementOf(c.items, c.markup);
     EXPECT_EQ(text.summary, c.summary) << c.items.front();
     EXPECT_EQ(text.body, c.body) << c.items.front();
+  }
+}
+
+TEST(AnnouncementText, RowsCarryTheFilesTextInEitherCodePage) {
+  struct Case {
+    CodePage page;
+    std::string item;
+    std::string body;
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "26/03/14 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x9F\xD1\x80\xD0\xB8",
+       "03/14/26 - \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x9F\xD1\x80\xD0\xB8"},
+      {CodePage::Utf8, "26/03/14 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82", "03/14/26 - \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82"},
+      // A C1 control character is a control too; a stray byte its 1252 character.
+      {CodePage::Utf8, "26/03/14 a\xC2\x85" "b\xE9", "03/14/26 - a?b\xC3\xA9"},
+      // Under Windows-1252 each byte is a character of that set.
+      {CodePage::Windows1252, "26/03/14 \xCE\xA9", "03/14/26 - \xC3\x8E\xC2\xA9"},
+  };
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    EXPECT_EQ(AnnouncementOf({c.item}, false).body, c.body) << c.item;
   }
 }
 

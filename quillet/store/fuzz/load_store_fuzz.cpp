@@ -1,6 +1,7 @@
 // LoadStore on any content of todo.db, served from memory through the
-// file-system seam: the store comes out sorted, without repeats, at most
-// 1000 items of at most 50 bytes each.
+// file-system seam, under both code pages (the first byte chooses): the
+// store comes out sorted, without repeats, at most 1000 items of at most
+// 50 characters each; under UTF-8 every item is valid UTF-8.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/code_page.h"
+#include "platform/kernel/codepage1252.h"
 #include "platform/kernel/file_system.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/todo_store.h"
@@ -52,12 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static OneFileSystem fileSystem;
   static const bool installed = (SetFileSystem(&fileSystem), true);
   (void)installed;
-  fileSystem.content = std::string_view(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const CodePage page = data[0] & 1 ? CodePage::Utf8 : CodePage::Windows1252;
+  SetPlatformCodePage(page);
+  fileSystem.content = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
   TodoStore store;
   LoadStore(store);
   if (store.ItemCount() > kStoreCapacity) std::abort();
   for (int i = 0; i < store.ItemCount(); ++i) {
-    if (store.ItemAt(i).Text().size() > kTodoItemRoom) std::abort();
+    const std::string_view text = store.ItemAt(i).Text();
+    if (text.size() > kTodoItemBytes || CharCount(text, page) > kTodoItemRoom) std::abort();
+    if (page == CodePage::Utf8) {
+      for (std::size_t at = 0; at < text.size();)
+        if (NextUtf8CodePoint(text, at) == kBrokenUtf8) std::abort();
+    }
     if (i > 0 && CompareTexts(store.ItemAt(i - 1).Text(), store.ItemAt(i).Text()) >= 0) std::abort();
   }
   return 0;

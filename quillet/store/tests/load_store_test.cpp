@@ -11,6 +11,7 @@
 
 #include "platform/kernel/tests/faulty_file_system.h"
 #include "platform/testing/file_bytes.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/scratch_folder.h"
 #include "quillet/store/data_file.h"
 #include "quillet/store/tests/store_test_support.h"
@@ -27,6 +28,8 @@ struct LoadCase {
 };
 
 TEST(LoadStore, FollowsTheTextReadingRules) {
+  // The period's code page: every byte is a character, kept as read.
+  ScopedCodePage page(CodePage::Windows1252);
   TodoStore store;
   const std::string fifty(50, 'a');
   const LoadCase cases[] = {

@@ -15,6 +15,7 @@
 
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/tests/x11_requests.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/xvfb_session.h"
 #include "platform/testing/xwd_screenshot.h"
 #include "platform/display/virtual_keys.h"
@@ -187,6 +188,7 @@ TEST_F(SdlBackendTest, WholeNumberScalingKeepsEveryPixelSharpAndMapsTheMouseBack
 }
 
 TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
+  ScopedCodePage page(CodePage::Windows1252);
   Open();
   const std::string id = ShowWindow();
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
@@ -219,6 +221,87 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomes1252) {
   EXPECT_EQ(std::vector<UINT>(keys.begin(), keys.begin() + expectedStart.size()), expectedStart);
   EXPECT_TRUE(Has(events, Kind::KeyDown, VK_CONTROL));
   EXPECT_TRUE(Has(events, Kind::KeyUp, VK_F5));
+}
+
+// SDL's own events, pushed as its keyboard and input methods send them: a
+// key press, then its text as the very next event.
+void PushKeyWithText(SDL_Keycode key, const char* text) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.sym = key;
+  down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  ASSERT_EQ(SDL_PushEvent(&down), 1);
+  if (text) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", text);
+    ASSERT_EQ(SDL_PushEvent(&typed), 1);
+  }
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&up), 1);
+}
+
+// What the keys and text of a run give: "K<vk>=<typed byte>" for a key
+// down, "C<byte>" for a character without a key, in order.
+std::string TypedRun(const std::vector<DisplayEvent>& events) {
+  std::string run;
+  char item[24];
+  for (const DisplayEvent& e : events) {
+    if (e.kind == Kind::KeyDown) std::snprintf(item, sizeof item, "K%02X=%02X ", e.virtualKey, e.typed);
+    else if (e.kind == Kind::Char) std::snprintf(item, sizeof item, "C%02X ", e.typed);
+    else continue;
+    run += item;
+  }
+  return run;
+}
+
+TEST_F(SdlBackendTest, TypedTextOfOneAndSeveralCharactersComesInThePlatformsCodePage) {
+  struct Case {
+    CodePage page;
+    SDL_Keycode key;   // 0: text from an input method, no key
+    const char* text;
+    const char* run;
+  };
+  const Case cases[] = {
+      // Under UTF-8 a key keeps a character of one byte; one of several
+      // bytes follows it as that many characters, first byte first.
+      {CodePage::Utf8, SDLK_a, "a", "K41=61 "},
+      {CodePage::Utf8, SDLK_e, "\xC3\xA9", "K45=00 CC3 CA9 "},                       // é
+      {CodePage::Utf8, SDLK_w, "\xCE\xA9", "K57=00 CCE CA9 "},                       // Ω
+      {CodePage::Utf8, 0, "\xE6\x9D\xB1\xE4\xBA\xAC", "CE6 C9D CB1 CE4 CBA CAC "},  // 東京
+      {CodePage::Utf8, 0, "\xF0\x9F\x8E\x82!", "CF0 C9F C8E C82 C21 "},            // 🎂!
+      // Under Windows-1252 what the set holds is one byte, the rest is dropped.
+      {CodePage::Windows1252, SDLK_e, "\xC3\xA9", "K45=E9 "},
+      {CodePage::Windows1252, SDLK_w, "\xCE\xA9", "K57=00 "},
+      {CodePage::Windows1252, 0, "\xE2\x82\xAC\xE6\x9D\xB1\xC3\xA9", "C80 CE9 "},
+  };
+  Open();
+  const std::string id = ShowWindow();
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
+  Drain();
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    if (c.key) {
+      PushKeyWithText(c.key, c.text);
+    } else {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      std::snprintf(typed.text.text, sizeof typed.text.text, "%s", c.text);
+      ASSERT_EQ(SDL_PushEvent(&typed), 1);
+    }
+    // A key press of the run's end: everything before it has been read.
+    PushKeyWithText(SDLK_F12, nullptr);
+    const auto events = Collect([](const auto& got) { return Has(got, Kind::KeyUp, VK_F12); });
+    std::string run = TypedRun(events);
+    const std::string end = "K7B=00 ";
+    ASSERT_GE(run.size(), end.size());
+    ASSERT_EQ(run.substr(run.size() - end.size()), end);
+    run.resize(run.size() - end.size());
+    EXPECT_EQ(run, c.run) << (c.page == CodePage::Utf8 ? "utf-8: " : "1252: ") << c.text;
+  }
 }
 
 TEST_F(SdlBackendTest, WheelNotchesAndButtons) {
@@ -335,10 +418,29 @@ TEST_F(SdlBackendTest, RaiseBringsTheNativeWindowToTheTop) {
 }
 
 TEST_F(SdlBackendTest, ClipboardKeepsAnsiTextAndLineBreaks) {
+  ScopedCodePage page(CodePage::Windows1252);
   Open();
   ShowWindow();
   display_->SetClipboardText("line one\r\ncaf\xE9 \x80");
   EXPECT_EQ(display_->GetClipboardText(), "line one\r\ncaf\xE9 \x80");
+}
+
+TEST_F(SdlBackendTest, ClipboardCarriesUtf8BothWaysUnderUtf8) {
+  ScopedCodePage page(CodePage::Utf8);
+  Open();
+  ShowWindow();
+  const std::string text = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82";
+  display_->SetClipboardText(text);
+  EXPECT_EQ(display_->GetClipboardText(), text);
+  // What a UTF-8 desktop put there comes in as it is, LF made CR LF.
+  SDL_SetClipboardText("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\ncaf\xC3\xA9");
+  EXPECT_EQ(display_->GetClipboardText(), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\ncaf\xC3\xA9");
+  // A period program's 1252 bytes reach the desktop as what they meant.
+  display_->SetClipboardText("caf\xE9 \x80");
+  char* native = SDL_GetClipboardText();
+  ASSERT_TRUE(native);
+  EXPECT_STREQ(native, "caf\xC3\xA9 \xE2\x82\xAC");
+  SDL_free(native);
 }
 
 TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {

@@ -36,7 +36,7 @@ std::string MakeHelp(int topics, int words) {
 
 CharWidths Widths() {
   CharWidths w;
-  for (int i = 0; i < 256; ++i) w[static_cast<std::size_t>(i)] = 5 + i % 4;
+  for (int i = 0; i < 256; ++i) w.bytes[static_cast<std::size_t>(i)] = 5 + i % 4;
   return w;
 }
 

@@ -18,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)DescribeProblems(result.problems);
   if (!result.Usable()) return 0;
   CharWidths widths;
-  for (int i = 0; i < 256; ++i) widths[static_cast<std::size_t>(i)] = 1 + i % 9;
+  for (int i = 0; i < 256; ++i) widths.bytes[static_cast<std::size_t>(i)] = 1 + i % 9;
+  // Half the inputs laid out as UTF-8, with its characters of several bytes.
+  if (size % 2) {
+    widths.page = CodePage::Utf8;
+    widths.wide = [](std::string_view character) { return static_cast<int>(character.size()) * 3; };
+  }
   LayoutMetrics metrics;
   metrics.width = 1 + static_cast<int>(size % 300);
   HelpNavigator navigator(result.file);

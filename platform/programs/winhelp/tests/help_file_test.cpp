@@ -89,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(Files, ParseTable, ::testing::ValuesIn(kCases), [](cons
   return name;
 });
 
+TEST(HelpFile, ItsTextIsUtf8OrAPeriodFilesWindows1252InEitherCodePage) {
+  struct Case {
+    std::string bytes;
+    CodePage page;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 \xCE\xA9 \xE6\x9D\xB1", CodePage::Utf8, "Caf\xC3\xA9 \xCE\xA9 \xE6\x9D\xB1"},
+      {"Caf\xC3\xA9 \xCE\xA9 \xE6\x9D\xB1", CodePage::Windows1252, "Caf\xE9 ? ?"},
+      {"Caf\xE9 \x96 menu", CodePage::Utf8, "Caf\xC3\xA9 \xE2\x80\x93 menu"},  // a period file
+      {"Caf\xE9 \x96 menu", CodePage::Windows1252, "Caf\xE9 \x96 menu"},
+      {"plain", CodePage::Utf8, "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HelpTextInCodePage(c.bytes, c.page), c.text) << c.bytes;
+}
+
 TEST(HelpFile, GoodFileGivesTopicsParagraphsAndLinks) {
   const HelpParseResult result = ParseHelpText(kGood);
   ASSERT_TRUE(result.Usable());

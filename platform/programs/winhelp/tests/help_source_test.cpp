@@ -1,4 +1,4 @@
-// From help source (UTF-8, comments) to help file (Windows-1252, CR LF):
+// From help source (UTF-8, comments) to help file (UTF-8, CR LF):
 // only a source without any problem becomes a file.
 #include <gtest/gtest.h>
 
@@ -6,14 +6,17 @@
 
 namespace {
 
-TEST(HelpSource, ConvertsToWindows1252AndDropsComments) {
+TEST(HelpSource, KeepsTheUtf8TextAndDropsComments) {
   const CompiledHelp help = CompileHelpSource(
-      "\xEF\xBB\xBF#HELP 1\n#; who wrote this\n#TOPIC index Caf\xC3\xA9 \xE2\x80\x93 menu\nText.\n");
+      "\xEF\xBB\xBF#HELP 1\n#; who wrote this\n#TOPIC index Caf\xC3\xA9 \xE2\x80\x93 menu\n"
+      "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82 \xE2\x86\x92 x\n");
   ASSERT_TRUE(help.problems.empty()) << DescribeProblems(help.problems);
-  EXPECT_EQ(help.bytes, "#HELP 1\r\n#TOPIC index Caf\xE9 \x96 menu\r\nText.\r\n");
+  EXPECT_EQ(help.bytes,
+            "#HELP 1\r\n#TOPIC index Caf\xC3\xA9 \xE2\x80\x93 menu\r\n"
+            "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82 \xE2\x86\x92 x\r\n");
   const HelpParseResult again = ParseHelpText(help.bytes);
   ASSERT_TRUE(again.Usable());
-  EXPECT_EQ(again.file.topics[0].title, "Caf\xE9 \x96 menu");
+  EXPECT_EQ(again.file.topics[0].title, "Caf\xC3\xA9 \xE2\x80\x93 menu");
 }
 
 struct SourceCase {
@@ -24,7 +27,7 @@ struct SourceCase {
 };
 
 const SourceCase kRefused[] = {
-    {"character outside Windows-1252", "#HELP 1\n#TOPIC index I\n\xE2\x86\x92 arrow\n", 3, "does not have"},
+    {"control character", "#HELP 1\n#TOPIC index I\n\x01 start of heading\n", 3, "a control character"},
     {"broken UTF-8", "#HELP 1\n#TOPIC index I\n\xC3 x\n", 3, "not UTF-8"},
     {"link to no topic", "#HELP 1\n#; comment keeps numbering\n#TOPIC index I\n{nowhere}\n", 4, "link to no topic"},
     {"no index", "#HELP 1\n#TOPIC first I\n", 0, "no index topic"},

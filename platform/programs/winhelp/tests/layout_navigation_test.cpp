@@ -13,7 +13,7 @@ namespace {
 // Every character 10 pixels wide: positions are easy to read.
 CharWidths TenEach() {
   CharWidths w;
-  w.fill(10);
+  w.bytes.fill(10);
   return w;
 }
 
@@ -53,6 +53,39 @@ TEST(TopicLayout, CutsAWordWiderThanTheColumn) {
   EXPECT_EQ(LineText(layout.lines[0]), "ab");
   EXPECT_EQ(LineText(layout.lines[1]), "abcdefghij");
   EXPECT_EQ(LineText(layout.lines[3]), "uvwxyz");
+}
+
+TEST(TopicLayout, Utf8CharactersAreMeasuredWholeAndNeverCut) {
+  // "Ωμ" then a word of ten kanji; a character of several bytes is 20
+  // pixels wide, one of one byte 10.
+  std::string kanji;
+  for (int i = 0; i < 10; ++i) kanji += "\xE6\x9D\xB1";
+  const HelpFile file = Parse("#HELP 1\n#TOPIC index I\n\xCE\xA9\xCE\xBC " + kanji + "\n");
+  CharWidths widths = TenEach();
+  widths.page = CodePage::Utf8;
+  std::vector<std::string> asked;
+  widths.wide = [&](std::string_view character) {
+    asked.emplace_back(character);
+    return 20;
+  };
+  LayoutMetrics m;
+  m.width = 90;  // four kanji and a half
+  const TopicLayout layout = LayoutTopic(file.topics[0], widths, m);
+  ASSERT_EQ(layout.lines.size(), 4u);
+  EXPECT_EQ(LineText(layout.lines[0]), "\xCE\xA9\xCE\xBC");
+  EXPECT_EQ(layout.lines[0].runs[0].width, 40);
+  std::string four;
+  for (int i = 0; i < 4; ++i) four += "\xE6\x9D\xB1";
+  EXPECT_EQ(LineText(layout.lines[1]), four);
+  EXPECT_EQ(layout.lines[1].runs[0].width, 80);
+  EXPECT_EQ(LineText(layout.lines[2]), four);
+  EXPECT_EQ(LineText(layout.lines[3]), "\xE6\x9D\xB1\xE6\x9D\xB1");
+  for (const std::string& character : asked) EXPECT_TRUE(character == "\xCE\xA9" || character == "\xCE\xBC" || character == "\xE6\x9D\xB1");
+  // Under Windows-1252 every byte is a character of its own.
+  widths.page = CodePage::Windows1252;
+  const TopicLayout bytes = LayoutTopic(file.topics[0], widths, m);
+  EXPECT_EQ(bytes.lines[0].runs[0].width, 40);
+  EXPECT_EQ(LineText(bytes.lines[1]).size(), 9u);
 }
 
 TEST(TopicLayout, BulletsAreIndentedAndMarked) {

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/resources/icons.h"
 #include "platform/programs/winhelp/viewer_icon.h"
 #include "platform/programs/winhelp/viewer_window.h"
 #include "platform/user/message_box_hook.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -368,6 +370,52 @@ TEST_F(ViewerTest, PaintsLinksGreenAndKeepsScreenshots) {
   TypeText("t");
   PumpMessages();
   EXPECT_TRUE(SaveWindowPng(viewer->Handle(), dir + "/winhelp_search.png", &error)) << error;
+}
+
+// Text in any language, as written: the topic laid out whole and drawn.
+TEST(ViewerUtf8, ShowsGreekCyrillicJapaneseAndAnEmojiAsWritten) {
+  ScopedCodePage page(CodePage::Utf8);
+  ResetToHeadless();
+  const std::string title = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";  // Ωμέγα
+  const std::string words =
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "                       // Привет
+      "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xA7\xE4\xBC\x9A\xE8\xAD\xB0 "          // 東京で会議
+      "\xF0\x9F\x8E\x82 birthday";                                                // 🎂
+  const std::string file = "#HELP 1\r\n#TOPIC index " + title + "\r\n" + words + "\r\n";
+  HelpParseResult parsed = ParseHelpText(HelpTextInCodePage(file, CodePage::Utf8));
+  ASSERT_TRUE(parsed.Usable()) << DescribeProblems(parsed.problems);
+  auto viewer = std::make_unique<ViewerWindow>(parsed.file, "Test Help", false);
+  ASSERT_TRUE(viewer->Create(10, 10, 420, 200));
+  ShowWindow(viewer->Handle(), SW_SHOWNORMAL);
+  PumpMessages();
+  std::string shown;
+  int width = 0;
+  for (const LayoutLine& line : viewer->Layout().lines)
+    for (const LayoutRun& run : line.runs) {
+      shown += run.text;
+      width += run.width;
+    }
+  EXPECT_EQ(shown, words);
+  const HWND topic = viewer->Child(kTopicView);
+  const HDC dc = GetDC(topic);
+  SelectObject(dc, viewer->TextFont());
+  EXPECT_EQ(width, LOWORD(GetTextExtent(dc, words.data(), static_cast<int>(words.size()))));
+  ReleaseDC(topic, dc);
+  // Ink in the title's rows and in the text's, below them.
+  const auto ink = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 400; ++x) n += ClientPixel(topic, x, y) == RGB(0, 0, 0);
+    return n;
+  };
+  EXPECT_GT(ink(6, 28), 100) << "the title";
+  EXPECT_GT(ink(28, 50), 300) << "the text";
+  const std::string dir = SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  std::string error;
+  EXPECT_TRUE(SaveWindowPng(viewer->Handle(), dir + "/winhelp_utf8.png", &error)) << error;
+  viewer.reset();
+  ResetToHeadless();
 }
 
 }  // namespace

@@ -1,20 +1,12 @@
-#include "platform/display/sdl/text_1252.h"
+#include "platform/display/sdl/native_text.h"
 
-#include "platform/kernel/codepage1252.h"
+#include "platform/kernel/code_page.h"
 
 namespace sdl {
 
-std::string Utf8From1252(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const char32_t code = UnicodeFrom1252(static_cast<unsigned char>(c));
-    if (code != 0 || c == '\0') AppendUtf8(out, code);
-  }
-  return out;
-}
+std::string Utf8FromPlatform(const std::string& text) { return Utf8FromAnsi(text); }
 
-std::string Cp1252FromUtf8(const std::string& text) { return ::Cp1252FromUtf8(text); }
+std::string PlatformFromUtf8(const std::string& text) { return AnsiFromUtf8(text); }
 
 std::string NativeLineBreaks(const std::string& text) {
   std::string out;
