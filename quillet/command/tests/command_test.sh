@@ -227,14 +227,20 @@ cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 got = sorted(str(t['SUMMARY']) for t in cal.walk('VTODO'))
 assert got == sorted(sys.argv[2:]), got
 PY
-  # A summary longer than an item's text is cut at 41 characters, whole ones.
+  # A summary longer than an item's text: 42 characters.
   /usr/bin/python3 - "$work/long.ics" "$to42" <<'PY'
 import sys, icalendar, datetime
 cal = icalendar.Calendar(); cal.add('prodid', '-//test//'); cal.add('version', '2.0')
 todo = icalendar.Todo(); todo.add('uid', 'long@test'); todo.add('due', datetime.date(2026, 5, 9)); todo.add('summary', sys.argv[2])
 cal.add_component(todo); open(sys.argv[1], 'wb').write(cal.to_ical())
 PY
-  QUILLET_DIR=$work/long "$Q" import "$work/long.ics" 2> err.txt || fail "utf-8: import of a long summary"
+  # Refused whole unless the import is asked to shorten; either way its
+  # characters counted, never cut inside one.
+  QUILLET_DIR=$work/long "$Q" import "$work/long.ics" 2> err.txt && fail "utf-8: a long summary imported without --shorten"
+  [ -e "$work/long/todo.db" ] && fail "utf-8: the refused import wrote todo.db"
+  grep -q "1 entry has a text longer than the 41 characters" err.txt || fail "utf-8: the refusal: $(cat err.txt)"
+  iconv -f UTF-8 -t UTF-8 err.txt > /dev/null || fail "utf-8: the refusal cuts a character: $(od -c err.txt | head)"
+  QUILLET_DIR=$work/long "$Q" import --shorten "$work/long.ics" 2> err.txt || fail "utf-8: import --shorten of a long summary"
   [ "$(cat "$work/long/todo.db")" = "26/05/09 $to41"$'\r' ] || fail "utf-8: long summary: $(od -c "$work/long/todo.db" | head)"
   grep -q '1 texts cut to 41 characters' err.txt || fail "utf-8: no word of the cut: $(cat err.txt)"
   # A period file: read as Windows-1252, listed as UTF-8, saved as UTF-8
