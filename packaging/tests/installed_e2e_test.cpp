@@ -4,7 +4,7 @@
 // quillet command starts the reminder in the user's data folder (or the one
 // QUILLET_DIR names, or a current folder that holds a todo.db), and F1
 // starts the help viewer of that installation. A dock finds the menu entry
-// of the window; each program's window carries its
+// of the window, installed or packaged; each program's window carries its
 // own icon; on a HiDPI desktop the reminder is drawn at the desktop's scale.
 // Screenshots and the icons read back go to SCREENSHOT_DIR.
 #include <gtest/gtest.h>
@@ -218,6 +218,23 @@ class InstalledOnXvfb : public ::testing::Test {
     EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
   }
 
+  // The Debian package of the build, made by CPack into the test folder,
+  // and the text of the file of it whose path ends in `suffix` ("" with a
+  // failure when there is none).
+  std::string PackagedFile(const std::string& suffix) {
+    const std::string folder = dir_ + "/package";
+    const std::string pack = std::string("'") + CPACK_COMMAND + "' --config '" + BUILD_DIR +
+                             "/CPackConfig.cmake' -B '" + folder + "' > '" + dir_ + "/cpack.log' 2>&1";
+    if (std::system(pack.c_str()) != 0) {
+      ADD_FAILURE() << "cpack failed: " << ReadAll(dir_ + "/cpack.log");
+      return {};
+    }
+    const std::string extract = "dpkg-deb --fsys-tarfile '" + folder + "/'*.deb | tar -xOf - --wildcards '*" +
+                                suffix + "' > '" + dir_ + "/packaged.txt'";
+    if (std::system(extract.c_str()) != 0) ADD_FAILURE() << "the package holds no file *" << suffix;
+    return ReadAll(dir_ + "/packaged.txt");
+  }
+
   static std::string root_;
   static std::string prefix_;
   static int installStatus_;
@@ -239,12 +256,16 @@ TEST_F(InstalledOnXvfb, TheCommandStartsTheReminderInItsDataFolderAndF1StartsThe
   EXPECT_EQ(Canonical("/proc/" + std::to_string(reminder) + "/exe"),
             Canonical(prefix_ + "/" + PROGRAMS_DIR + "/quillet.exe"));
   Keep(window, "installed_e2e_reminder.png");
-  // A dock matches the window to the menu entry by its class.
+  // A dock matches the window to the menu entry by its class: the entry
+  // that cmake --install made and the one the Debian package holds.
   const std::string windowClass = WindowClassOf(xvfb_.Display(), window);
   const std::string entry = std::string(DATADIR) + "/applications/org.quillet.Quillet.desktop";
   const std::string installedClass = EntryClass(ReadAll(prefix_ + "/" + entry));
   EXPECT_FALSE(installedClass.empty()) << "the installed menu entry names no window class";
   EXPECT_EQ(windowClass, installedClass);
+  const std::string packagedClass = EntryClass(PackagedFile("/" + entry));
+  EXPECT_FALSE(packagedClass.empty()) << "the packaged menu entry names no window class";
+  EXPECT_EQ(windowClass, packagedClass);
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowactivate", "--sync", window}).status, 0);
   ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--window", window, "F1"}).status, 0);
