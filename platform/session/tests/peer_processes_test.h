@@ -5,8 +5,8 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

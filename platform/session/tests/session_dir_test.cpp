@@ -1,7 +1,7 @@
 #include "platform/session/session_dir.h"
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
