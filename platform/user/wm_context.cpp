@@ -35,9 +35,19 @@ void ResetContext() {
   for (HWND h : tops) DestroyWindow(h);
   if (Ctx().remote.hooksInstalled) SetRemoteWindowHooks(nullptr);
   auto fresh = std::make_unique<Context>();
+  fresh->registry = std::move(Ctx().registry);
   // The old context is deleted once the new one is in place, so nothing its
   // members' destructors reach finds a half-destroyed one.
   std::unique_ptr<Context> old(std::exchange(context_detail::current, fresh.release()));
+  old.reset();
+  const std::vector<void (*)()> parts = Ctx().registry->standardParts;
+  for (void (*install)() : parts) install();
+}
+
+void AddStandardParts(void (*install)()) {
+  if (!install) return;
+  Ctx().registry->standardParts.push_back(install);
+  install();
 }
 
 }  // namespace wm

@@ -4,25 +4,42 @@
 // is not here: it is on that window's record (window_state.h).
 //
 // INDEX
-//   [1] Queue           posted messages, the quit flag, the message being handled
-//   [2] Remote          other processes: the session's hooks, their posts
+//   [1]  Registry       what start-up code puts in place before main, and
+//                       numbers that stay valid for the whole process: kept
+//                       by every reset
+//   [2]  Windows        window records, top-level z-order, local handle
+//                       numbers, where the next default window goes
+//   [3]  Classes        window classes by name, class atoms
+//   [4]  Queue          posted messages, the quit flag, the message being handled
+//   [5]  Remote         other processes: the session's hooks, their posts
 //                       waiting, the sends being answered, when to look again
-//   [3] Input           display events not yet taken, their messages, the
+//   [6]  Input          display events not yet taken, their messages, the
 //                       cursor, the last press (for double clicks)
-//   [4] Focus           focus, active window, capture, key states
-//   [5] Timers          timers by window and id, the next thread timer id
-//   [6] Painting        open device contexts, the last present
-//   [7] FrameTracking   a child window being moved or sized by the mouse
-//   [8] Clipboard       whether the clipboard is open
-//   [9] Tokens          pointers as 32-bit numbers and the numbers of other
+//   [7]  Focus          focus, active window, capture, key states
+//   [8]  Timers         timers by window and id, the next thread timer id
+//   [9]  Painting       open device contexts, the last present
+//   [10] FrameTracking  a child window being moved or sized by the mouse
+//   [11] Accelerators   accelerator tables, their handles, the tables loaded
+//                       from resources
+//   [12] Hooks          the menu manager, the message box, WinHelp, the
+//                       previous-instance finder
+//   [13] Colors         the system colours
+//   [14] Clipboard      whether the clipboard is open
+//   [15] Tokens         pointers as 32-bit numbers and the numbers of other
 //                       processes held as foreign (far_pointer.h)
-//  [10] Context         the sections together; Ctx(), ResetContext()
+//   [16] Context        the sections together; Ctx(), ResetContext(),
+//                       AddStandardParts()
 //
 // LIFE
-//   The context is made on first use. ResetContext() (tests, through
-//   ResetToHeadless) destroys every window, then puts a fresh context in
-//   place whole: whatever a member holds, a reset drops it, with no list of
-//   reset calls to keep. At exit the context is destroyed as one.
+//   The context is made on first use, which is start-up code before main
+//   (the standard parts, compiled resources). The registry is what every
+//   program has before its WinMain runs; the rest is run state, what the
+//   program made since. ResetContext() (tests, through ResetToHeadless)
+//   destroys every window, then puts a fresh context in place whole, with
+//   the registry carried over, and installs the standard parts on it again:
+//   whatever a run-state member holds, a reset drops it, with no list of
+//   reset calls to keep, and the platform is as a program finds it at start,
+//   the standard classes there. At exit the context is destroyed as one.
 //
 // Internal to platform/user (and platform/testing, which resets it).
 #pragma once
@@ -32,19 +49,66 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/user/menu_hooks.h"
+#include "platform/user/message_box_hook.h"
+#include "platform/user/program_start.h"
 #include "platform/user/remote_windows.h"
+#include "platform/user/resources/resources.h"
 #include "platform/user/user.h"
+#include "platform/user/win_help_hook.h"
+#include "platform/user/window_store.h"
 
 namespace wm {
 
-// ------------------------------------------------------------ [1] Queue
+// --------------------------------------------------------- [1] Registry
+
+// The brush of a system colour (GetSysColorBrush) and the colour it was
+// made of; made again when the colour is no longer that one.
+struct SysColorBrush {
+  HBRUSH brush = 0;
+  COLORREF color = 0;
+};
+
+struct Registry {
+  // Installers of the platform's standard parts (the control and dialog
+  // classes, the message box, the menu manager): run when registered, before
+  // main, and again on every fresh context.
+  std::vector<void (*)()> standardParts;
+  std::vector<StartupStep> startupSteps;  // run by RunProgram before WinMain
+  // Window procedures as permanent 32-bit numbers (index + 1): a program
+  // may keep one as long as it runs. Any thread may ask.
+  std::mutex procMutex;
+  std::vector<WNDPROC> procs;
+  // GDI objects handed out for the whole process, one per colour index.
+  std::array<SysColorBrush, COLOR_COUNT> colorBrushes{};
+};
+
+// ---------------------------------------------------------- [2] Windows
+
+struct WindowTable {
+  std::unordered_map<HWND, std::unique_ptr<Window>> records;
+  std::vector<HWND> topLevels;  // z-order, topmost first
+  HWND nextLocalHandle = 0x0100;
+  int cascade = 0;  // the next CW_USEDEFAULT top-level window's step (0..7)
+};
+
+// ---------------------------------------------------------- [3] Classes
+
+struct ClassTable {
+  std::map<std::string, std::shared_ptr<WindowClass>> byName;  // upper-cased names
+  ATOM nextAtom = 0xC000;
+};
+
+// ------------------------------------------------------------ [4] Queue
 
 // A queued message; `foreign` when another process (`sender`) posted it
 // (its lParam is then held as foreign, far_pointer.h, until it has been
@@ -69,7 +133,7 @@ struct MessageQueue {
   int foreignPostDepth = 0;
 };
 
-// ----------------------------------------------------------- [2] Remote
+// ---------------------------------------------------------- [5] Remote
 
 // A message another process posted, not yet merged into the queue.
 struct PostFromRemote {
@@ -94,7 +158,7 @@ struct RemoteState {
   int fetchesSinceLook = 0;
 };
 
-// ------------------------------------------------------------ [3] Input
+// ----------------------------------------------------------- [6] Input
 
 // The last button press, for telling a double click.
 struct LastPress {
@@ -112,7 +176,7 @@ struct InputState {
   LastPress lastPress;
 };
 
-// ------------------------------------------------------------ [4] Focus
+// ----------------------------------------------------------- [7] Focus
 
 struct FocusState {
   HWND focusWindow = 0;
@@ -122,7 +186,7 @@ struct FocusState {
   std::array<BYTE, 256> asyncKeys{};  // as of the latest input event (GetAsyncKeyState)
 };
 
-// ----------------------------------------------------------- [5] Timers
+// ---------------------------------------------------------- [8] Timers
 
 struct Timer {
   HWND hwnd = 0;
@@ -137,7 +201,7 @@ struct TimerTable {
   UINT nextThreadTimerId = 0x7F00;  // ids of timers without a window
 };
 
-// --------------------------------------------------------- [6] Painting
+// -------------------------------------------------------- [9] Painting
 
 // A device context the window manager handed out for a window.
 struct OpenContext {
@@ -151,7 +215,7 @@ struct PaintState {
   std::chrono::steady_clock::time_point lastPresent;
 };
 
-// ---------------------------------------------------- [7] FrameTracking
+// --------------------------------------------------- [10] FrameTracking
 
 // A child window moved (caption) or sized (frame) by the mouse.
 struct FrameTracking {
@@ -162,13 +226,44 @@ struct FrameTracking {
   RECT startRect;
 };
 
-// -------------------------------------------------------- [8] Clipboard
+// ---------------------------------------------------- [11] Accelerators
+
+struct AcceleratorTables {
+  std::map<HACCEL, std::vector<ACCEL>> tables;
+  HACCEL nextHandle = 0x0100;
+  // LoadAccelerators: the table made of each compiled-in one, so that
+  // loading it again gives the same handle.
+  std::map<const AcceleratorResource*, HACCEL> loaded;
+};
+
+// ----------------------------------------------------------- [12] Hooks
+
+// What other parts of the platform, or a test, put behind the window
+// manager's calls. The standard parts install the menu manager and the
+// message box again on every fresh context.
+struct Hooks {
+  MenuHooks menus;
+  MessageBoxImplementation messageBox = nullptr;  // nullptr: the stderr form
+  WinHelpImplementation winHelp = nullptr;        // nullptr: start the viewer
+  PreviousInstanceFinder previousInstance = nullptr;
+};
+
+// ---------------------------------------------------------- [13] Colors
+
+// The table gdi draws with and GetSysColor reads, in the default scheme.
+std::array<COLORREF, COLOR_COUNT> DefaultSysColors();
+
+struct SysColors {
+  std::array<COLORREF, COLOR_COUNT> colors = DefaultSysColors();
+};
+
+// ------------------------------------------------------- [14] Clipboard
 
 struct ClipboardState {
   bool open = false;
 };
 
-// ----------------------------------------------------------- [9] Tokens
+// ---------------------------------------------------------- [15] Tokens
 
 struct TokenSlot {
   const void* pointer = nullptr;
@@ -191,9 +286,12 @@ struct TokenTable {
   std::uint32_t next = 1;
 };
 
-// --------------------------------------------------------- [10] Context
+// -------------------------------------------------------- [16] Context
 
 struct Context {
+  std::unique_ptr<Registry> registry = std::make_unique<Registry>();
+  WindowTable windows;
+  ClassTable classes;
   MessageQueue queue;
   RemoteState remote;
   InputState input;
@@ -201,6 +299,9 @@ struct Context {
   TimerTable timers;
   PaintState painting;
   FrameTracking frameTracking;
+  AcceleratorTables accelerators;
+  Hooks hooks;
+  SysColors colors;
   ClipboardState clipboard;
   TokenTable tokens;
 };
@@ -218,8 +319,13 @@ inline Context& Ctx() {
 
 // Back to a fresh platform, for tests: every top-level window is destroyed
 // (its procedures hear it, as at a program's end), the session's hooks are
-// removed (so the display stops watching for other processes), and a new
-// context takes the old one's place as a whole.
+// removed (so the display stops watching for other processes), a new
+// context takes the old one's place as a whole with the old registry, and
+// the standard parts are installed on it.
 void ResetContext();
+
+// Runs `install` now and on every fresh context (start-up code: the
+// standard parts, before main).
+void AddStandardParts(void (*install)());
 
 }  // namespace wm
