@@ -4,9 +4,11 @@
 // is not here: it is on that window's record (window_state.h).
 //
 // INDEX
-//   [1]  Registry       what start-up code puts in place before main, and
-//                       numbers that stay valid for the whole process: kept
-//                       by every reset
+//   [1]  Registry       what start-up code puts in place before main (the
+//                       standard parts, start-up steps, compiled-in
+//                       resources) and what stays valid for the whole
+//                       process (window procedure numbers, colour brushes):
+//                       kept by every reset
 //   [2]  Windows        window records, top-level z-order, local handle
 //                       numbers, where the next default window goes
 //   [3]  Classes        window classes by name, class atoms
@@ -19,15 +21,18 @@
 //   [8]  Timers         timers by window and id, the next thread timer id
 //   [9]  Painting       open device contexts, the last present
 //   [10] FrameTracking  a child window being moved or sized by the mouse
-//   [11] Accelerators   accelerator tables, their handles, the tables loaded
+//   [11] Menus          menu handles and their items, the menu being worked
+//   [12] Accelerators   accelerator tables, their handles, the tables loaded
 //                       from resources
-//   [12] Hooks          the menu manager, the message box, WinHelp, the
+//   [13] Icons          loaded icons by handle and by name
+//   [14] Hooks          the menu manager, the message box, WinHelp, the
 //                       previous-instance finder
-//   [13] Colors         the system colours
-//   [14] Clipboard      whether the clipboard is open
-//   [15] Tokens         pointers as 32-bit numbers and the numbers of other
+//   [15] Colors         the system colours
+//   [16] Clipboard      whether the clipboard is open
+//   [17] Tokens         pointers as 32-bit numbers and the numbers of other
 //                       processes held as foreign (far_pointer.h)
-//   [16] Context        the sections together; Ctx(), ResetContext(),
+//   [18] ScratchStates  window states asked of handles with no window
+//   [19] Context        the sections together; Ctx(), ResetContext(),
 //                       AddStandardParts()
 //
 // LIFE
@@ -59,13 +64,19 @@
 
 #include "platform/display/display.h"
 #include "platform/user/menu_hooks.h"
+#include "platform/user/menus/menu_internal.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/program_start.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/resources/resources.h"
+#include "platform/user/resources/standard_icons.h"
 #include "platform/user/user.h"
 #include "platform/user/win_help_hook.h"
 #include "platform/user/window_store.h"
+
+namespace menus {
+struct Tracker;
+}  // namespace menus
 
 namespace wm {
 
@@ -84,6 +95,12 @@ struct Registry {
   // main, and again on every fresh context.
   std::vector<void (*)()> standardParts;
   std::vector<StartupStep> startupSteps;  // run by RunProgram before WinMain
+  // Compiled-in resources by upper-cased name (resources.h), registered by
+  // the program's static objects; what Find*Resource returns points here.
+  std::map<std::string, MenuResource> menuResources;
+  std::map<std::string, AcceleratorResource> acceleratorResources;
+  std::map<std::string, IconResource> iconResources;
+  std::map<std::string, DialogTemplate> dialogResources;
   // Window procedures as permanent 32-bit numbers (index + 1): a program
   // may keep one as long as it runs. Any thread may ask.
   std::mutex procMutex;
@@ -226,7 +243,15 @@ struct FrameTracking {
   RECT startRect;
 };
 
-// ---------------------------------------------------- [11] Accelerators
+// ----------------------------------------------------------- [11] Menus
+
+struct MenuState {
+  std::map<HMENU, menus::Menu> menus;
+  HMENU nextHandle = 0x0100;
+  menus::Tracker* tracking = nullptr;  // the menu whose loop runs, if any
+};
+
+// ---------------------------------------------------- [12] Accelerators
 
 struct AcceleratorTables {
   std::map<HACCEL, std::vector<ACCEL>> tables;
@@ -236,7 +261,15 @@ struct AcceleratorTables {
   std::map<const AcceleratorResource*, HACCEL> loaded;
 };
 
-// ----------------------------------------------------------- [12] Hooks
+// ----------------------------------------------------------- [13] Icons
+
+struct IconTable {
+  std::map<HICON, IconPixels> images;
+  std::map<std::string, HICON> byName;  // "std:" or "res:" and the name: loaded once
+  HICON nextHandle = 0x0100;
+};
+
+// ----------------------------------------------------------- [14] Hooks
 
 // What other parts of the platform, or a test, put behind the window
 // manager's calls. The standard parts install the menu manager and the
@@ -248,7 +281,7 @@ struct Hooks {
   PreviousInstanceFinder previousInstance = nullptr;
 };
 
-// ---------------------------------------------------------- [13] Colors
+// ---------------------------------------------------------- [15] Colors
 
 // The table gdi draws with and GetSysColor reads, in the default scheme.
 std::array<COLORREF, COLOR_COUNT> DefaultSysColors();
@@ -257,13 +290,13 @@ struct SysColors {
   std::array<COLORREF, COLOR_COUNT> colors = DefaultSysColors();
 };
 
-// ------------------------------------------------------- [14] Clipboard
+// ------------------------------------------------------- [16] Clipboard
 
 struct ClipboardState {
   bool open = false;
 };
 
-// ---------------------------------------------------------- [15] Tokens
+// ---------------------------------------------------------- [17] Tokens
 
 struct TokenSlot {
   const void* pointer = nullptr;
@@ -286,7 +319,13 @@ struct TokenTable {
   std::uint32_t next = 1;
 };
 
-// -------------------------------------------------------- [16] Context
+// -------------------------------------------------- [18] ScratchStates
+
+// A window state asked of a handle with no window (window_state.h) is a
+// blank one kept here, one per type, until the next such call.
+using ScratchStates = std::vector<StateSlot>;
+
+// -------------------------------------------------------- [19] Context
 
 struct Context {
   std::unique_ptr<Registry> registry = std::make_unique<Registry>();
@@ -299,11 +338,14 @@ struct Context {
   TimerTable timers;
   PaintState painting;
   FrameTracking frameTracking;
+  MenuState menus;
   AcceleratorTables accelerators;
+  IconTable icons;
   Hooks hooks;
   SysColors colors;
   ClipboardState clipboard;
   TokenTable tokens;
+  ScratchStates scratchStates;
 };
 
 namespace context_detail {
