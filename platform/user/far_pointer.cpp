@@ -12,6 +12,9 @@ using wm::Ctx;
 using wm::TokenSlot;
 using wm::TokenTable;
 
+// Guards the context's token table: any thread may convert.
+std::mutex tokenMutex;
+
 bool IsForeign(const TokenTable& tokens, std::uint32_t token) {
   return !tokens.foreign.empty() && tokens.foreign.count(token) != 0;
 }
@@ -37,7 +40,7 @@ TokenTable::TokenTable()
 LPARAM PtrToLParam(const void* pointer) {
   if (!pointer) return 0;
   TokenTable& tokens = Ctx().tokens;
-  std::lock_guard lock(tokens.mutex);
+  std::lock_guard lock(tokenMutex);
   if (auto it = tokens.recent.find(pointer); it != tokens.recent.end()) {
     const TokenSlot& slot = tokens.slots[it->second % TokenTable::kSlots];
     if (slot.token == it->second && slot.pointer == pointer && !IsForeign(tokens, it->second))
@@ -55,7 +58,7 @@ void* LParamToPtr(LPARAM value) {
   if (value <= 0) return nullptr;
   const std::uint32_t token = static_cast<std::uint32_t>(value);
   TokenTable& tokens = Ctx().tokens;
-  std::lock_guard lock(tokens.mutex);
+  std::lock_guard lock(tokenMutex);
   const TokenSlot& slot = tokens.slots[token % TokenTable::kSlots];
   if (slot.token != token || IsForeign(tokens, token)) return nullptr;
   return const_cast<void*>(slot.pointer);
@@ -64,14 +67,14 @@ void* LParamToPtr(LPARAM value) {
 void HoldForeignLParam(LPARAM value) {
   if (value <= 0) return;  // never a token
   TokenTable& tokens = Ctx().tokens;
-  std::lock_guard lock(tokens.mutex);
+  std::lock_guard lock(tokenMutex);
   ++tokens.foreign[static_cast<std::uint32_t>(value)];
 }
 
 void ReleaseForeignLParam(LPARAM value) {
   if (value <= 0) return;
   TokenTable& tokens = Ctx().tokens;
-  std::lock_guard lock(tokens.mutex);
+  std::lock_guard lock(tokenMutex);
   const auto it = tokens.foreign.find(static_cast<std::uint32_t>(value));
   if (it != tokens.foreign.end() && --it->second <= 0) tokens.foreign.erase(it);
 }

@@ -156,7 +156,9 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
         // processes it left unread while the queue was full.
         Ctx().remote.readable = true;
       }
-      queue.posted.erase(it);
+      // Nearly always the front one.
+      if (it == queue.posted.begin()) queue.posted.pop_front();
+      else queue.posted.erase(it);
     }
     return true;
   }

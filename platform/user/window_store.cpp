@@ -19,17 +19,6 @@ constexpr int kMenuBar = 18;
 
 }  // namespace
 
-Window* Find(HWND hwnd) {
-  const auto& records = Ctx().windows.records;
-  auto it = records.find(hwnd);
-  return it == records.end() ? nullptr : it->second.get();
-}
-
-Window* FindLive(HWND hwnd) {
-  Window* w = Find(hwnd);
-  return w && !w->destroying ? w : nullptr;
-}
-
 std::vector<HWND>& TopLevels() { return Ctx().windows.topLevels; }
 std::unordered_map<HWND, std::unique_ptr<Window>>& AllWindows() { return Ctx().windows.records; }
 

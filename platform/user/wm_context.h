@@ -3,48 +3,56 @@
 // reached through wm::Ctx(). What a control or service keeps for one window
 // is not here: it is on that window's record (window_state.h).
 //
-// INDEX
-//   [1]  Registry       what start-up code puts in place before main (the
-//                       standard parts, start-up steps, compiled-in
-//                       resources) and what stays valid for the whole
-//                       process (window procedure numbers, colour brushes):
-//                       kept by every reset
-//   [2]  Windows        window records, top-level z-order, local handle
-//                       numbers, where the next default window goes
-//   [3]  Classes        window classes by name, class atoms
-//   [4]  Queue          posted messages, the quit flag, the message being handled
-//   [5]  Remote         other processes: the session's hooks, their posts
-//                       waiting, the sends being answered, when to look again
-//   [6]  Input          display events not yet taken, their messages, the
-//                       cursor, the last press (for double clicks)
-//   [7]  Focus          focus, active window, capture, key states
-//   [8]  Timers         timers by window and id, the next thread timer id
-//   [9]  Painting       open device contexts, the last present
-//   [10] FrameTracking  a child window being moved or sized by the mouse
-//   [11] Menus          menu handles and their items, the menu being worked
-//   [12] Accelerators   accelerator tables, their handles, the tables loaded
-//                       from resources
-//   [13] Icons          loaded icons by handle and by name
-//   [14] Hooks          the menu manager, the message box, WinHelp, the
-//                       previous-instance finder
-//   [15] Colors         the system colours
-//   [16] Clipboard      whether the clipboard is open
-//   [17] Tokens         pointers as 32-bit numbers and the numbers of other
-//                       processes held as foreign (far_pointer.h)
-//   [18] ScratchStates  window states asked of handles with no window
-//   [19] Context        the sections together; Ctx(), ResetContext(),
-//                       AddStandardParts()
+// INDEX (section: type, the member of Context that holds it)
+//   [1]  Registry           registry       what start-up code puts in place
+//        before main (the standard parts, start-up steps, compiled-in
+//        resources) and what stays valid for the whole process (window
+//        procedure numbers, colour brushes): kept by every reset
+//   [2]  WindowTable        windows        window records, top-level
+//        z-order, local handle numbers, where the next default window goes
+//   [3]  ClassTable         classes        window classes by name, atoms
+//   [4]  MessageQueue       queue          posted messages, the quit flag,
+//        the message being dispatched
+//   [5]  RemoteState        remote         other processes: the session's
+//        hooks, their posts waiting, the sends being answered, when to look
+//   [6]  InputState         input          display events not yet taken,
+//        their messages, the cursor, the last press (for double clicks)
+//   [7]  FocusState         focus          focus, active window, capture,
+//        key states
+//   [8]  TimerTable         timers         timers by window and id, the
+//        next thread timer id
+//   [9]  PaintState         painting       open device contexts, the last
+//        present
+//   [10] FrameTracking      frameTracking  a child window being moved or
+//        sized by the mouse
+//   [11] MenuState          menus          menu handles and their items,
+//        the menu being worked
+//   [12] AcceleratorTables  accelerators   accelerator tables, their
+//        handles, the table loaded from each resource
+//   [13] IconTable          icons          loaded icons by handle and name
+//   [14] Hooks              hooks          the menu manager, the message
+//        box, WinHelp, the previous-instance finder
+//   [15] SysColors          colors         the system colours
+//   [16] ClipboardState     clipboard      whether the clipboard is open
+//   [17] TokenTable         tokens         pointers as 32-bit numbers and
+//        the numbers of other processes held as foreign (far_pointer.h)
+//   [18] ScratchStates      scratchStates  window states asked of handles
+//        with no window
+//   [19] Context: the sections together; Ctx(), ResetContext(),
+//        AddStandardParts()
 //
 // LIFE
-//   The context is made on first use, which is start-up code before main
-//   (the standard parts, compiled resources). The registry is what every
-//   program has before its WinMain runs; the rest is run state, what the
-//   program made since. ResetContext() (tests, through ResetToHeadless)
-//   destroys every window, then puts a fresh context in place whole, with
-//   the registry carried over, and installs the standard parts on it again:
-//   whatever a run-state member holds, a reset drops it, with no list of
-//   reset calls to keep, and the platform is as a program finds it at start,
-//   the standard classes there. At exit the context is destroyed as one.
+//   The context is one object, made at program start before every other
+//   static initialiser (which may already register classes, resources and
+//   start-up parts), at one place for the whole process. The registry is
+//   what every program has before its WinMain runs; the rest is run state,
+//   what the program made since. ResetContext() (tests, through
+//   ResetToHeadless) destroys every window, then puts a fresh context in
+//   the same place whole, with the registry carried over, and installs the
+//   standard parts on it again: whatever a run-state member holds, a reset
+//   drops it, with no list of reset calls to keep, and the platform is as a
+//   program finds it at start, the standard classes there. At exit the
+//   context is destroyed as one.
 //
 // Internal to platform/user (and platform/testing, which resets it).
 #pragma once
@@ -303,11 +311,11 @@ struct TokenSlot {
   std::uint32_t token = 0;
 };
 
+// Any thread may turn pointers into tokens and back, under one mutex
+// (far_pointer.cpp), which stays where it is when a reset moves the table.
 struct TokenTable {
   static constexpr std::uint32_t kSlots = 1u << 16;
   TokenTable();
-  // Any thread may turn pointers into tokens and back.
-  std::mutex mutex;
   // kSlots slots, a token in slot token % kSlots. From calloc: a block this
   // large comes zeroed from the system, and a program keeps resident only
   // the pages its tokens touch.
@@ -328,6 +336,8 @@ using ScratchStates = std::vector<StateSlot>;
 // -------------------------------------------------------- [19] Context
 
 struct Context {
+  // Held by pointer, so that a reset hands it on to the fresh context (its
+  // mutex cannot be moved, and what it holds stays where it is).
   std::unique_ptr<Registry> registry = std::make_unique<Registry>();
   WindowTable windows;
   ClassTable classes;
@@ -348,22 +358,24 @@ struct Context {
   ScratchStates scratchStates;
 };
 
+// The context of this process (wm_context.cpp). It is made before every
+// other static initialiser of the program runs, so Ctx() needs no check,
+// and it stays at this one place for the whole process (a reset makes the
+// fresh one in the same place), so reaching it loads no pointer and a
+// reference to it never goes stale.
 namespace context_detail {
-extern Context* current;
-Context& MakeFirst();
+extern Context theContext;
 }  // namespace context_detail
 
-// The context of this process, made on first use.
-inline Context& Ctx() {
-  Context* c = context_detail::current;
-  return c ? *c : context_detail::MakeFirst();
-}
+inline Context& Ctx() { return context_detail::theContext; }
 
 // Back to a fresh platform, for tests: every top-level window is destroyed
 // (its procedures hear it, as at a program's end), the session's hooks are
 // removed (so the display stops watching for other processes), a new
 // context takes the old one's place as a whole with the old registry, and
-// the standard parts are installed on it.
+// the standard parts are installed on it. The old state is moved out first
+// and destroyed once the new context is in place (so every section must be
+// movable), so nothing its destructors reach finds a half-made context.
 void ResetContext();
 
 // Runs `install` now and on every fresh context (start-up code: the

@@ -20,9 +20,9 @@ set -eu
 
 list() {
   grep -rnE --include='*.cpp' --include='*.h' --exclude-dir=tests --exclude-dir=bench \
-    -e '^(static |thread_local |inline |constinit )*[A-Za-z_][A-Za-z0-9_:]*(<[^;()]*>)?[ *&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])* *(=|\{|;)' \
+    -e '^(__attribute__\(\([^;]*\)\) |\[\[[^]]*\]\] |alignas\([^)]*\) |static |thread_local |inline |constinit )*([A-Za-z_][A-Za-z0-9_:]*(<[^;()]*>)?[ *&]+)+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])* *(=|\{|;)' \
     -e '^\} *[A-Za-z_][A-Za-z0-9_]* *(=|;)' \
-    -e '^[[:space:]]+(static|thread_local)[[:space:]]+([a-z_]+[[:space:]]+)*[A-Za-z_][A-Za-z0-9_:]*(<[^;()]*>)?[ *&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])* *(=|\{|;)' \
+    -e '^[[:space:]]+(alignas\([^)]*\)[[:space:]]+)?(static|thread_local)[[:space:]]+(alignas\([^)]*\)[[:space:]]+|[a-z_]+[[:space:]]+)*[A-Za-z_][A-Za-z0-9_:]*(<[^;()]*>)?[ *&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])* *(=|\{|;)' \
     "$1" |
     grep -vE ':[0-9]+:[[:space:]]*(static[[:space:]]+|inline[[:space:]]+|thread_local[[:space:]]+)*(constexpr|const|constinit const)[[:space:]]' |
     grep -vE ':[0-9]+:(using|namespace|typedef|class|struct|enum|union|template|extern|return|friend|case|delete|goto)[[:space:]]' ||

@@ -32,10 +32,17 @@ S|thread_local int perThread = 0;
 S|inline int shared = 0;
 S|constinit int early = 0;
 S|auto made = Make();
+S|alignas(Context) unsigned char storage[sizeof(Context)];
+S|alignas(16) static char buffer[64];
+S|unsigned char bytes[4];
+S|__attribute__((init_priority(101))) Context theContext;
+S|[[gnu::init_priority(101)]] Context other;
+S|static unsigned long long total = 0;
 S|  static std::vector<int> steps;
 S|  static thread_local State scratch;
 S|  static HICON next = 0x0100;
 S|  static inline int live = 0;
+S|  static alignas(8) char scratch[32];
 C|constexpr int kSize = 32;
 C|const bool installed = (Install(), true);
 C|const RemoteWindowHooks kHooks = [] {
@@ -51,6 +58,10 @@ C|HWND Find(HWND hwnd);
 C|std::vector<HWND>& TopLevels();
 C|LRESULT Call(Window& w, UINT message) {
 C|Window* TopLevelOf(Window* w);
+C|unsigned long Hash(const char* text);
+C|const unsigned char kMask[2] = {1, 2};
+C|[[nodiscard]] bool Check(int value);
+C|__attribute__((constructor)) void MapState() {
 C|  int local = 0;
 C|  static void Helper();
 C|  static std::string Folded(const char* name);
