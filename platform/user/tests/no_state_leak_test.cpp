@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/virtual_keys.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/far_pointer.h"
 #include "platform/user/menu_hooks.h"
 #include "platform/user/menus/menus.h"
@@ -189,7 +190,13 @@ const std::vector<Kind>& Kinds() {
          const COLORREF red = RGB(255, 0, 0);
          SetSysColors(1, &index, &red);
        },
-       [] { return GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255); }},
+       [] {
+         // The brush too: the one made of the colour before is not handed out.
+         LOGBRUSH brush;
+         return GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) &&
+                GetObject(GetSysColorBrush(COLOR_WINDOW), sizeof brush, &brush) == sizeof brush &&
+                brush.lbColor == RGB(255, 255, 255);
+       }},
       {"the clipboard opened", [](const Windows& w, HeadlessDisplay&) { OpenClipboard(w.top); },
        [] {
          if (!OpenClipboard(0)) return false;
