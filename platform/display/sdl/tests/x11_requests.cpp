@@ -1,5 +1,6 @@
 #include "platform/display/sdl/tests/x11_requests.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -156,4 +157,34 @@ bool WindowIconOf(const std::string& display, const std::string& window, WindowI
   XSetErrorHandler(previous);
   XCloseDisplay(x);
   return ok;
+}
+
+BellListener::BellListener(const std::string& display) {
+  int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0, reason = 0;
+  Display* x = XkbOpenDisplay(const_cast<char*>(display.c_str()), &eventBase_, &error, &major, &minor, &reason);
+  display_ = x;
+  if (!x) return;
+  listening_ = XkbSelectEvents(x, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask) != 0;
+  XSync(x, False);
+}
+
+BellListener::~BellListener() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+int BellListener::Rings(int atLeast, int timeoutMs) {
+  auto* x = static_cast<Display*>(display_);
+  if (!x) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(x) > 0) {
+      XEvent e;
+      XNextEvent(x, &e);
+      if (e.type == eventBase_ && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify) ++rings_;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (rings_ >= atLeast || left.count() <= 0) return rings_;
+    pollfd p{ConnectionNumber(x), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
 }

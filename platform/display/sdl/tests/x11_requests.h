@@ -40,3 +40,22 @@ struct WindowIconImage {
   std::vector<std::uint32_t> argb;
 };
 bool WindowIconOf(const std::string& display, const std::string& window, WindowIconImage* icon);
+
+// Hears the X server's bell as a desktop's sound theme does (the XKB
+// extension's bell notices): made before the bell rings, then asked how
+// many rings came within `timeoutMs` (waiting for at least `atLeast`).
+class BellListener {
+ public:
+  explicit BellListener(const std::string& display);
+  ~BellListener();
+  BellListener(const BellListener&) = delete;
+  BellListener& operator=(const BellListener&) = delete;
+  bool Listening() const { return listening_; }
+  int Rings(int atLeast, int timeoutMs);
+
+ private:
+  void* display_ = nullptr;  // Xlib's Display
+  int eventBase_ = 0;
+  bool listening_ = false;
+  int rings_ = 0;
+};
