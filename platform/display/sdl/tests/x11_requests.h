@@ -59,3 +59,12 @@ class BellListener {
   bool listening_ = false;
   int rings_ = 0;
 };
+
+// Binds every character of `utf8` that no key of the server's keyboard map
+// types to a key code of its own that had none, and keeps it so. xdotool
+// binds such a character to a spare key code only while it types it, and a
+// program that reads its events late then looks the key up in the map of
+// a later moment (another character, or none); with the characters bound
+// before, typing changes no map. False, with `error` set, when the map has
+// too few spare key codes.
+bool BindCharactersToSpareKeys(const std::string& display, const std::string& utf8, std::string* error);
