@@ -50,20 +50,24 @@ std::vector<int> Offsets(HWND hwnd, const std::string& text) {
   if (const HFONT font = ControlFont(hwnd)) SelectObject(dc, font);
   std::vector<int> x(text.size() + 1, 0);
   SIZE s;
-  if (PlatformCodePage() == CodePage::Windows1252) {
+  // A byte a character (Windows-1252, or ASCII text): every position.
+  if (PlatformCodePage() == CodePage::Windows1252 ||
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     for (std::size_t i = 1; i <= shown.size(); ++i) {
       GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(i), &s);
       x[i] = s.cx;
     }
   } else {
+    // Extents add up, character by character (GDI draws no kerning): each
+    // character is measured once, a password's marks all alike.
     const bool password = IsPassword(hwnd);
-    std::size_t chars = 0;
+    GetTextExtentPoint(dc, "*", 1, &s);
+    const int mark = s.cx;
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t next = NextCharBoundary(text, at);
-      ++chars;
-      GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(password ? chars : next), &s);
+      if (!password) GetTextExtentPoint(dc, text.c_str() + at, static_cast<int>(next - at), &s);
       for (std::size_t inside = at + 1; inside < next; ++inside) x[inside] = x[at];
-      x[next] = s.cx;
+      x[next] = x[at] + (password ? mark : s.cx);
       at = next;
     }
   }
@@ -274,6 +278,7 @@ void TypeCharacter(HWND hwnd, EditState& s, const std::string& typed) {
 void Char(HWND hwnd, BYTE byte) {
   EditState* s = FindWindowState<EditState>(hwnd);
   if (!s) return;
+  if (byte < 0x80 && !s->typing.Holding()) return TypeCharacter(hwnd, *s, std::string(1, static_cast<char>(byte)));
   ForEachCharacter(s->typing.Add(byte), [hwnd](std::string_view character) {
     // The parent may have changed or destroyed the control after the one before.
     EditState* now = FindWindowState<EditState>(hwnd);

@@ -69,10 +69,15 @@ int EditModel::WordRight(int from) const {
 bool EditModel::ReplaceSelection(std::string_view insert, bool* truncated) {
   const int start = SelStart(), end = SelEnd();
   const std::string_view text(text_);
-  const int kept = static_cast<int>(CharCount(text.substr(0, static_cast<std::size_t>(start))) +
-                                    CharCount(text.substr(static_cast<std::size_t>(end))));
-  const int room = std::max(0, limit_ - kept);
-  const int take = static_cast<int>(BytesOfChars(insert, static_cast<std::size_t>(room)));
+  const int keptBytes = static_cast<int>(text_.size()) - (end - start);
+  int take = static_cast<int>(insert.size());
+  // A character takes at least a byte: within the limit in bytes, the
+  // characters need no counting.
+  if (keptBytes + take > limit_) {
+    const int kept = static_cast<int>(CharCount(text.substr(0, static_cast<std::size_t>(start))) +
+                                      CharCount(text.substr(static_cast<std::size_t>(end))));
+    take = static_cast<int>(BytesOfChars(insert, static_cast<std::size_t>(std::max(0, limit_ - kept))));
+  }
   if (truncated) *truncated = take < static_cast<int>(insert.size());
   if (take == 0 && start == end) return false;
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
