@@ -74,7 +74,9 @@ void ReminderOnXvfb::AddItem(const std::string& mainWindow, const std::string& d
     const std::string id = WaitForWindow("^Add Data Item$");
     ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
     ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
+    // xdotool reads its text in its locale's character set: UTF-8, whatever
+    // the test's own locale.
+    ASSERT_EQ(xvfb_.Run({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "20", text}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",
                          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"})
                   .status,
