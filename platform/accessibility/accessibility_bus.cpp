@@ -2,6 +2,8 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstdint>
+
 namespace {
 
 constexpr const char* kService = "org.a11y.Bus";
