@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "platform/kernel/types.h"
+#include "platform/user/messages.h"
 
-// TEMP until messages.h may be edited
-constexpr UINT WM_GETOBJECT = 0x003D;
-constexpr UINT WM_ACCESSIBLEACTION = 0x003E;
 
 // What an element (or the window itself) is. Ours, not the numbers of any
 // other platform.

@@ -166,6 +166,7 @@ HWND SetFocus(HWND hwnd) {
   if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
   // The old window's handler may have moved the focus again.
   if (hwnd && focusWindow == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+  if (focusWindow == hwnd) NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, 0);
   return previous;
 }
 
@@ -195,6 +196,7 @@ HWND SetActiveWindow(HWND hwnd) {
   if (!previous) SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   if (Find(hwnd)) SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   if (Find(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, IsIconic(hwnd) ? 1 : 0));
+  if (activeWindow == hwnd) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, hwnd, 0);
   return previous;
 }
 

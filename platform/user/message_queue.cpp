@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/far_pointer.h"
+#include "platform/user/wait_source.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
@@ -205,11 +206,15 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 void WaitForWork() {
   PresentAll();
   const long long delay = NextTimerDelay(GetTickCount());
+  int timeout = delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF));
   DisplayBackend& display = Display();
-  display.WatchDescriptor(hooksInstalled && installedHooks.incomingDescriptor ? installedHooks.incomingDescriptor()
-                                                                              : -1);
-  if (display.Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF))))
-    remoteReadable = true;
+  int watched = hooksInstalled && installedHooks.incomingDescriptor ? installedHooks.incomingDescriptor() : -1;
+  // The accessibility layer's loop, when one listens, waits here too.
+  const WaitSource* source = CurrentWaitSource();
+  if (source) watched = CombinedWaitDescriptor(watched, source->prepare(&timeout));
+  display.WatchDescriptor(watched);
+  if (display.Wait(timeout)) remoteReadable = true;
+  if (source) source->dispatch();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Calls between the window manager's own files.
 #pragma once
 
+#include "platform/user/win_events.h"
+
+struct WaitSource;
+
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -111,6 +115,11 @@ void ResetQueues();  // message_queue.cpp
 void ResetInput();   // input.cpp
 void ResetTimers();  // timers.cpp
 void ResetFocus();   // focus.cpp
+
+// The wait source (wait_source.h), and the one descriptor that stands for
+// the session's and the source's together (-1 for none).
+const WaitSource* CurrentWaitSource();
+int CombinedWaitDescriptor(int session, int source);
 
 }  // namespace wm
 
