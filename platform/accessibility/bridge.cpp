@@ -171,7 +171,6 @@ void Bridge::FocusMoved(HWND) {
   if (now && model_.Describe(NodeRef::Window(hwnd)).role == Role::List) {
     // A list's focus is on its highlighted row, as a reader moves it.
     const int row = model_.SelectedRow(hwnd);
-    selectedRow_[hwnd] = row;
     if (row >= 0) now = ObjectFor(NodeRef::ListRow(hwnd, row));
   }
   if (now == focus_) return;

@@ -271,7 +271,8 @@ std::string WindowModel::LabelFor(HWND hwnd) const {
   }
   if (best) return WithoutMnemonic(WindowText(best));
   // A field alone in a captioned pane is named by the pane.
-  if ((static_cast<DWORD>(host_.getWindowLong(parent, GWL_STYLE)) & WS_CAPTION) == WS_CAPTION) return WindowText(parent);
+  const DWORD parentStyle = static_cast<DWORD>(host_.getWindowLong(parent, GWL_STYLE));
+  if ((parentStyle & WS_CHILD) && (parentStyle & WS_CAPTION) == WS_CAPTION) return WindowText(parent);
   return {};
 }
 
