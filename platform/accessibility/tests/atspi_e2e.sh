@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One end-to-end check of the accessibility bridge: a program of the build
 # on a private Xvfb, with the accessibility bus and registry of a private
-# session bus (run under dbus-run-session, which starts them on demand),
+# session bus (the script runs itself under dbus-run-session, whose bus
+# starts them on demand),
 # read and driven by atspi_checks.py through python3-pyatspi.
 #
 #   atspi_e2e.sh <scenario> <build folder>
@@ -10,6 +11,16 @@
 # reminder-message-box, installer, help-viewer (atspi_checks.py), and
 # maps-off (no GLib or ATK mapped in a program nobody listens to).
 set -euo pipefail
+# A session bus of its own, and a runtime folder of its own for the
+# accessibility bus's socket, so that checks run side by side never meet.
+if [[ -z "${ATSPI_E2E_SESSION:-}" ]]; then
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/atspi-runtime.XXXXXX")
+  chmod 0700 "$runtime"
+  status=0
+  ATSPI_E2E_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- "$0" "$@" || status=$?
+  rm -rf "$runtime"
+  exit $status
+fi
 scenario=$1
 build=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +33,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-[[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || { echo "no session bus: run under dbus-run-session"; exit 1; }
 
 # A private X server on a display number of its own choosing.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
@@ -98,7 +108,6 @@ case "$scenario" in
 esac
 
 status=0
-[[ -n "${ATSPI_E2E_DEBUG:-}" ]] && { sleep 3; /usr/bin/python3 -c "import pyatspi; d=pyatspi.Registry.getDesktop(0); print([(a.name, [(w.name, [c.name for c in w]) for w in a]) for a in d])"; cat "$work/program.log"; }
 /usr/bin/python3 "$here/atspi_checks.py" "$scenario" "$app" "$work" || status=$?
 if [[ $status -ne 0 ]]; then
   echo "--- the program's stderr:"
