@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -61,7 +62,8 @@ class InstallerWithFailedShellStartTest : public InstallerTest, public ::testing
       }));
     }
     InstallerTest::TearDown();
-    std::system(("rm -rf " + files_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(files_, ignored);
   }
 
   const ScopedEnv shell_{"PLATFORM_SHELL", STARTING_SHELL_PATH};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installation laid out by `cmake --install` (with --prefix and with
 # DESTDIR): every file in its standard folder, the commands and programs
-# executable, the programs stripped with their debug information kept in the
-# build, the desktop entry and the AppStream metainfo valid, the icons PNGs
-# of their sizes; the companion quillet-notify and its autostart template.
+# executable, the programs (and the accessibility bridge beside them)
+# stripped with their debug information kept in the build, the desktop
+# entry and the AppStream metainfo valid, the icons PNGs of their sizes;
+# the companion quillet-notify and its autostart template.
 #   install_layout_test.sh <build folder> <bindir> <private folder> <datadir> <mandir> <docdir> <keeps debug>
 # <keeps debug> is ON when the build type compiles with debug information
 # (then it is kept beside the stripped programs), OFF when it does not
@@ -49,6 +50,19 @@ for file in quillet.hlp todo.db; do
 done
 [ -s "$root/$private/todo.db" ] && fail "$private/todo.db is not empty"
 cmp -s "$root/$private/quillet.hlp" "$build/quillet/resources/help/quillet.hlp" || fail "quillet.hlp differs from the build's"
+
+# Every installed program stripped alike: no symbols, no debug information
+# and none of the sections a stripped program has no use for (.comment,
+# the compiler's name; .note).
+for exe in "$root/$bindir/quillet" "$root/$bindir/quillet-notify" \
+           "$root/$private/quillet.exe" "$root/$private/install.exe" \
+           "$root/$private/progman" "$root/$private/winhelp" "$root/$private/spy" \
+           "$root/$private/libplatform-accessibility.so"; do
+  sections=$(readelf -S -W "$exe" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+  for section in .symtab .debug_info .comment .note; do
+    grep -qx -- "$section" <<< "$sections" && fail "${exe#$root/} carries the section $section"
+  done
+done
 
 # Stripped in the installation and in build/dist/; where the build type
 # has debug information, it is kept in the build beside them and found
@@ -105,7 +119,7 @@ expected=$(printf '%s\n' \
   "$bindir/quillet" "$bindir/quillet-notify" "$bindir/quillet-install" \
   "$datadir/quillet/autostart/org.quillet.Quillet.Notify.desktop" \
   "$private/quillet.exe" "$private/install.exe" "$private/progman" "$private/winhelp" "$private/spy" \
-  "$private/quillet.hlp" "$private/todo.db" \
+  "$private/quillet.hlp" "$private/todo.db" "$private/libplatform-accessibility.so" \
   "$datadir/applications/org.quillet.Quillet.desktop" "$datadir/metainfo/org.quillet.Quillet.metainfo.xml" \
   "$datadir/icons/hicolor/32x32/apps/quillet.png" "$datadir/icons/hicolor/64x64/apps/quillet.png" \
   "$datadir/icons/hicolor/128x128/apps/quillet.png" "$datadir/icons/hicolor/256x256/apps/quillet.png" \

@@ -1,11 +1,9 @@
 #include "platform/user/win_events.h"
 
-namespace {
-WinEventProc winEventProc = nullptr;
-}  // namespace
+#include "platform/user/wm_context.h"
 
-void SetWinEventProc(WinEventProc proc) { winEventProc = proc; }
+void SetWinEventProc(WinEventProc proc) { wm::Ctx().accessibility.winEvents = proc; }
 
 void NotifyWinEvent(DWORD event, HWND hwnd, LONG child) {
-  if (winEventProc) winEventProc(event, hwnd, child);
+  if (const WinEventProc proc = wm::Ctx().accessibility.winEvents) proc(event, hwnd, child);
 }

@@ -1,15 +1,12 @@
 // Calls between the window manager's own files.
 #pragma once
 
-#include "platform/user/win_events.h"
-
-struct WaitSource;
-
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "platform/user/remote_windows_internal.h"
+#include "platform/user/win_events.h"
 #include "platform/user/window_store.h"
 
 namespace wm {
@@ -75,11 +72,6 @@ bool StartFrameTracking(Window& w, LRESULT hit, POINT screen);
 bool TrackFrameMouse(UINT message, POINT screen);
 bool IsTrackingFrame();
 
-// Messages (message_queue.cpp).
-void NoteSentFromRemote(bool inside);
-extern DWORD currentMessageTime;
-extern DWORD currentMessagePos;
-
 // Menus (menu_calls.cpp).
 void PaintMenuBar(Window& top);
 void TrackMenuBar(Window& top, POINT stripPoint);
@@ -109,16 +101,8 @@ bool WriteExtra(std::vector<BYTE>& extra, int index, T value) {
   return true;
 }
 
-// Back to the state of a fresh process, for tests (ResetToHeadless): each
-// drops its queued messages, input, timers, or focus and capture.
-void ResetQueues();  // message_queue.cpp
-void ResetInput();   // input.cpp
-void ResetTimers();  // timers.cpp
-void ResetFocus();   // focus.cpp
-
-// The wait source (wait_source.h), and the one descriptor that stands for
-// the session's and the source's together (-1 for none).
-const WaitSource* CurrentWaitSource();
+// The one descriptor that stands for the session's and the wait source's
+// together (wait_source.h; -1 for none), kept in the context.
 int CombinedWaitDescriptor(int session, int source);
 
 }  // namespace wm
