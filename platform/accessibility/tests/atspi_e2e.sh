@@ -8,8 +8,11 @@
 #   atspi_e2e.sh <scenario> <build folder>
 #
 # Scenarios: reminder-tree, reminder-dialog, reminder-events,
-# reminder-message-box, installer, help-viewer (atspi_checks.py), and
-# maps-off (no GLib or ATK mapped in a program nobody listens to).
+# reminder-message-box, installer, help-viewer (atspi_checks.py);
+# maps-off (no GLib or ATK mapped in a program nobody listens to), maps-on
+# (mapped with PLATFORM_ACCESSIBILITY=1), and desktop-on, desktop-off (the
+# accessibility bus service running with IsEnabled true or false: mapped
+# or not, with no setting).
 set -euo pipefail
 # A session bus of its own, and a runtime folder of its own for the
 # accessibility bus's socket, so that checks run side by side never meet.
@@ -17,7 +20,10 @@ if [[ -z "${ATSPI_E2E_SESSION:-}" ]]; then
   runtime=$(mktemp -d "${TMPDIR:-/tmp}/atspi-runtime.XXXXXX")
   chmod 0700 "$runtime"
   status=0
-  ATSPI_E2E_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- "$0" "$@" || status=$?
+  # The accessibility service keeps its switch with GSettings: in memory
+  # here, so that nothing of the user's settings changes.
+  ATSPI_E2E_SESSION=1 XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$runtime/config" \
+    dbus-run-session -- "$0" "$@" || status=$?
   rm -rf "$runtime"
   exit $status
 fi
@@ -83,9 +89,16 @@ case "$scenario" in
     PLATFORM_ACCESSIBILITY=1 start "$work/data" "$build/platform/programs/bin/winhelp" "$build/dist/quillet.hlp"
     app=winhelp
     ;;
-  maps-off|maps-on)
+  maps-off|maps-on|desktop-on|desktop-off)
     seed
     if [[ $scenario == maps-on ]]; then export PLATFORM_ACCESSIBILITY=1; else unset PLATFORM_ACCESSIBILITY; fi
+    if [[ $scenario == desktop-* ]]; then
+      # The desktop's service runs and says whether a reader is enabled.
+      gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.a11y.Bus.GetAddress >/dev/null
+      enabled=$([[ $scenario == desktop-on ]] && echo true || echo false)
+      gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
+        org.a11y.Status IsEnabled "<$enabled>" >/dev/null
+    fi
     start "$work/data" "$build/quillet/window/quillet.exe"
     # Once the window is up (its start-up is over), read what is mapped.
     for _ in $(seq 100); do
@@ -95,12 +108,18 @@ case "$scenario" in
     sleep 0.5
     mapped=$(grep -oE '/[^ ]*lib(glib|gobject|gio|atk|atk-bridge|atspi|platform-accessibility)[^ /]*\.so[^ ]*' \
              "/proc/$program_pid/maps" | sort -u || true)
-    if [[ $scenario == maps-off ]]; then
-      [[ -z "$mapped" ]] || { echo "FAIL: with accessibility off the reminder maps:"; echo "$mapped"; exit 1; }
-      echo "ok: with accessibility off no GLib, ATK or bridge library is mapped"
+    case $scenario in
+      maps-off) why="nobody listens" ;;
+      maps-on) why="PLATFORM_ACCESSIBILITY=1" ;;
+      desktop-on) why="the desktop's IsEnabled true" ;;
+      desktop-off) why="the desktop's IsEnabled false" ;;
+    esac
+    if [[ $scenario == *-off ]]; then
+      [[ -z "$mapped" ]] || { echo "FAIL: with $why the reminder maps:"; echo "$mapped"; exit 1; }
+      echo "ok: with $why no GLib, ATK or bridge library is mapped"
     else
-      grep -q 'libatk-bridge' <<<"$mapped" || { echo "FAIL: with PLATFORM_ACCESSIBILITY=1 the bridge is not mapped"; exit 1; }
-      echo "ok: with PLATFORM_ACCESSIBILITY=1 the bridge is mapped"
+      grep -q 'libatk-bridge' <<<"$mapped" || { echo "FAIL: with $why the bridge is not mapped"; exit 1; }
+      echo "ok: with $why the bridge is mapped"
     fi
     exit 0
     ;;
