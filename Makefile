@@ -35,10 +35,14 @@ run: build
 
 # The Debian package build/quillet_<version>_<arch>.deb, for the prefix
 # /usr: only what is installed is built, then CPack packs the install rules.
+# Its files are stamped with SOURCE_DATE_EPOCH: as set, else the time of the
+# last commit, else a fixed time (packaging/source_date_epoch.cmake), so the
+# same sources give the same package.
 package: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD) --target dist platform_programs_stripped packaging_files
-	cd $(BUILD) && cpack
+	epoch=$$(cmake -DSOURCES=$(CURDIR) -P packaging/source_date_epoch.cmake) && \
+	  cd $(BUILD) && SOURCE_DATE_EPOCH=$$epoch cpack
 
 clean:
 	rm -rf $(BUILD)

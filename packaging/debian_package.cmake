@@ -39,4 +39,10 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "notification-daemon")
 # The programs are stripped already (debug information kept in the build).
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The same bytes from every build of the same sources: CPack sorts the
+# files, owns them by root and, given SOURCE_DATE_EPOCH, stamps files and
+# archive headers with it; packaging/source_date_epoch.cmake sets it when
+# it is not set (the time of the last commit).
+set(CPACK_QUILLET_SOURCES ${CMAKE_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/source_date_epoch.cmake)
 include(CPack)

@@ -50,6 +50,18 @@ done
 [ -s "$root/$private/todo.db" ] && fail "$private/todo.db is not empty"
 cmp -s "$root/$private/quillet.hlp" "$build/quillet/resources/help/quillet.hlp" || fail "quillet.hlp differs from the build's"
 
+# Every installed program stripped alike: no symbols, no debug information
+# and none of the sections a stripped program has no use for (.comment,
+# the compiler's name; .note).
+for exe in "$root/$bindir/quillet" "$root/$bindir/quillet-notify" \
+           "$root/$private/quillet.exe" "$root/$private/install.exe" \
+           "$root/$private/progman" "$root/$private/winhelp" "$root/$private/spy"; do
+  sections=$(readelf -S -W "$exe" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+  for section in .symtab .debug_info .comment .note; do
+    grep -qx -- "$section" <<< "$sections" && fail "${exe#$root/} carries the section $section"
+  done
+done
+
 # Stripped in the installation and in build/dist/; where the build type
 # has debug information, it is kept in the build beside them and found
 # through the debug link.

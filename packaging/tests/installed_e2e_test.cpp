@@ -3,7 +3,10 @@
 // installation are where it looks), on a private Xvfb under openbox. The
 // quillet command starts the reminder in the user's data folder (or the one
 // QUILLET_DIR names, or a current folder that holds a todo.db), and F1
-// starts the help viewer of that installation.
+// starts the help viewer of that installation. A dock finds the menu entry
+// of the window, installed or packaged; each program's window carries its
+// own icon; on a HiDPI desktop the reminder is drawn at the desktop's scale.
+// Screenshots and the icons read back go to SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,8 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/display/sdl/tests/x11_requests.h"
 #include "platform/gdi/png_writer.h"
@@ -30,6 +36,30 @@ namespace fs = std::filesystem;
 
 constexpr const char* kReminderPattern = "^Quillet \\(The Reminder Program\\) Ver\\. 2\\.0$";
 constexpr const char* kViewerPattern = "^Quillet Help$";
+constexpr const char* kInstallerPattern = "^Quillet Installation$";
+constexpr const char* kShellPattern = "^Program Manager$";
+
+// The StartupWMClass of a desktop entry's text ("" when it has none).
+std::string EntryClass(const std::string& text) {
+  std::string found;
+  std::istringstream entry(text);
+  for (std::string line; std::getline(entry, line);)
+    if (line.starts_with("StartupWMClass=")) found = line.substr(15);
+  return found;
+}
+
+// Whether a window icon shows something: mostly opaque, in a few colours
+// (neither empty nor one flat colour).
+bool ShowsAnImage(const WindowIconImage& icon) {
+  std::size_t opaque = 0;
+  std::set<std::uint32_t> colours;
+  for (std::uint32_t pixel : icon.argb) {
+    if ((pixel >> 24) == 0) continue;
+    ++opaque;
+    colours.insert(pixel);
+  }
+  return icon.width >= 16 && icon.height >= 16 && opaque * 4 >= icon.argb.size() && colours.size() >= 3;
+}
 
 std::string Canonical(const std::string& path) {
   std::error_code error;
@@ -55,10 +85,13 @@ class InstalledOnXvfb : public ::testing::Test {
     if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(root_);
   }
 
+  // The screen's size in pixels.
+  virtual std::pair<int, int> Screen() const { return {1024, 768}; }
+
   void SetUp() override {
     ASSERT_EQ(installStatus_, 0) << ReadAll(root_ + "/install.log");
     std::string error;
-    if (!xvfb_.Start(1024, 768, &error)) GTEST_SKIP() << "no X server for this test: " << error;
+    if (!xvfb_.Start(Screen().first, Screen().second, &error)) GTEST_SKIP() << "no X server for this test: " << error;
     for (const char* tool : {"xdotool", "env", "openbox"})
       ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/packages.txt)";
     dir_ = root_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -68,28 +101,54 @@ class InstalledOnXvfb : public ::testing::Test {
     ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
   }
 
-  // The viewers were started by the reminder, detached: they are no
-  // children of the test and end here.
+  // The viewers and the shell were started by other programs, detached:
+  // they are no children of the test and end here.
   void TearDown() override {
-    for (pid_t viewer : Viewers()) ::kill(viewer, SIGKILL);
+    for (const char* program : {"winhelp", "progman"})
+      for (pid_t pid : Started(program)) ::kill(pid, SIGKILL);
   }
 
-  // The installed quillet command in `folder`, with the user's folders in
-  // the test folder and no setting that points at other programs.
-  pid_t StartCommand(const std::string& folder, const std::string& quilletDir, const std::string& session) {
-    return xvfb_.Spawn({"env", "-C", folder, prefix_ + "/" + BINDIR + "/quillet"},
-                       {{"HOME", dir_ + "/home"},
-                        {"XDG_DATA_HOME", dir_ + "/data"},
-                        {"XDG_CONFIG_HOME", dir_ + "/config"},
-                        {"QUILLET_DIR", quilletDir},
-                        {"PLATFORM_PROGRAMS_DIR", ""},
-                        {"PLATFORM_DRIVE_C", ""},
-                        {"PLATFORM_DISPLAY", ""},
-                        {"WAYLAND_DISPLAY", ""},
-                        {"PLATFORM_SCALE", "1"},
-                        {"PLATFORM_SHOW", ""},
-                        {"PLATFORM_SESSION_DIR", dir_ + "/" + session}},
+  // An installed command of bin/ in `folder`, with the user's folders in
+  // the test folder and no setting that points at other programs; `extra`
+  // settings go over those (an empty value removes one).
+  pid_t StartInstalled(const std::string& command, const std::string& folder, const std::string& session,
+                       const std::map<std::string, std::string>& extra = {}) {
+    std::map<std::string, std::string> env = {{"HOME", dir_ + "/home"},
+                                              {"XDG_DATA_HOME", dir_ + "/data"},
+                                              {"XDG_CONFIG_HOME", dir_ + "/config"},
+                                              {"PLATFORM_PROGRAMS_DIR", ""},
+                                              {"PLATFORM_SHELL", ""},
+                                              {"PLATFORM_PROGMAN_DIR", ""},
+                                              {"PLATFORM_DRIVE_C", ""},
+                                              {"PLATFORM_DISPLAY", ""},
+                                              {"WAYLAND_DISPLAY", ""},
+                                              {"PLATFORM_SCALE", "1"},
+                                              {"GDK_SCALE", ""},
+                                              {"PLATFORM_SHOW", ""},
+                                              {"PLATFORM_SESSION_DIR", dir_ + "/" + session}};
+    for (const auto& [name, value] : extra) env[name] = value;
+    return xvfb_.Spawn({"env", "-C", folder, prefix_ + "/" + BINDIR + "/" + command}, env,
                        dir_ + "/" + session + ".txt");
+  }
+
+  // The installed quillet command, the data folder named by `quilletDir`.
+  pid_t StartCommand(const std::string& folder, const std::string& quilletDir, const std::string& session,
+                     const std::map<std::string, std::string>& extra = {}) {
+    std::map<std::string, std::string> env = extra;
+    env["QUILLET_DIR"] = quilletDir;
+    return StartInstalled("quillet", folder, session, env);
+  }
+
+  // The reminder started by the command and its help viewer started by F1;
+  // their windows.
+  void StartReminderAndViewer(std::string* reminder, std::string* viewer) {
+    ASSERT_GT(StartCommand(dir_ + "/elsewhere", "", "session"), 0);
+    *reminder = WaitForWindow(kReminderPattern);
+    ASSERT_FALSE(reminder->empty()) << ReadAll(dir_ + "/session.txt");
+    ASSERT_EQ(xvfb_.Run({"xdotool", "windowactivate", "--sync", *reminder}).status, 0);
+    ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--window", *reminder, "F1"}).status, 0);
+    *viewer = WaitForWindow(kViewerPattern);
+    ASSERT_FALSE(viewer->empty()) << "no help viewer with the help file: " << ReadAll(dir_ + "/session.txt");
   }
 
   // The help viewers of this test's sessions, by the program they run.
@@ -99,11 +158,14 @@ class InstalledOnXvfb : public ::testing::Test {
     return programs;
   }
 
-  // Help viewer processes of any of this test's sessions (their session
-  // folders are inside the test folder).
-  std::vector<pid_t> Viewers() {
+  // Help viewer processes of any of this test's sessions.
+  std::vector<pid_t> Viewers() { return Started("winhelp"); }
+
+  // Processes running `program` in any of this test's sessions (their
+  // session folders are inside the test folder).
+  std::vector<pid_t> Started(const std::string& program) {
     if (dir_.empty()) return {};
-    return ProcessesRunning("winhelp", "PLATFORM_SESSION_DIR",
+    return ProcessesRunning(program, "PLATFORM_SESSION_DIR",
                             [&](const std::string& folder) { return folder.starts_with(dir_ + "/"); });
   }
 
@@ -120,14 +182,29 @@ class InstalledOnXvfb : public ::testing::Test {
     return id;
   }
 
-  void Keep(const std::string& window, const std::string& name) {
+  // A screenshot of the window, kept as a PNG; the image (empty when none
+  // could be taken).
+  Surface Keep(const std::string& window, const std::string& name) {
     const std::string file = dir_ + "/shot.xwd";
-    if (xvfb_.Run({"xwd", "-silent", "-id", window, "-out", file}).status != 0) return;
     Surface image;
+    const auto shot = xvfb_.Run({"xwd", "-silent", "-id", window, "-out", file});
+    if (shot.status != 0) {
+      ADD_FAILURE() << "no screenshot of window " << window << " for " << name << ": " << shot.out;
+      return image;
+    }
     std::string error;
-    if (!ReadXwd(ReadAll(file), &image, &error)) return;
+    if (!ReadXwd(ReadAll(file), &image, &error)) {
+      ADD_FAILURE() << "the screenshot for " << name << " cannot be read: " << error;
+      return Surface();
+    }
     fs::create_directories(SCREENSHOT_DIR);
     EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
+    return image;
+  }
+
+  // Waits until no visible window matches `pattern`.
+  bool WaitUntilGone(const std::string& pattern) {
+    return WaitUntil([&] { return VisibleWindows(pattern).empty(); });
   }
 
   // An icon read back from the window, as a PNG beside the screenshots.
@@ -139,6 +216,23 @@ class InstalledOnXvfb : public ::testing::Test {
     fs::create_directories(SCREENSHOT_DIR);
     std::string error;
     EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
+  }
+
+  // The Debian package of the build, made by CPack into the test folder,
+  // and the text of the file of it whose path ends in `suffix` ("" with a
+  // failure when there is none).
+  std::string PackagedFile(const std::string& suffix) {
+    const std::string folder = dir_ + "/package";
+    const std::string pack = std::string("'") + CPACK_COMMAND + "' --config '" + BUILD_DIR +
+                             "/CPackConfig.cmake' -B '" + folder + "' > '" + dir_ + "/cpack.log' 2>&1";
+    if (std::system(pack.c_str()) != 0) {
+      ADD_FAILURE() << "cpack failed: " << ReadAll(dir_ + "/cpack.log");
+      return {};
+    }
+    const std::string extract = "dpkg-deb --fsys-tarfile '" + folder + "/'*.deb | tar -xOf - --wildcards '*" +
+                                suffix + "' > '" + dir_ + "/packaged.txt'";
+    if (std::system(extract.c_str()) != 0) ADD_FAILURE() << "the package holds no file *" << suffix;
+    return ReadAll(dir_ + "/packaged.txt");
   }
 
   static std::string root_;
@@ -162,13 +256,16 @@ TEST_F(InstalledOnXvfb, TheCommandStartsTheReminderInItsDataFolderAndF1StartsThe
   EXPECT_EQ(Canonical("/proc/" + std::to_string(reminder) + "/exe"),
             Canonical(prefix_ + "/" + PROGRAMS_DIR + "/quillet.exe"));
   Keep(window, "installed_e2e_reminder.png");
-  // A dock matches the window to the menu entry by its class.
-  std::string entryClass;
-  std::istringstream entry(ReadAll(prefix_ + "/" + DATADIR + "/applications/org.quillet.Quillet.desktop"));
-  for (std::string line; std::getline(entry, line);)
-    if (line.starts_with("StartupWMClass=")) entryClass = line.substr(15);
-  EXPECT_FALSE(entryClass.empty()) << "the menu entry names no window class";
-  EXPECT_EQ(WindowClassOf(xvfb_.Display(), window), entryClass);
+  // A dock matches the window to the menu entry by its class: the entry
+  // that cmake --install made and the one the Debian package holds.
+  const std::string windowClass = WindowClassOf(xvfb_.Display(), window);
+  const std::string entry = std::string(DATADIR) + "/applications/org.quillet.Quillet.desktop";
+  const std::string installedClass = EntryClass(ReadAll(prefix_ + "/" + entry));
+  EXPECT_FALSE(installedClass.empty()) << "the installed menu entry names no window class";
+  EXPECT_EQ(windowClass, installedClass);
+  const std::string packagedClass = EntryClass(PackagedFile("/" + entry));
+  EXPECT_FALSE(packagedClass.empty()) << "the packaged menu entry names no window class";
+  EXPECT_EQ(windowClass, packagedClass);
 
   ASSERT_EQ(xvfb_.Run({"xdotool", "windowactivate", "--sync", window}).status, 0);
   ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--window", window, "F1"}).status, 0);
@@ -185,6 +282,83 @@ TEST_F(InstalledOnXvfb, TheCommandStartsTheReminderInItsDataFolderAndF1StartsThe
   EXPECT_NE(reminderIcon.argb, viewerIcon.argb) << "the viewer shows the reminder's or a generic icon";
   KeepIcon(reminderIcon, "installed_e2e_reminder_icon.png");
   KeepIcon(viewerIcon, "installed_e2e_help_icon.png");
+}
+
+// The task bar shows each program by its own icon: the reminder, its help
+// viewer, the installer (quillet-install) and the shell the installer
+// starts; each icon an image, none the same as another's.
+TEST_F(InstalledOnXvfb, EachProgramsWindowCarriesItsOwnIcon) {
+  std::string reminder, viewer;
+  ASSERT_NO_FATAL_FAILURE(StartReminderAndViewer(&reminder, &viewer));
+  fs::create_directories(dir_ + "/c");
+  ASSERT_GT(StartInstalled("quillet-install", dir_ + "/elsewhere", "session", {{"PLATFORM_DRIVE_C", dir_ + "/c"}}), 0);
+  const std::string installer = WaitForWindow(kInstallerPattern);
+  ASSERT_FALSE(installer.empty()) << ReadAll(dir_ + "/session.txt");
+  const std::string shell = WaitForWindow(kShellPattern);
+  ASSERT_FALSE(shell.empty()) << "the installer started no shell: " << ReadAll(dir_ + "/session.txt");
+  std::vector<std::string> shells;
+  for (pid_t pid : Started("progman")) shells.push_back(Canonical("/proc/" + std::to_string(pid) + "/exe"));
+  EXPECT_EQ(shells, std::vector<std::string>{Canonical(prefix_ + "/" + PROGRAMS_DIR + "/progman")})
+      << "the shell of the installation";
+
+  const std::pair<const char*, std::string> windows[] = {
+      {"reminder", reminder}, {"help", viewer}, {"installer", installer}, {"shell", shell}};
+  std::vector<WindowIconImage> icons;
+  for (const auto& [name, window] : windows) {
+    SCOPED_TRACE(name);
+    WindowIconImage icon;
+    ASSERT_TRUE(WindowIconOf(xvfb_.Display(), window, &icon)) << "the window has no icon";
+    EXPECT_TRUE(ShowsAnImage(icon)) << icon.width << " x " << icon.height << ", blank or one colour";
+    KeepIcon(icon, std::string("installed_e2e_") + name + "_icon.png");
+    icons.push_back(icon);
+  }
+  for (std::size_t a = 0; a < icons.size(); ++a)
+    for (std::size_t b = a + 1; b < icons.size(); ++b)
+      EXPECT_NE(icons[a].argb, icons[b].argb) << windows[a].first << " and " << windows[b].first << " show one icon";
+  Keep(installer, "installed_e2e_installer.png");
+  // The shell's window under the installer's: raised for its screenshot.
+  ASSERT_EQ(xvfb_.Run({"xdotool", "windowactivate", "--sync", shell}).status, 0);
+  Keep(shell, "installed_e2e_shell.png");
+}
+
+// A HiDPI screen: 2560 x 1600 pixels.
+class InstalledOnHiDpiScreen : public InstalledOnXvfb {
+ protected:
+  std::pair<int, int> Screen() const override { return {2560, 1600}; }
+};
+
+// At 192 dpi, as the desktop says in the root window's resources (xrdb's
+// Xft.dpi), the reminder is drawn at twice its size: the screenshot at
+// scale 1, of a start with PLATFORM_SCALE=1, is the one at the desktop's
+// scale taken at every second pixel of every second row. (Only nearly all
+// of it: the edit's caret blinks. The window manager's frame is not
+// scaled, so the window is not quite twice as high.)
+TEST_F(InstalledOnHiDpiScreen, TheReminderFollowsTheDesktopsScale) {
+  ASSERT_TRUE(HaveTool("xprop")) << "xprop is not installed (scripts/packages.txt)";
+  const pid_t first = StartCommand(dir_ + "/elsewhere", "", "at-one");
+  ASSERT_GT(first, 0);
+  std::string window = WaitForWindow(kReminderPattern);
+  ASSERT_FALSE(window.empty()) << ReadAll(dir_ + "/at-one.txt");
+  const Surface one = Keep(window, "installed_e2e_reminder_x1.png");
+  ASSERT_GT(one.width, 0);
+  ::kill(first, SIGKILL);
+  xvfb_.WaitExit(first, 10000);
+  ASSERT_TRUE(WaitUntilGone(kReminderPattern)) << "the window stays";
+
+  ASSERT_EQ(xvfb_.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                       "Xft.dpi:\t192\n"})
+                .status,
+            0);
+  ASSERT_GT(StartCommand(dir_ + "/elsewhere", "", "at-desktop", {{"PLATFORM_SCALE", ""}}), 0);
+  window = WaitForWindow(kReminderPattern);
+  ASSERT_FALSE(window.empty()) << ReadAll(dir_ + "/at-desktop.txt");
+  const Surface two = Keep(window, "installed_e2e_reminder_x2.png");
+  ASSERT_GE(two.width, 2 * one.width - 4) << "at scale 1: " << one.width << " x " << one.height;
+  ASSERT_GE(two.height, 2 * one.height - 4) << "at scale 1: " << one.width << " x " << one.height;
+  std::size_t same = 0, all = 0;
+  for (int y = 0; y < one.height && 2 * y < two.height; ++y)
+    for (int x = 0; x < one.width && 2 * x < two.width; ++x, ++all) same += one.At(x, y) == two.At(2 * x, 2 * y);
+  EXPECT_GE(same * 100, all * 99) << same << " of " << all << " pixels as at scale 1";
 }
 
 // Where the command starts the reminder: a named folder (made when
@@ -213,7 +387,7 @@ TEST_F(InstalledOnXvfb, TheCommandPicksTheFolderOfTheData) {
     EXPECT_EQ(Canonical("/proc/" + std::to_string(reminder) + "/cwd"), Canonical(dir_ + "/" + c.expected));
     ::kill(reminder, SIGKILL);
     xvfb_.WaitExit(reminder, 10000);
-    ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(kReminderPattern).empty(); })) << "the window stays";
+    ASSERT_TRUE(WaitUntilGone(kReminderPattern)) << "the window stays";
   }
 }
 

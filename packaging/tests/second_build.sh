@@ -4,11 +4,13 @@
 # (generator, build type, install prefix, sanitizers), and only what an
 # installation holds built, without a compiler cache (a cached object would
 # hide a build that is not reproducible). Both builds are then installed,
-# each into a folder of its own, for the reproducibility and the trusted
-# lookup tests.
+# each into a folder of its own, and packed, for the reproducibility, the
+# package and the trusted lookup tests.
 #   second_build.sh <source folder> <first build folder> <work folder>
 # Leaves in <work>: source-in-another-place/, a-build-elsewhere/,
-# first-installed/ and second-installed/ (each a DESTDIR of the same prefix).
+# first-installed/ and second-installed/ (each a DESTDIR of the same prefix),
+# first-package/ and second-package/ (each build's .deb) and
+# first-package.epoch (the time the first package was stamped with).
 set -euo pipefail
 source=$(cd "$1" && pwd) build=$(cd "$2" && pwd) work=$3
 rm -rf "$work"
@@ -47,4 +49,19 @@ for pair in "first-installed:$build" "second-installed:$second"; do
   DESTDIR=$work/${pair%%:*} cmake --install "${pair#*:}" > "$work/${pair%%:*}.log" 2>&1 ||
     { cat "$work/${pair%%:*}.log"; exit 1; }
 done
-echo "second build in $second, installations in $work/first-installed and $work/second-installed"
+
+# Each build's Debian package, packed by CPack as `make package` packs it:
+# the first with SOURCE_DATE_EPOCH unset, so that the package's settings
+# choose the time (the last commit's); the second, whose copy of the
+# sources is no git checkout, with that time given.
+first_epoch=$(env -u SOURCE_DATE_EPOCH cmake -DSOURCES="$source" -P "$source/packaging/source_date_epoch.cmake")
+pack() {  # <build> <package folder> [SOURCE_DATE_EPOCH]
+  local log=$work/${2##*/}.log
+  env -u SOURCE_DATE_EPOCH ${3:+SOURCE_DATE_EPOCH=$3} cpack --config "$1/CPackConfig.cmake" -B "$2" > "$log" 2>&1 ||
+    { cat "$log"; exit 1; }
+}
+pack "$build" "$work/first-package"
+pack "$second" "$work/second-package" "$first_epoch"
+echo "$first_epoch" > "$work/first-package.epoch"
+echo "second build in $second, installations in $work/first-installed and $work/second-installed," \
+     "packages in $work/first-package and $work/second-package"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gdi/png_writer.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
@@ -41,12 +42,7 @@ HeadlessDisplay* Screen() { return Headless(); }
 }  // namespace
 
 HeadlessDisplay& ResetToHeadless(SIZE screen) {
-  std::vector<HWND> tops = TopLevels();
-  for (HWND h : tops) DestroyWindow(h);
-  ResetQueues();
-  ResetInput();
-  ResetTimers();
-  ResetFocus();
+  ResetContext();
   auto display = std::make_unique<HeadlessDisplay>(screen);
   HeadlessDisplay& ref = *display;
   UseDisplay(std::move(display));

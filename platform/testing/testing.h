@@ -9,8 +9,10 @@
 #include "platform/display/headless.h"
 #include "platform/user/user.h"
 
-// Destroys every window, drops queued messages, timers, focus and capture,
-// and installs a new headless display. Returns it.
+// Destroys every window, puts a fresh window-manager context in place as a
+// whole (platform/user/wm_context.h: queued messages, input, focus,
+// capture, timers and all else it holds), and installs a new headless
+// display. Returns it.
 HeadlessDisplay& ResetToHeadless(SIZE screen = SIZE{1024, 768});
 
 // Handles messages until none is waiting (no wait, no idle hook); returns

@@ -1,6 +1,7 @@
 // Reads the screenshots that xwd writes (X Window Dump, version 7) for
-// true-colour screens with 32 bits a pixel, the format Xvfb's 24-bit
-// screens give.
+// 24-bit colour screens: 32 bits a pixel, the format Xvfb's 24-bit screens
+// give, or 24 in three bytes (what xwd writes where windows of different
+// visuals meet).
 #pragma once
 
 #include <cstdint>

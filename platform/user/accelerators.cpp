@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "platform/user/user.h"
+#include "platform/user/wm_context.h"
 
 namespace {
 
-std::map<HACCEL, std::vector<ACCEL>> tables;
-HACCEL nextTable = 0x0100;
+wm::AcceleratorTables& Tables() { return wm::Ctx().accelerators; }
 
 bool Down(int vk) { return GetKeyState(vk) < 0; }
 
@@ -29,16 +29,18 @@ bool Matches(const ACCEL& a, const MSG& msg) {
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
   if (!entries || count <= 0) return 0;
-  if (nextTable == 0xFFFF) return 0;
-  const HACCEL h = nextTable++;
-  tables[h] = std::vector<ACCEL>(entries, entries + count);
+  wm::AcceleratorTables& all = Tables();
+  if (all.nextHandle == 0xFFFF) return 0;
+  const HACCEL h = all.nextHandle++;
+  all.tables[h] = std::vector<ACCEL>(entries, entries + count);
   return h;
 }
 
-BOOL DestroyAcceleratorTable(HACCEL table) { return tables.erase(table) ? TRUE : FALSE; }
+BOOL DestroyAcceleratorTable(HACCEL table) { return Tables().tables.erase(table) ? TRUE : FALSE; }
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
   if (!msg || !hwnd || !IsWindow(hwnd)) return 0;
+  const auto& tables = Tables().tables;
   auto it = tables.find(table);
   if (it == tables.end()) return 0;
   for (const ACCEL& a : it->second) {

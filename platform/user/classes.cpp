@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/user/window_store.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 namespace wm {
@@ -16,12 +17,7 @@ std::string Folded(const char* name) {
   return s;
 }
 
-std::map<std::string, std::shared_ptr<WindowClass>>& Classes() {
-  static std::map<std::string, std::shared_ptr<WindowClass>> classes;
-  return classes;
-}
-
-ATOM nextAtom = 0xC000;
+std::map<std::string, std::shared_ptr<WindowClass>>& Classes() { return Ctx().classes.byName; }
 
 }  // namespace
 
@@ -32,7 +28,10 @@ std::shared_ptr<WindowClass> FindClass(const std::string& name) {
 
 void EraseClass(const std::string& name) { Classes().erase(Folded(name.c_str())); }
 void AddClass(std::shared_ptr<WindowClass> cls) { Classes()[Folded(cls->name.c_str())] = std::move(cls); }
-ATOM NextClassAtom() { return nextAtom == 0xFFFF ? nextAtom : nextAtom++; }
+ATOM NextClassAtom() {
+  ATOM& next = Ctx().classes.nextAtom;
+  return next == 0xFFFF ? next : next++;
+}
 
 }  // namespace wm
 

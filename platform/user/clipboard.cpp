@@ -2,34 +2,34 @@
 // under SDL, memory when headless).
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/user/user.h"
+#include "platform/user/wm_context.h"
 
 namespace {
-bool open = false;
+bool& Open() { return wm::Ctx().clipboard.open; }
 }  // namespace
 
 BOOL OpenClipboard(HWND) {
-  if (open) return FALSE;
-  open = true;
+  if (Open()) return FALSE;
+  Open() = true;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  const bool was = open;
-  open = false;
-  return was ? TRUE : FALSE;
+  return std::exchange(Open(), false) ? TRUE : FALSE;
 }
 
 BOOL EmptyClipboard() {
-  if (!open) return FALSE;
+  if (!Open()) return FALSE;
   Display().SetClipboardText("");
   return TRUE;
 }
 
 BOOL SetClipboardText(LPCSTR text) {
-  if (!open || !text) return FALSE;
+  if (!Open() || !text) return FALSE;
   Display().SetClipboardText(text);
   return TRUE;
 }

@@ -1,87 +1,80 @@
 #include "platform/user/far_pointer.h"
 
-#include <array>
+#include <cstdlib>
 #include <mutex>
-#include <unordered_map>
+#include <new>
+
+#include "platform/user/wm_context.h"
 
 namespace {
 
-constexpr std::uint32_t kSlots = 1u << 16;
+using wm::Ctx;
+using wm::TokenSlot;
+using wm::TokenTable;
 
-struct Slot {
-  const void* pointer = nullptr;
-  std::uint32_t token = 0;
-};
+// Guards the context's token table: any thread may convert.
+std::mutex tokenMutex;
 
-std::mutex tableMutex;
-std::array<Slot, kSlots>& Table() {
-  static std::array<Slot, kSlots> table;
-  return table;
+bool IsForeign(const TokenTable& tokens, std::uint32_t token) {
+  return !tokens.foreign.empty() && tokens.foreign.count(token) != 0;
 }
-std::unordered_map<const void*, std::uint32_t>& Recent() {
-  static std::unordered_map<const void*, std::uint32_t> recent;
-  return recent;
-}
-// Numbers from other processes, with how many of their messages still wait
-// or are being handled.
-std::unordered_map<std::uint32_t, int>& Foreign() {
-  static std::unordered_map<std::uint32_t, int> foreign;
-  return foreign;
-}
-bool IsForeign(std::uint32_t token) {
-  const auto& foreign = Foreign();
-  return !foreign.empty() && foreign.count(token) != 0;
-}
-std::uint32_t nextToken = 1;
 
 // Tokens stay positive, never 0 and never a number held as foreign.
-std::uint32_t TakeNextToken() {
+std::uint32_t TakeNextToken(TokenTable& tokens) {
   for (;;) {
-    const std::uint32_t token = nextToken;
-    nextToken = nextToken >= 0x7FFFFFFFu ? 1 : nextToken + 1;
-    if (!IsForeign(token)) return token;
+    const std::uint32_t token = tokens.next;
+    tokens.next = tokens.next >= 0x7FFFFFFFu ? 1 : tokens.next + 1;
+    if (!IsForeign(tokens, token)) return token;
   }
 }
 
 }  // namespace
 
+namespace wm {
+TokenTable::TokenTable()
+    : slots(static_cast<TokenSlot*>(std::calloc(kSlots, sizeof(TokenSlot))), [](void* p) { std::free(p); }) {
+  if (!slots) throw std::bad_alloc();
+}
+}  // namespace wm
+
 LPARAM PtrToLParam(const void* pointer) {
   if (!pointer) return 0;
-  std::lock_guard lock(tableMutex);
-  auto& table = Table();
-  auto& recent = Recent();
-  if (auto it = recent.find(pointer); it != recent.end()) {
-    const Slot& slot = table[it->second % kSlots];
-    if (slot.token == it->second && slot.pointer == pointer && !IsForeign(it->second))
+  TokenTable& tokens = Ctx().tokens;
+  std::lock_guard lock(tokenMutex);
+  if (auto it = tokens.recent.find(pointer); it != tokens.recent.end()) {
+    const TokenSlot& slot = tokens.slots[it->second % TokenTable::kSlots];
+    if (slot.token == it->second && slot.pointer == pointer && !IsForeign(tokens, it->second))
       return static_cast<LPARAM>(it->second);
   }
-  const std::uint32_t token = TakeNextToken();
-  Slot& slot = table[token % kSlots];
-  if (slot.pointer) recent.erase(slot.pointer);
-  slot = Slot{pointer, token};
-  recent[pointer] = token;
+  const std::uint32_t token = TakeNextToken(tokens);
+  TokenSlot& slot = tokens.slots[token % TokenTable::kSlots];
+  if (slot.pointer) tokens.recent.erase(slot.pointer);
+  slot = TokenSlot{pointer, token};
+  tokens.recent[pointer] = token;
   return static_cast<LPARAM>(token);
 }
 
 void* LParamToPtr(LPARAM value) {
   if (value <= 0) return nullptr;
   const std::uint32_t token = static_cast<std::uint32_t>(value);
-  std::lock_guard lock(tableMutex);
-  const Slot& slot = Table()[token % kSlots];
-  if (slot.token != token || IsForeign(token)) return nullptr;
+  TokenTable& tokens = Ctx().tokens;
+  std::lock_guard lock(tokenMutex);
+  const TokenSlot& slot = tokens.slots[token % TokenTable::kSlots];
+  if (slot.token != token || IsForeign(tokens, token)) return nullptr;
   return const_cast<void*>(slot.pointer);
 }
 
 void HoldForeignLParam(LPARAM value) {
   if (value <= 0) return;  // never a token
-  std::lock_guard lock(tableMutex);
-  ++Foreign()[static_cast<std::uint32_t>(value)];
+  TokenTable& tokens = Ctx().tokens;
+  std::lock_guard lock(tokenMutex);
+  ++tokens.foreign[static_cast<std::uint32_t>(value)];
 }
 
 void ReleaseForeignLParam(LPARAM value) {
   if (value <= 0) return;
-  std::lock_guard lock(tableMutex);
-  auto& foreign = Foreign();
-  const auto it = foreign.find(static_cast<std::uint32_t>(value));
-  if (it != foreign.end() && --it->second <= 0) foreign.erase(it);
+  TokenTable& tokens = Ctx().tokens;
+  std::lock_guard lock(tokenMutex);
+  const auto it = tokens.foreign.find(static_cast<std::uint32_t>(value));
+  if (it != tokens.foreign.end() && --it->second <= 0) tokens.foreign.erase(it);
 }

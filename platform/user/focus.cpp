@@ -3,17 +3,14 @@
 #include <array>
 
 #include "platform/display/display.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-HWND focusWindow = 0;
-HWND activeWindow = 0;
-HWND captureWindow = 0;
-std::array<BYTE, 256> keyState{};       // as of the message being handled
-std::array<BYTE, 256> asyncKeyState{};  // as of the latest input event
+FocusState& Focus() { return Ctx().focus; }
 
 constexpr BYTE kDown = 0x80;
 constexpr BYTE kToggled = 0x01;
@@ -30,13 +27,13 @@ void Deactivate(HWND old, HWND next) {
 // that was active is deactivated and told that its program lost the
 // activation.
 void DropActivation() {
-  const HWND old = activeWindow;
-  if (focusWindow) {
-    const HWND f = focusWindow;
-    focusWindow = 0;
+  const HWND old = Focus().activeWindow;
+  if (Focus().focusWindow) {
+    const HWND f = Focus().focusWindow;
+    Focus().focusWindow = 0;
     SendMessage(f, WM_KILLFOCUS, 0, 0);
   }
-  activeWindow = 0;
+  Focus().activeWindow = 0;
   Deactivate(old, 0);
   if (Find(old)) SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
 }
@@ -46,9 +43,9 @@ void DropActivation() {
 namespace wm {
 
 void ForgetWindow(HWND hwnd) {
-  if (focusWindow == hwnd) focusWindow = 0;
-  if (activeWindow == hwnd) activeWindow = 0;
-  if (captureWindow == hwnd) captureWindow = 0;
+  if (Focus().focusWindow == hwnd) Focus().focusWindow = 0;
+  if (Focus().activeWindow == hwnd) Focus().activeWindow = 0;
+  if (Focus().captureWindow == hwnd) Focus().captureWindow = 0;
 }
 
 void ActivateOtherThan(HWND leaving) {
@@ -76,21 +73,21 @@ void ActivateOtherThan(HWND leaving) {
 }
 
 void ActivateFromClick(Window& top) {
-  if (activeWindow == top.handle) return;
+  if (Focus().activeWindow == top.handle) return;
   const HWND hwnd = top.handle;
-  const HWND previous = activeWindow;
+  const HWND previous = Focus().activeWindow;
   // Same steps as SetActiveWindow, with WA_CLICKACTIVE.
   if (previous) Deactivate(previous, hwnd);
-  if (focusWindow && focusWindow != hwnd) {
-    Window* fw = Find(focusWindow);
+  if (Focus().focusWindow && Focus().focusWindow != hwnd) {
+    Window* fw = Find(Focus().focusWindow);
     if (!fw || TopLevelOf(fw)->handle != hwnd) {
-      const HWND f = focusWindow;
-      focusWindow = 0;
+      const HWND f = Focus().focusWindow;
+      Focus().focusWindow = 0;
       SendMessage(f, WM_KILLFOCUS, hwnd, 0);
     }
   }
   if (!Find(hwnd)) return;
-  activeWindow = hwnd;
+  Focus().activeWindow = hwnd;
   BringWindowToTop(hwnd);
   if (!previous) SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
@@ -112,7 +109,7 @@ bool ActivatePopupOfDisabled(Window& top) {
   if (!popup) return false;
   // The popup may already be active while the window manager raised the
   // owner above it: raise it again either way.
-  if (activeWindow == popup) BringWindowToTop(popup);
+  if (Focus().activeWindow == popup) BringWindowToTop(popup);
   else SetActiveWindow(popup);
   return true;
 }
@@ -124,48 +121,48 @@ void OnNativeFocus(HWND top, bool gained) {
     // A disabled window waits for a dialog or message box it owns: that
     // one gets the activation, as a click on the owner always gave it.
     if (ActivatePopupOfDisabled(*w)) return;
-    if (activeWindow != top && !(w->style & WS_DISABLED)) SetActiveWindow(top);
-  } else if (activeWindow == top) {
+    if (Focus().activeWindow != top && !(w->style & WS_DISABLED)) SetActiveWindow(top);
+  } else if (Focus().activeWindow == top) {
     // Another program's window took the focus: this one is no longer active.
     DropActivation();
   }
 }
 
 void SetKeyDown(UINT vk, bool down) {
-  BYTE& s = keyState[vk & 0xFF];
+  BYTE& s = Focus().keys[vk & 0xFF];
   if (down && !(s & kDown)) s ^= kToggled;
   s = static_cast<BYTE>(down ? (s | kDown) : (s & ~kDown));
 }
 
 void SetAsyncKeyDown(UINT vk, bool down) {
-  BYTE& s = asyncKeyState[vk & 0xFF];
+  BYTE& s = Focus().asyncKeys[vk & 0xFF];
   s = static_cast<BYTE>(down ? (s | kDown) : (s & ~kDown));
 }
 
 }  // namespace wm
 
-HWND GetFocus() { return focusWindow; }
-HWND GetActiveWindow() { return activeWindow; }
-HWND GetCapture() { return captureWindow; }
+HWND GetFocus() { return Focus().focusWindow; }
+HWND GetActiveWindow() { return Focus().activeWindow; }
+HWND GetCapture() { return Focus().captureWindow; }
 
 HWND SetFocus(HWND hwnd) {
-  const HWND previous = focusWindow;
-  if (hwnd == focusWindow) return previous;
+  const HWND previous = Focus().focusWindow;
+  if (hwnd == Focus().focusWindow) return previous;
   if (hwnd) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     Window* top = TopLevelOf(w);
-    if (activeWindow != top->handle) {
+    if (Focus().activeWindow != top->handle) {
       SetActiveWindow(top->handle);
       if (!Find(hwnd)) return 0;
-      if (focusWindow == hwnd) return previous;
+      if (Focus().focusWindow == hwnd) return previous;
     }
   }
-  const HWND old = focusWindow;
-  focusWindow = hwnd;
+  const HWND old = Focus().focusWindow;
+  Focus().focusWindow = hwnd;
   if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
   // The old window's handler may have moved the focus again.
-  if (hwnd && focusWindow == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+  if (hwnd && Focus().focusWindow == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
   return previous;
 }
 
@@ -174,20 +171,20 @@ HWND SetActiveWindow(HWND hwnd) {
   if (!w) return 0;
   w = TopLevelOf(w);
   hwnd = w->handle;
-  const HWND previous = activeWindow;
+  const HWND previous = Focus().activeWindow;
   if (previous == hwnd) return previous;
   if (previous) Deactivate(previous, hwnd);
   // The focus leaves the old active window.
-  if (focusWindow) {
-    Window* fw = Find(focusWindow);
+  if (Focus().focusWindow) {
+    Window* fw = Find(Focus().focusWindow);
     if (!fw || TopLevelOf(fw)->handle != hwnd) {
-      const HWND f = focusWindow;
-      focusWindow = 0;
+      const HWND f = Focus().focusWindow;
+      Focus().focusWindow = 0;
       if (Find(f)) SendMessage(f, WM_KILLFOCUS, hwnd, 0);
     }
   }
   if (!Find(hwnd)) return previous;
-  activeWindow = hwnd;
+  Focus().activeWindow = hwnd;
   auto& tops = TopLevels();
   tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
   tops.insert(tops.begin(), hwnd);
@@ -199,27 +196,19 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND SetCapture(HWND hwnd) {
-  const HWND previous = captureWindow;
-  captureWindow = Find(hwnd) ? hwnd : 0;
+  const HWND previous = Focus().captureWindow;
+  Focus().captureWindow = Find(hwnd) ? hwnd : 0;
   return previous;
 }
 
-void ReleaseCapture() { captureWindow = 0; }
+void ReleaseCapture() { Focus().captureWindow = 0; }
 
 std::int16_t GetKeyState(int virtualKey) {
-  const BYTE s = keyState[static_cast<std::size_t>(virtualKey) & 0xFF];
+  const BYTE s = Focus().keys[static_cast<std::size_t>(virtualKey) & 0xFF];
   return static_cast<std::int16_t>(((s & kDown) ? 0x8000 : 0) | (s & kToggled));
 }
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
-  const BYTE s = asyncKeyState[static_cast<std::size_t>(virtualKey) & 0xFF];
+  const BYTE s = Focus().asyncKeys[static_cast<std::size_t>(virtualKey) & 0xFF];
   return static_cast<std::int16_t>((s & kDown) ? 0x8000 : 0);
 }
-
-namespace wm {
-void ResetFocus() {
-  focusWindow = activeWindow = captureWindow = 0;
-  keyState.fill(0);
-  asyncKeyState.fill(0);
-}
-}  // namespace wm

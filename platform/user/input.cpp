@@ -7,23 +7,12 @@
 
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
-
-std::deque<DisplayEvent> rawInput;
-std::deque<MSG> translated;  // input turned into messages, not yet taken
-POINT cursor;
-
-struct LastPress {
-  HWND hwnd = 0;
-  int button = -1;
-  DWORD time = 0;
-  POINT at;
-  bool valid = false;
-} lastPress;
 
 constexpr UINT kDownMessage[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
 constexpr UINT kUpMessage[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
@@ -114,7 +103,7 @@ Outcome TranslateMouse(const DisplayEvent& e, MSG& m, bool remove) {
   m.pt = screen;
   const int button = std::clamp(e.button, 0, 2);
   if (remove) {
-    cursor = screen;
+    Ctx().input.cursor = screen;
     if (e.kind == K::MouseDown) SetKeyDown(kButtonKey[button], true);
     if (e.kind == K::MouseUp) SetKeyDown(kButtonKey[button], false);
   }
@@ -186,6 +175,7 @@ Outcome TranslateMouse(const DisplayEvent& e, MSG& m, bool remove) {
     m.lParam = PointParam(screen);
   }
   if (e.kind == K::MouseDown) {
+    LastPress& lastPress = Ctx().input.lastPress;
     const DWORD now = GetTickCount();
     const bool dbl = lastPress.valid && lastPress.hwnd == target && lastPress.button == button &&
                      now - lastPress.time <= GetDoubleClickTime() && std::abs(lastPress.at.x - screen.x) <= 4 &&
@@ -216,23 +206,27 @@ void PullDisplayEvents() {
     if (e.kind == DisplayEvent::Kind::KeyUp) SetAsyncKeyDown(e.virtualKey, false);
     if (e.kind == DisplayEvent::Kind::MouseDown) SetAsyncKeyDown(kButtonKey[std::clamp(e.button, 0, 2)], true);
     if (e.kind == DisplayEvent::Kind::MouseUp) SetAsyncKeyDown(kButtonKey[std::clamp(e.button, 0, 2)], false);
-    rawInput.push_back(e);
+    Ctx().input.raw.push_back(e);
   }
 }
 
-bool HasInput() { return !rawInput.empty() || !translated.empty(); }
-POINT LastCursor() { return cursor; }
+bool HasInput() {
+  const InputState& input = Ctx().input;
+  return !input.raw.empty() || !input.translated.empty();
+}
+POINT LastCursor() { return Ctx().input.cursor; }
 
 bool TakeInput(HWND filter, UINT min, UINT max, bool remove, MSG* out) {
   // Events are taken off the raw queue before they are translated, so that
   // a window procedure called during translation (activation by a click)
   // can run its own loop without meeting the same event again.
-  while (translated.empty() && !rawInput.empty()) {
-    const DisplayEvent e = rawInput.front();
-    rawInput.pop_front();
+  InputState& input = Ctx().input;
+  while (input.translated.empty() && !input.raw.empty()) {
+    const DisplayEvent e = input.raw.front();
+    input.raw.pop_front();
     MSG m;
     m.time = GetTickCount();
-    m.pt = cursor;
+    m.pt = input.cursor;
     Outcome outcome = Outcome::Dropped;
     switch (e.kind) {
       case DisplayEvent::Kind::KeyDown:
@@ -250,15 +244,15 @@ bool TakeInput(HWND filter, UINT min, UINT max, bool remove, MSG* out) {
       }
       default: outcome = TranslateMouse(e, m, true); break;
     }
-    if (outcome == Outcome::Message) translated.push_back(m);
+    if (outcome == Outcome::Message) input.translated.push_back(m);
   }
-  if (translated.empty()) return false;
-  const MSG& m = translated.front();
+  if (input.translated.empty()) return false;
+  const MSG& m = input.translated.front();
   bool pass = !filter || m.hwnd == filter || IsChild(filter, m.hwnd);
   if (pass && !(min == 0 && max == 0)) pass = m.message >= min && m.message <= max;
   if (!pass) return false;
   *out = m;
-  if (remove) translated.pop_front();
+  if (remove) input.translated.pop_front();
   return true;
 }
 
@@ -266,17 +260,8 @@ bool TakeInput(HWND filter, UINT min, UINT max, bool remove, MSG* out) {
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  *point = cursor;
+  *point = Ctx().input.cursor;
   return TRUE;
 }
 
 UINT GetDoubleClickTime() { return 500; }
-
-namespace wm {
-void ResetInput() {
-  rawInput.clear();
-  translated.clear();
-  lastPress = LastPress{};
-  cursor = POINT{};
-}
-}  // namespace wm

@@ -2,15 +2,16 @@
 // menu manager through its hooks.
 #include "platform/gdi/gdi.h"
 #include "platform/user/menu_hooks.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
-MenuHooks hooks;
+const MenuHooks& MenuManager() { return Ctx().hooks.menus; }
 }  // namespace
 
-void SetMenuHooks(const MenuHooks* installed) { hooks = installed ? *installed : MenuHooks{}; }
+void SetMenuHooks(const MenuHooks* installed) { Ctx().hooks.menus = installed ? *installed : MenuHooks{}; }
 
 HMENU GetMenu(HWND hwnd) {
   Window* w = Find(hwnd);
@@ -40,7 +41,7 @@ void PaintMenuBar(Window& top) {
   if (!top.menu || !IsVisibleTree(top)) return;
   RECT strip;
   const HDC dc = MenuStripContext(top, &strip);
-  if (hooks.paintMenuBar) {
+  if (const MenuHooks& hooks = MenuManager(); hooks.paintMenuBar) {
     hooks.paintMenuBar(top.handle, top.menu, dc, strip);
   } else {
     FillRect(dc, &strip, GetSysColorBrush(COLOR_MENU));
@@ -51,19 +52,20 @@ void PaintMenuBar(Window& top) {
 }
 
 void TrackMenuBar(Window& top, POINT stripPoint) {
-  if (hooks.trackMenuBar && top.menu) hooks.trackMenuBar(top.handle, top.menu, stripPoint);
+  if (const MenuHooks& hooks = MenuManager(); hooks.trackMenuBar && top.menu) hooks.trackMenuBar(top.handle, top.menu, stripPoint);
 }
 
 void KeyboardMenu(Window& top, WORD key) {
-  if (hooks.keyboardMenu && top.menu) hooks.keyboardMenu(top.handle, top.menu, key);
+  if (const MenuHooks& hooks = MenuManager(); hooks.keyboardMenu && top.menu) hooks.keyboardMenu(top.handle, top.menu, key);
 }
 
 HMENU LoadClassMenu(HINSTANCE instance, const char* name) {
+  const MenuHooks& hooks = MenuManager();
   return hooks.loadClassMenu ? hooks.loadClassMenu(instance, name) : 0;
 }
 
 void DestroyWindowMenu(HMENU menu) {
-  if (hooks.destroyMenu && menu) hooks.destroyMenu(menu);
+  if (const MenuHooks& hooks = MenuManager(); hooks.destroyMenu && menu) hooks.destroyMenu(menu);
 }
 
 }  // namespace wm

@@ -9,10 +9,9 @@
 #include "platform/user/message_box_hook.h"
 #include "platform/user/runtime_error_box.h"
 #include "platform/user/user.h"
+#include "platform/user/wm_context.h"
 
 namespace {
-
-MessageBoxImplementation implementation = nullptr;
 
 void ReportInBox(int errorNumber) {
   const std::string text = "Run-time error " + std::to_string(errorNumber) + ".";
@@ -21,10 +20,12 @@ void ReportInBox(int errorNumber) {
 
 }  // namespace
 
-MessageBoxImplementation SetMessageBoxImplementation(MessageBoxImplementation impl) { return std::exchange(implementation, impl); }
+MessageBoxImplementation SetMessageBoxImplementation(MessageBoxImplementation impl) {
+  return std::exchange(wm::Ctx().hooks.messageBox, impl);
+}
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  if (implementation) return implementation(owner, text, caption, type);
+  if (const MessageBoxImplementation box = wm::Ctx().hooks.messageBox) return box(owner, text, caption, type);
   // The default button: the answer when nobody can choose.
   const int answer = MessageBoxDefaultAnswer(type);
   std::fprintf(stderr, "[%s] %s (answered %d)\n", caption ? caption : "Error", text ? text : "", answer);

@@ -8,55 +8,28 @@
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/far_pointer.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-// A queued message; `foreign` when another process (`sender`) posted it
-// (its lParam is then held as foreign, far_pointer.h, until it has been
-// handled).
-struct Queued {
-  MSG msg;
-  bool foreign = false;
-  int sender = 0;
-};
-std::deque<Queued> posted;
-// A message from another process taken from the queue and not yet
-// dispatched; its lParam stays held as foreign until then.
-std::optional<MSG> fetchedForeign;
-bool quitPending = false;
-int quitCode = 0;
-
-struct FromRemote {
-  MSG msg;
-  int sender;
-  std::size_t counted;  // a broadcast counts once per copy it will make
-};
-std::deque<FromRemote> remoteInbox;
-// Messages of other processes waiting (in the inbox or the queue), by
-// sending process and in all: the session reads no more posts from a
-// process while its count or the whole is at its bound.
-std::unordered_map<int, std::size_t> foreignBySender;
-std::size_t foreignInAll = 0;
-
 void CountForeign(int sender, std::size_t added) {
-  foreignBySender[sender] += added;
-  foreignInAll += added;
+  RemoteState& remote = Ctx().remote;
+  remote.waitingBySender[sender] += added;
+  remote.waitingInAll += added;
 }
 
 void UncountForeign(int sender, std::size_t taken = 1) {
-  auto it = foreignBySender.find(sender);
-  if (it == foreignBySender.end()) return;
+  RemoteState& remote = Ctx().remote;
+  auto it = remote.waitingBySender.find(sender);
+  if (it == remote.waitingBySender.end()) return;
   taken = std::min(taken, it->second);
   it->second -= taken;
-  foreignInAll -= taken;
-  if (it->second == 0) foreignBySender.erase(it);
+  remote.waitingInAll -= taken;
+  if (it->second == 0) remote.waitingBySender.erase(it);
 }
-RemoteWindowHooks installedHooks;
-bool hooksInstalled = false;
-int sendsFromRemote = 0;
 
 // Messages of other processes being dispatched inside one another: one
 // whose procedure runs a modal loop (a message box) lets that loop take
@@ -65,7 +38,6 @@ int sendsFromRemote = 0;
 // posts waiting in the queue (where they count against their senders'
 // bound) until the loops below it take them.
 constexpr int kMostNestedForeignPosts = 16;
-int foreignPostDepth = 0;
 
 // A posted message as it is queued, stamped with the time it was posted.
 MSG PostedNow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -84,15 +56,14 @@ MSG PostedNow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // early for other reasons), once every kFetchesBetweenLooks fetches; an
 // idle loop makes no system call for it at all.
 constexpr int kFetchesBetweenLooks = 32;
-bool remoteReadable = true;
-int fetchesSinceLook = 0;
 
 void LookAtOtherProcesses() {
-  if (!hooksInstalled || !installedHooks.handleIncomingSends) return;
-  if (!remoteReadable && ++fetchesSinceLook < kFetchesBetweenLooks) return;
-  remoteReadable = false;
-  fetchesSinceLook = 0;
-  installedHooks.handleIncomingSends();
+  RemoteState& remote = Ctx().remote;
+  if (!remote.hooksInstalled || !remote.hooks.handleIncomingSends) return;
+  if (!remote.readable && ++remote.fetchesSinceLook < kFetchesBetweenLooks) return;
+  remote.readable = false;
+  remote.fetchesSinceLook = 0;
+  remote.hooks.handleIncomingSends();
 }
 
 bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
@@ -102,11 +73,13 @@ bool PassesFilter(HWND target, UINT message, HWND filter, UINT min, UINT max) {
 }
 
 void MergeRemotePosts() {
-  while (!remoteInbox.empty()) {
-    const MSG m = remoteInbox.front().msg;
-    const int sender = remoteInbox.front().sender;
-    UncountForeign(sender, remoteInbox.front().counted);
-    remoteInbox.pop_front();
+  std::deque<PostFromRemote>& inbox = Ctx().remote.inbox;
+  std::deque<QueuedMessage>& posted = Ctx().queue.posted;
+  while (!inbox.empty()) {
+    const MSG m = inbox.front().msg;
+    const int sender = inbox.front().sender;
+    UncountForeign(sender, inbox.front().counted);
+    inbox.pop_front();
     if (m.hwnd == HWND_BROADCAST) {
       // Each copy counts against its sender's bound.
       for (HWND top : TopLevels()) {
@@ -153,8 +126,9 @@ bool TakePaint(HWND filter, UINT min, UINT max, MSG* out) {
 }
 
 void ForgetFetchedForeign() {
-  if (fetchedForeign) ReleaseForeignLParam(fetchedForeign->lParam);
-  fetchedForeign.reset();
+  std::optional<MSG>& fetched = Ctx().queue.fetchedForeign;
+  if (fetched) ReleaseForeignLParam(fetched->lParam);
+  fetched.reset();
 }
 
 bool SameMessage(const MSG& a, const MSG& b) {
@@ -168,29 +142,32 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   LookAtOtherProcesses();
   MergeRemotePosts();
   PullDisplayEvents();
-  for (auto it = posted.begin(); it != posted.end(); ++it) {
+  MessageQueue& queue = Ctx().queue;
+  for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
     if (!PassesFilter(it->msg.hwnd, it->msg.message, filter, min, max)) continue;
-    if (it->foreign && foreignPostDepth >= kMostNestedForeignPosts) continue;
+    if (it->foreign && queue.foreignPostDepth >= kMostNestedForeignPosts) continue;
     *out = it->msg;
     if (remove) {
       if (it->foreign) {
         ForgetFetchedForeign();
-        fetchedForeign = it->msg;
+        queue.fetchedForeign = it->msg;
         UncountForeign(it->sender);
         // Room again: the next fetch lets the session read on from
         // processes it left unread while the queue was full.
-        remoteReadable = true;
+        Ctx().remote.readable = true;
       }
-      posted.erase(it);
+      // Nearly always the front one.
+      if (it == queue.posted.begin()) queue.posted.pop_front();
+      else queue.posted.erase(it);
     }
     return true;
   }
-  if (quitPending && ((min == 0 && max == 0) || (WM_QUIT >= min && WM_QUIT <= max))) {
+  if (queue.quitPending && ((min == 0 && max == 0) || (WM_QUIT >= min && WM_QUIT <= max))) {
     *out = MSG{};
     out->message = WM_QUIT;
-    out->wParam = static_cast<WPARAM>(quitCode);
+    out->wParam = static_cast<WPARAM>(queue.quitCode);
     out->time = GetTickCount();
-    if (remove) quitPending = false;
+    if (remove) queue.quitPending = false;
     return true;
   }
   if (TakeInput(filter, min, max, remove, out)) return true;
@@ -206,49 +183,52 @@ void WaitForWork() {
   PresentAll();
   const long long delay = NextTimerDelay(GetTickCount());
   DisplayBackend& display = Display();
-  display.WatchDescriptor(hooksInstalled && installedHooks.incomingDescriptor ? installedHooks.incomingDescriptor()
-                                                                              : -1);
+  const RemoteState& remote = Ctx().remote;
+  display.WatchDescriptor(remote.hooksInstalled && remote.hooks.incomingDescriptor ? remote.hooks.incomingDescriptor()
+                                                                                  : -1);
   if (display.Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF))))
-    remoteReadable = true;
+    Ctx().remote.readable = true;
 }
 
 }  // namespace
 
 namespace wm {
 
-DWORD currentMessageTime = 0;
-DWORD currentMessagePos = 0;
-
-const RemoteWindowHooks* RemoteHooks() { return hooksInstalled ? &installedHooks : nullptr; }
+const RemoteWindowHooks* RemoteHooks() {
+  const RemoteState& remote = Ctx().remote;
+  return remote.hooksInstalled ? &remote.hooks : nullptr;
+}
 
 }  // namespace wm
 
 void SetRemoteWindowHooks(const RemoteWindowHooks* hooks) {
-  hooksInstalled = hooks != nullptr;
-  installedHooks = hooks ? *hooks : RemoteWindowHooks{};
-  remoteReadable = true;  // whatever came before is looked at on the next fetch
-  if (!hooksInstalled && HasDisplay()) Display().WatchDescriptor(-1);
-  if (HasDisplay()) Display().SetExternalWakeSource(hooksInstalled);
+  RemoteState& remote = Ctx().remote;
+  remote.hooksInstalled = hooks != nullptr;
+  remote.hooks = hooks ? *hooks : RemoteWindowHooks{};
+  remote.readable = true;  // whatever came before is looked at on the next fetch
+  if (!remote.hooksInstalled && HasDisplay()) Display().WatchDescriptor(-1);
+  if (HasDisplay()) Display().SetExternalWakeSource(remote.hooksInstalled);
 }
 
 void QueuePostedFromRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int sender) {
   const MSG m = PostedNow(hwnd, message, wParam, lParam);
   HoldForeignLParam(lParam);
   const std::size_t copies = hwnd == HWND_BROADCAST ? std::max<std::size_t>(TopLevels().size(), 1) : 1;
-  remoteInbox.push_back({m, sender, copies});
+  Ctx().remote.inbox.push_back({m, sender, copies});
   CountForeign(sender, copies);
 }
 
 std::size_t PostedFromRemoteWaiting(int sender) {
-  if (sender == 0) return foreignInAll;
-  auto it = foreignBySender.find(sender);
-  return it == foreignBySender.end() ? 0 : it->second;
+  const RemoteState& remote = Ctx().remote;
+  if (sender == 0) return remote.waitingInAll;
+  auto it = remote.waitingBySender.find(sender);
+  return it == remote.waitingBySender.end() ? 0 : it->second;
 }
 
 namespace {
 
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ++sendsFromRemote;
+  ++Ctx().remote.sendsBeingHandled;
   LRESULT result = 0;
   if (hwnd == HWND_BROADCAST) {
     const std::vector<HWND> tops = TopLevels();
@@ -257,7 +237,7 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   } else if (Window* w = Find(hwnd)) {
     result = Call(*w, message, wParam, lParam);
   }
-  --sendsFromRemote;
+  --Ctx().remote.sendsBeingHandled;
   return result;
 }
 
@@ -279,16 +259,17 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<HWND> tops = TopLevels();
     for (HWND top : tops)
       if (Window* w = Find(top)) Call(*w, message, wParam, lParam);
-    if (hooksInstalled && installedHooks.broadcast) installedHooks.broadcast(true, message, wParam, lParam);
+    if (const RemoteWindowHooks* hooks = RemoteHooks(); hooks && hooks->broadcast)
+      hooks->broadcast(true, message, wParam, lParam);
     return 0;
   }
   if (Window* w = Find(hwnd)) return Call(*w, message, wParam, lParam);
   // The send hook itself refuses a handle that is no window of another
   // process; asking isRemoteWindow first would add a liveness check (and its
   // locks) to every message, where a dead peer already shows as a refused send.
-  if (hwnd && hooksInstalled && installedHooks.send) {
+  if (const RemoteWindowHooks* hooks = RemoteHooks(); hwnd && hooks && hooks->send) {
     LRESULT result = 0;
-    if (installedHooks.send(hwnd, message, wParam, lParam, &result)) return result;
+    if (hooks->send(hwnd, message, wParam, lParam, &result)) return result;
   }
   return 0;
 }
@@ -296,26 +277,28 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m = PostedNow(hwnd, message, wParam, lParam);
   m.pt = LastCursor();
+  std::deque<QueuedMessage>& posted = Ctx().queue.posted;
+  const RemoteWindowHooks* hooks = RemoteHooks();
   if (hwnd == HWND_BROADCAST) {
     for (HWND top : TopLevels()) {
       m.hwnd = top;
       posted.push_back({m});
     }
-    if (hooksInstalled && installedHooks.broadcast) installedHooks.broadcast(false, message, wParam, lParam);
+    if (hooks && hooks->broadcast) hooks->broadcast(false, message, wParam, lParam);
     return TRUE;
   }
   if (hwnd == 0 || Find(hwnd)) {
     posted.push_back({m});
     return TRUE;
   }
-  if (hooksInstalled && installedHooks.post)
-    return installedHooks.post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+  if (hooks && hooks->post) return hooks->post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
   return FALSE;
 }
 
 void PostQuitMessage(int exitCode) {
-  quitPending = true;
-  quitCode = exitCode;
+  MessageQueue& queue = Ctx().queue;
+  queue.quitPending = true;
+  queue.quitCode = exitCode;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -362,7 +345,7 @@ BOOL TranslateMessage(const MSG* msg) {
   c.wParam = ch;
   c.lParam = msg->lParam;
   // The character comes next, before anything posted later.
-  posted.push_front({c});
+  Ctx().queue.posted.push_front({c});
   return TRUE;
 }
 
@@ -370,10 +353,11 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   // A message another process posted keeps its lParam held as foreign
   // until its procedure has returned.
+  MessageQueue& queue = Ctx().queue;
   std::optional<LPARAM> foreignHeld;
-  if (fetchedForeign && SameMessage(*fetchedForeign, *msg)) {
-    foreignHeld = fetchedForeign->lParam;
-    fetchedForeign.reset();
+  if (queue.fetchedForeign && SameMessage(*queue.fetchedForeign, *msg)) {
+    foreignHeld = queue.fetchedForeign->lParam;
+    queue.fetchedForeign.reset();
   }
   struct ReleaseAtEnd {
     std::optional<LPARAM>& held;
@@ -381,8 +365,8 @@ LRESULT DispatchMessage(const MSG* msg) {
       if (held) ReleaseForeignLParam(*held);
     }
   } releaseAtEnd{foreignHeld};
-  currentMessageTime = msg->time;
-  currentMessagePos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y)));
+  queue.messageTime = msg->time;
+  queue.messagePos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y)));
   if (msg->message == WM_TIMER && msg->lParam) {
     if (auto proc = reinterpret_cast<TIMERPROC>(LParamToPtr(msg->lParam))) {
       proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
@@ -393,9 +377,9 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (!w) return 0;
   struct ForeignNesting {
     bool counted;
-    ~ForeignNesting() { foreignPostDepth -= counted; }
+    ~ForeignNesting() { Ctx().queue.foreignPostDepth -= counted; }
   } nesting{foreignHeld.has_value()};
-  foreignPostDepth += nesting.counted;
+  queue.foreignPostDepth += nesting.counted;
   const LRESULT result = Call(*w, msg->message, msg->wParam, msg->lParam);
   if (msg->message == WM_PAINT) {
     // A procedure that ignored WM_PAINT would otherwise get it forever.
@@ -408,22 +392,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   return result;
 }
 
-DWORD GetMessageTime() { return currentMessageTime; }
-DWORD GetMessagePos() { return currentMessagePos; }
-BOOL InSendMessage() { return sendsFromRemote > 0 ? TRUE : FALSE; }
+DWORD GetMessageTime() { return Ctx().queue.messageTime; }
+DWORD GetMessagePos() { return Ctx().queue.messagePos; }
+BOOL InSendMessage() { return Ctx().remote.sendsBeingHandled > 0 ? TRUE : FALSE; }
 BOOL ReplyMessage(LRESULT) { return FALSE; }
-
-namespace wm {
-void ResetQueues() {
-  for (const Queued& q : posted)
-    if (q.foreign) ReleaseForeignLParam(q.msg.lParam);
-  posted.clear();
-  ForgetFetchedForeign();
-  quitPending = false;
-  quitCode = 0;
-  for (const FromRemote& m : remoteInbox) ReleaseForeignLParam(m.msg.lParam);
-  remoteInbox.clear();
-  foreignBySender.clear();
-  foreignInAll = 0;
-}
-}  // namespace wm

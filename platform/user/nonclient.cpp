@@ -5,19 +5,14 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-struct Tracking {
-  bool active = false;
-  HWND hwnd = 0;
-  LRESULT hit = HTNOWHERE;
-  POINT start;
-  RECT startRect;
-} tracking;
+FrameTracking& Tracking() { return Ctx().frameTracking; }
 
 // How far into a sizing frame's corner the diagonal sizing reaches.
 constexpr int kCorner = 18;
@@ -141,13 +136,14 @@ bool StartFrameTracking(Window& w, LRESULT hit, POINT screen) {
   if (!w.parent) return false;
   const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
   if (hit != HTCAPTION && !(sizing && (w.style & WS_THICKFRAME))) return false;
-  tracking = Tracking{true, w.handle, hit, screen, w.rect};
+  Tracking() = FrameTracking{true, w.handle, hit, screen, w.rect};
   return true;
 }
 
-bool IsTrackingFrame() { return tracking.active; }
+bool IsTrackingFrame() { return Tracking().active; }
 
 bool TrackFrameMouse(UINT message, POINT screen) {
+  FrameTracking& tracking = Tracking();
   if (!tracking.active) return false;
   Window* w = Find(tracking.hwnd);
   if (!w) {

@@ -7,20 +7,15 @@
 #include "platform/display/display.h"
 #include "platform/gdi/device_target.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-struct OpenContext {
-  HWND window = 0;
-  HWND top = 0;
-  RECT bounds;  // surface coordinates that drawing may touch
-};
-std::unordered_map<HDC, OpenContext> openContexts;
+std::unordered_map<HDC, OpenContext>& OpenContexts() { return Ctx().painting.openContexts; }
 
-std::chrono::steady_clock::time_point lastPresent;
 constexpr auto kFrame = std::chrono::milliseconds(16);
 
 RECT SurfaceBounds(const Window& top) {
@@ -82,16 +77,17 @@ HDC MakeContext(Window& w, bool client, const RECT* limitClient) {
   target.clip = clip;
   const HDC dc = CreateDeviceContextFor(target);
   const RECT bounds = Bounds(clip);
-  openContexts[dc] = OpenContext{w.handle, top->handle, bounds};
+  OpenContexts()[dc] = OpenContext{w.handle, top->handle, bounds};
   MarkDirty(*top, bounds);
   return dc;
 }
 
 void CloseContext(HDC dc) {
-  auto it = openContexts.find(dc);
-  if (it != openContexts.end()) {
+  auto& open = OpenContexts();
+  auto it = open.find(dc);
+  if (it != open.end()) {
     if (Window* top = Find(it->second.top)) MarkDirty(*top, it->second.bounds);
-    openContexts.erase(it);
+    open.erase(it);
   }
   DestroyDeviceContext(dc);
 }
@@ -109,7 +105,7 @@ HDC MenuStripContext(Window& top, RECT* strip) {
   target.origin = POINT{0, 0};
   if (!IsEmpty(r) && IsVisibleTree(top)) target.clip.push_back(r);
   const HDC dc = CreateDeviceContextFor(target);
-  openContexts[dc] = OpenContext{top.handle, top.handle, r};
+  OpenContexts()[dc] = OpenContext{top.handle, top.handle, r};
   MarkDirty(top, r);
   return dc;
 }
@@ -189,7 +185,7 @@ void ResizeSurface(Window& top) {
 }
 
 void PresentAll() {
-  lastPresent = std::chrono::steady_clock::now();
+  Ctx().painting.lastPresent = std::chrono::steady_clock::now();
   if (!HasDisplay()) return;
   for (HWND h : TopLevels()) {
     Window* top = Find(h);
@@ -200,7 +196,7 @@ void PresentAll() {
 }
 
 void PresentIfDue() {
-  if (std::chrono::steady_clock::now() - lastPresent >= kFrame) PresentAll();
+  if (std::chrono::steady_clock::now() - Ctx().painting.lastPresent >= kFrame) PresentAll();
 }
 
 }  // namespace wm

@@ -10,15 +10,9 @@
 #include "platform/gdi/system_font_thread.h"
 #include "platform/user/runtime_error_box.h"
 #include "platform/user/user.h"
+#include "platform/user/wm_context.h"
 
 namespace {
-
-PreviousInstanceFinder previousInstanceFinder = nullptr;
-
-std::vector<StartupStep>& Steps() {
-  static std::vector<StartupStep> steps;
-  return steps;
-}
 
 constexpr HINSTANCE kThisInstance = 1;
 
@@ -33,10 +27,10 @@ struct SystemFontThread {
 
 }  // namespace
 
-void SetPreviousInstanceFinder(PreviousInstanceFinder finder) { previousInstanceFinder = finder; }
+void SetPreviousInstanceFinder(PreviousInstanceFinder finder) { wm::Ctx().hooks.previousInstance = finder; }
 
 void AddStartupStep(StartupStep step) {
-  if (step) Steps().push_back(step);
+  if (step) wm::Ctx().registry->startupSteps.push_back(step);
 }
 
 bool ShowCommandFromSetting(const char* value, int& showCommand, std::string& error) {
@@ -81,9 +75,10 @@ int RunProgram(ProgramEntry entry, const ProgramStartOptions& options) {
   // The thread is waited for on every way out, exit() included.
   const SystemFontThread systemFont;
   InstallRunTimeErrorBox();
-  for (StartupStep step : Steps()) step();
-  const HINSTANCE previous =
-      previousInstanceFinder ? previousInstanceFinder(options.moduleName.c_str()) : static_cast<HINSTANCE>(0);
+  const std::vector<StartupStep> steps = wm::Ctx().registry->startupSteps;
+  for (StartupStep step : steps) step();
+  const PreviousInstanceFinder finder = wm::Ctx().hooks.previousInstance;
+  const HINSTANCE previous = finder ? finder(options.moduleName.c_str()) : static_cast<HINSTANCE>(0);
   char noCommandLine[1] = {'\0'};
   try {
     return entry(kThisInstance, previous, noCommandLine, show);

@@ -5,10 +5,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_system_colors.h"
 #include "platform/user/user.h"
+#include "platform/user/wm_context.h"
 
 namespace {
 
-std::array<COLORREF, COLOR_COUNT> colors = {
+constexpr std::array<COLORREF, COLOR_COUNT> kDefaultColors = {
     RGB(192, 192, 192),  // COLOR_SCROLLBAR
     RGB(192, 192, 192),  // COLOR_BACKGROUND
     RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
@@ -31,27 +32,34 @@ std::array<COLORREF, COLOR_COUNT> colors = {
     RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
     RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
 };
-std::array<HBRUSH, COLOR_COUNT> brushes{};
 
 // GDI resolves "colour number plus one" brushes through this table.
 const bool colorSourceInstalled = (SetSystemColorSource(&GetSysColor), true);
 
+std::array<COLORREF, COLOR_COUNT>& Colors() { return wm::Ctx().colors.colors; }
+
+// Deletes the brush of a colour index, whose colour changed.
+void DropBrush(wm::SysColorBrush& b) {
+  if (b.brush) DeleteObject(b.brush);
+  b = wm::SysColorBrush{};
+}
+
 }  // namespace
+
+std::array<COLORREF, COLOR_COUNT> wm::DefaultSysColors() { return kDefaultColors; }
 
 COLORREF GetSysColor(int index) {
   (void)colorSourceInstalled;
-  return index >= 0 && index < COLOR_COUNT ? colors[static_cast<std::size_t>(index)] : 0;
+  return index >= 0 && index < COLOR_COUNT ? Colors()[static_cast<std::size_t>(index)] : 0;
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* values) {
   for (int i = 0; i < count; ++i) {
     const int index = indexes[i];
     if (index < 0 || index >= COLOR_COUNT) continue;
-    colors[static_cast<std::size_t>(index)] = values[i];
-    if (HBRUSH& b = brushes[static_cast<std::size_t>(index)]) {
-      DeleteObject(b);
-      b = 0;
-    }
+    const std::size_t at = static_cast<std::size_t>(index);
+    Colors()[at] = values[i];
+    DropBrush(wm::Ctx().registry->colorBrushes[at]);
   }
   EnumWindows([](HWND h, LPARAM) -> BOOL {
     SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
@@ -62,9 +70,13 @@ void SetSysColors(int count, const int* indexes, const COLORREF* values) {
 
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= COLOR_COUNT) return 0;
-  HBRUSH& b = brushes[static_cast<std::size_t>(index)];
-  if (!b) b = CreateSolidBrush(colors[static_cast<std::size_t>(index)]);
-  return b;
+  const std::size_t at = static_cast<std::size_t>(index);
+  const COLORREF color = Colors()[at];
+  wm::SysColorBrush& b = wm::Ctx().registry->colorBrushes[at];
+  // A reset brought the default colour back since this brush was made.
+  if (b.brush && b.color != color) DropBrush(b);
+  if (!b.brush) b = wm::SysColorBrush{CreateSolidBrush(color), color};
+  return b.brush;
 }
 
 HBRUSH ResolveClassBrush(HBRUSH classBrush) {

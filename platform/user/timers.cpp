@@ -4,23 +4,16 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
 
-struct Timer {
-  HWND hwnd = 0;
-  UINT id = 0;
-  UINT elapse = 0;
-  DWORD due = 0;
-  TIMERPROC proc = nullptr;
-};
-
 constexpr std::size_t kMaxTimers = 64;
-std::vector<Timer> timers;
-UINT nextThreadTimerId = 0x7F00;
+
+std::vector<Timer>& Timers() { return Ctx().timers.timers; }
 
 // Signed distance from `now` to `due`, safe across the tick counter's wrap.
 long long Until(DWORD due, DWORD now) { return static_cast<std::int32_t>(due - now); }
@@ -30,11 +23,13 @@ long long Until(DWORD due, DWORD now) { return static_cast<std::int32_t>(due - n
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
   if (hwnd && !Find(hwnd)) return 0;
   if (!hwnd) {
-    id = nextThreadTimerId++;
-    if (nextThreadTimerId == 0) nextThreadTimerId = 0x7F00;
+    UINT& next = Ctx().timers.nextThreadTimerId;
+    id = next++;
+    if (next == 0) next = 0x7F00;
   }
   const UINT elapse = elapseMs == 0 ? 1 : elapseMs;
   const DWORD due = GetTickCount() + elapse;
+  std::vector<Timer>& timers = Timers();
   for (Timer& t : timers) {
     if (t.hwnd == hwnd && t.id == id) {
       t = Timer{hwnd, id, elapse, due, proc};
@@ -47,6 +42,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
+  std::vector<Timer>& timers = Timers();
   for (auto it = timers.begin(); it != timers.end(); ++it) {
     if (it->hwnd == hwnd && it->id == id) {
       timers.erase(it);
@@ -59,12 +55,12 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 namespace wm {
 
 void KillWindowTimers(HWND hwnd) {
-  std::erase_if(timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+  std::erase_if(Timers(), [hwnd](const Timer& t) { return t.hwnd == hwnd; });
 }
 
 long long NextTimerDelay(DWORD now) {
   long long best = -1;
-  for (const Timer& t : timers) {
+  for (const Timer& t : Timers()) {
     const long long d = std::max(0LL, Until(t.due, now));
     if (best < 0 || d < best) best = d;
   }
@@ -74,7 +70,7 @@ long long NextTimerDelay(DWORD now) {
 bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
   const DWORD now = GetTickCount();
   Timer* chosen = nullptr;
-  for (Timer& t : timers) {
+  for (Timer& t : Timers()) {
     if (Until(t.due, now) > 0) continue;
     if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (!chosen || Until(t.due, chosen->due) < 0) chosen = &t;
@@ -90,8 +86,4 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
   return true;
 }
 
-}  // namespace wm
-
-namespace wm {
-void ResetTimers() { timers.clear(); }
 }  // namespace wm

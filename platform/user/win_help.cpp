@@ -14,10 +14,9 @@
 #include "platform/kernel/program_launch.h"
 #include "platform/user/user.h"
 #include "platform/user/win_help_hook.h"
+#include "platform/user/wm_context.h"
 
 namespace {
-
-WinHelpImplementation implementation = nullptr;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
@@ -75,9 +74,11 @@ BOOL StartHelpViewer(LPCSTR helpFile, UINT command) {
 
 }  // namespace
 
-WinHelpImplementation SetWinHelpImplementation(WinHelpImplementation impl) { return std::exchange(implementation, impl); }
+WinHelpImplementation SetWinHelpImplementation(WinHelpImplementation impl) {
+  return std::exchange(wm::Ctx().hooks.winHelp, impl);
+}
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
-  if (implementation) return implementation(window, helpFile, command, data);
+  if (const WinHelpImplementation help = wm::Ctx().hooks.winHelp) return help(window, helpFile, command, data);
   return StartHelpViewer(helpFile, command);
 }

@@ -4,25 +4,16 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
-namespace {
-
-// Window procedures as permanent 32-bit values (1-based indexes).
-std::mutex procMutex;
-std::vector<WNDPROC>& Procs() {
-  static std::vector<WNDPROC> procs;
-  return procs;
-}
-
-}  // namespace
-
 LONG WndProcToLong(WNDPROC proc) {
   if (!proc) return 0;
-  std::lock_guard lock(procMutex);
-  auto& procs = Procs();
+  Registry& registry = *Ctx().registry;
+  std::lock_guard lock(registry.procMutex);
+  auto& procs = registry.procs;
   auto it = std::find(procs.begin(), procs.end(), proc);
   if (it != procs.end()) return static_cast<LONG>(it - procs.begin()) + 1;
   procs.push_back(proc);
@@ -30,8 +21,9 @@ LONG WndProcToLong(WNDPROC proc) {
 }
 
 WNDPROC WndProcFromLong(LONG value) {
-  std::lock_guard lock(procMutex);
-  auto& procs = Procs();
+  Registry& registry = *Ctx().registry;
+  std::lock_guard lock(registry.procMutex);
+  const auto& procs = registry.procs;
   if (value <= 0 || static_cast<std::size_t>(value) > procs.size()) return nullptr;
   return procs[static_cast<std::size_t>(value) - 1];
 }

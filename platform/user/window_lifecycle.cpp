@@ -2,13 +2,12 @@
 #include <algorithm>
 
 #include "platform/display/display.h"
+#include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
 
 namespace {
-
-int cascade = 0;
 
 void PlaceDefaults(bool child, int& x, int& y, int& width, int& height) {
   if (child) {
@@ -18,6 +17,7 @@ void PlaceDefaults(bool child, int& x, int& y, int& width, int& height) {
   }
   const SIZE screen = Display().ScreenSize();
   if (x == CW_USEDEFAULT) {
+    int& cascade = Ctx().windows.cascade;
     x = 16 + 24 * cascade;
     y = 16 + 24 * cascade;
     cascade = (cascade + 1) % 8;

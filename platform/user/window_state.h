@@ -34,6 +34,9 @@ void* Find(HWND hwnd, const void* key);
 // With no such window the state is deleted at once and nullptr returned.
 void* Attach(HWND hwnd, const void* key, void* state, Deleter deleter);
 void Drop(HWND hwnd, const void* key);
+// Puts `state` in the window manager's scratch slot of `key` (no window's),
+// replacing (and deleting) the one there; returns it.
+void* Scratch(const void* key, void* state, Deleter deleter);
 
 // One key per state type: the address of this variable.
 template <class State>
@@ -52,16 +55,14 @@ State* FindWindowState(HWND hwnd) {
 }
 
 // Replaces the window's state with `value`. A handle with no window gets a
-// blank scratch state instead, so that a stray call cannot crash; nothing
-// keeps it.
+// blank scratch state instead, so that a stray call cannot crash; no window
+// keeps it, and the next stray call of its type replaces it.
 template <class State>
 State& ResetWindowState(HWND hwnd, State value = State{}) {
   void* kept = window_state::Attach(hwnd, &window_state::kKey<State>, new State(std::move(value)),
                                     &window_state::Delete<State>);
-  if (kept) return *static_cast<State*>(kept);
-  static thread_local State scratch;
-  scratch = State{};
-  return scratch;
+  if (!kept) kept = window_state::Scratch(&window_state::kKey<State>, new State(), &window_state::Delete<State>);
+  return *static_cast<State*>(kept);
 }
 
 template <class State>

@@ -5,14 +5,11 @@
 #include <map>
 
 #include "platform/user/remote_windows_internal.h"
+#include "platform/user/wm_context.h"
 
 namespace wm {
 
 namespace {
-
-std::unordered_map<HWND, std::unique_ptr<Window>> windows;
-std::vector<HWND> topLevels;
-HWND nextLocalHandle = 0x0100;
 
 // Thick and dialog frames, thin border, caption and menu bar, in pixels.
 constexpr int kFrame = 4;
@@ -22,28 +19,19 @@ constexpr int kMenuBar = 18;
 
 }  // namespace
 
-Window* Find(HWND hwnd) {
-  auto it = windows.find(hwnd);
-  return it == windows.end() ? nullptr : it->second.get();
-}
-
-Window* FindLive(HWND hwnd) {
-  Window* w = Find(hwnd);
-  return w && !w->destroying ? w : nullptr;
-}
-
-std::vector<HWND>& TopLevels() { return topLevels; }
-std::unordered_map<HWND, std::unique_ptr<Window>>& AllWindows() { return windows; }
+std::vector<HWND>& TopLevels() { return Ctx().windows.topLevels; }
+std::unordered_map<HWND, std::unique_ptr<Window>>& AllWindows() { return Ctx().windows.records; }
 
 HWND AllocateHandle() {
   if (const RemoteWindowHooks* hooks = RemoteHooks(); hooks && hooks->allocateHandle) {
     if (HWND h = hooks->allocateHandle()) return h;
   }
   // Local numbers skip 0, the special handles and those in use.
+  WindowTable& table = Ctx().windows;
   for (int tries = 0; tries < 0x10000; ++tries) {
-    HWND h = nextLocalHandle++;
-    if (nextLocalHandle >= 0xFF00) nextLocalHandle = 0x0100;
-    if (h >= 0x0100 && !windows.count(h)) return h;
+    HWND h = table.nextLocalHandle++;
+    if (table.nextLocalHandle >= 0xFF00) table.nextLocalHandle = 0x0100;
+    if (h >= 0x0100 && !table.records.count(h)) return h;
   }
   return 0;
 }

@@ -71,11 +71,6 @@ bool StartFrameTracking(Window& w, LRESULT hit, POINT screen);
 bool TrackFrameMouse(UINT message, POINT screen);
 bool IsTrackingFrame();
 
-// Messages (message_queue.cpp).
-void NoteSentFromRemote(bool inside);
-extern DWORD currentMessageTime;
-extern DWORD currentMessagePos;
-
 // Menus (menu_calls.cpp).
 void PaintMenuBar(Window& top);
 void TrackMenuBar(Window& top, POINT stripPoint);
@@ -104,13 +99,6 @@ bool WriteExtra(std::vector<BYTE>& extra, int index, T value) {
   std::memcpy(&extra[static_cast<std::size_t>(index)], &value, sizeof value);
   return true;
 }
-
-// Back to the state of a fresh process, for tests (ResetToHeadless): each
-// drops its queued messages, input, timers, or focus and capture.
-void ResetQueues();  // message_queue.cpp
-void ResetInput();   // input.cpp
-void ResetTimers();  // timers.cpp
-void ResetFocus();   // focus.cpp
 
 }  // namespace wm
 

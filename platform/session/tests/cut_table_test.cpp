@@ -56,7 +56,7 @@ TEST_F(CutTableTest, JoinsWhileTheTableIsCutAgainAndAgainSurviveAndKeepTheFirst)
   const std::string table = dir_ + "/table";
   std::atomic<bool> stop{false};
   std::thread cutter([&] {
-    while (!stop) truncate(table.c_str(), 0);
+    while (!stop) (void)!truncate(table.c_str(), 0);  // a failure here just cuts less
   });
   int survived = 0;
   constexpr int kJoins = 60;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class PeerProcessesTest : public ::testing::Test {
       if (p->pid() > 0) p->Exit();
     }
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
-    std::system(("rm -rf " + dir_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   PeerProcess& Start(const std::string& module = "peer") {
     peers_.push_back(std::make_unique<PeerProcess>(dir_, module));

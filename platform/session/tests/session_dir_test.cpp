@@ -1,6 +1,7 @@
 #include "platform/session/session_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,7 +28,8 @@ class SessionDirTest : public ::testing::Test {
   void TearDown() override {
     LeaveSession();
     unsetenv("PLATFORM_SESSION_DIR");
-    std::system(("rm -rf " + base_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(base_, ignored);
   }
   std::string base_;
 };
@@ -78,7 +80,7 @@ TEST_F(SessionDirTest, UnsafeFoldersAreRefused) {
       {"open to the group", [](const std::string& p, const std::string&) { mkdir(p.c_str(), 0750); }},
       {"a symbolic link", [](const std::string& p, const std::string& b) {
          mkdir((b + "/target").c_str(), 0700);
-         symlink((b + "/target").c_str(), p.c_str());
+         EXPECT_EQ(symlink((b + "/target").c_str(), p.c_str()), 0);
        }},
       {"a file", [](const std::string& p, const std::string&) { close(creat(p.c_str(), 0600)); }},
       {"another user's", [](const std::string& p, const std::string&) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/session/tests/peer_processes_test.h"
@@ -40,7 +41,8 @@ class ShellStartTest : public PeerProcessesTest {
   }
   void TearDown() override {
     PeerProcessesTest::TearDown();
-    std::system(("rm -rf " + files_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(files_, ignored);
   }
   // Ends the stand-in shell of the last start, whatever state it is in.
   void EndShell() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,7 +50,8 @@ class WindowManagerAcrossProcesses : public ::testing::Test {
       }
     }
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{}) << "left behind in " << dir_;
-    std::system(("rm -rf " + dir_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   Started Start(const std::string& module, const char* mode = "plain") {
     peers_.push_back(std::make_unique<PeerProcess>(dir_, module, WM_PEER_PATH, mode));

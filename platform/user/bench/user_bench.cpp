@@ -13,17 +13,17 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// Registered when missing: the first time, and after each ResetToHeadless.
 const char* BenchClass(HBRUSH brush) {
-  static bool done[32] = {};
   static char names[32][16];
-  if (!done[brush]) {
-    std::snprintf(names[brush], sizeof names[brush], "Bench%d", brush);
-    WNDCLASS wc;
+  std::snprintf(names[brush], sizeof names[brush], "Bench%d", brush);
+  WNDCLASS wc;
+  if (!GetClassInfo(0, names[brush], &wc)) {
+    wc = WNDCLASS{};
     wc.lpfnWndProc = &Proc;
     wc.hbrBackground = brush;
     wc.lpszClassName = names[brush];
     RegisterClass(&wc);
-    done[brush] = true;
   }
   return names[brush];
 }

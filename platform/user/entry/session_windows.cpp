@@ -204,12 +204,10 @@ bool ConnectSessionToWindowManager(const char* module) {
   windows.playInput = PlayInput;
   if (!StartMessaging(windows)) return false;
   SetRemoteWindowHooks(&kHooks);
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    // Windows still open at exit keep their handles no longer.
-    std::atexit(Disconnect);
-  }
+  // Windows still open at exit keep their handles no longer (registered
+  // once, on the first connection).
+  static const bool disconnectAtExit = (std::atexit(Disconnect), true);
+  (void)disconnectAtExit;
   return true;
 }
 

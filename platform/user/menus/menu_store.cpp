@@ -6,17 +6,15 @@
 #include <map>
 
 #include "platform/user/menus/menu_internal.h"
+#include "platform/user/wm_context.h"
 
 namespace menus {
 namespace {
 
-std::map<HMENU, Menu>& Menus() {
-  static std::map<HMENU, Menu> menus;
-  return menus;
-}
+std::map<HMENU, Menu>& Menus() { return wm::Ctx().menus.menus; }
 
 HMENU NewMenu(bool isPopup) {
-  static HMENU next = 0x0100;
+  HMENU& next = wm::Ctx().menus.nextHandle;
   for (int tries = 0; tries < 0xFF00; ++tries) {
     const HMENU h = next;
     next = next >= 0xFFFE ? 0x0100 : next + 1;

@@ -5,10 +5,12 @@
 
 #include "platform/user/menu_hooks.h"
 #include "platform/user/menus/menu_internal.h"
+#include "platform/user/wm_context.h"
 
 namespace menus {
-namespace {
 
+// The menu being worked (wm::MenuState::tracking points to it while its
+// loop runs).
 struct Tracker {
   HWND hwnd = 0;
   HMENU bar = 0;
@@ -20,7 +22,9 @@ struct Tracker {
   bool done = false;
 };
 
-Tracker* current = nullptr;
+namespace {
+
+Tracker*& Current() { return wm::Ctx().menus.tracking; }
 
 const Menu* BarMenu(const Tracker& t) { return FindMenu(t.bar); }
 int BarCount(const Tracker& t) {
@@ -221,11 +225,11 @@ void Run(Tracker& t) {
     ~Restore() {
       ClosePopup(t);
       t.barItem = -1;
-      current = outer;
+      Current() = outer;
       if (GetCapture() == t.hwnd) ReleaseCapture();
     }
-  } restore{t, current};
-  current = &t;
+  } restore{t, Current()};
+  Current() = &t;
   DrawMenuBar(t.hwnd);  // with the open item highlighted
   SetCapture(t.hwnd);
   MSG m;
@@ -258,7 +262,7 @@ void Run(Tracker& t) {
   }
   ClosePopup(t);
   t.barItem = -1;
-  current = restore.outer;
+  Current() = restore.outer;
   if (GetCapture() == t.hwnd) ReleaseCapture();
   if (IsWindow(t.hwnd)) {
     DrawMenuBar(t.hwnd);
@@ -268,10 +272,13 @@ void Run(Tracker& t) {
 
 }  // namespace
 
-int HighlightedBarItem(HWND hwnd) { return current && current->hwnd == hwnd ? current->barItem : -1; }
+int HighlightedBarItem(HWND hwnd) {
+  const Tracker* current = Current();
+  return current && current->hwnd == hwnd ? current->barItem : -1;
+}
 
 void TrackFromMouse(HWND hwnd, HMENU menu, POINT stripPoint) {
-  if (current || !FindMenu(menu)) return;
+  if (Current() || !FindMenu(menu)) return;
   Tracker t;
   t.hwnd = hwnd;
   t.bar = menu;
@@ -288,7 +295,7 @@ void TrackFromMouse(HWND hwnd, HMENU menu, POINT stripPoint) {
 
 void TrackFromKeyboard(HWND hwnd, HMENU menu, WORD key) {
   const Menu* m = FindMenu(menu);
-  if (current || !m || m->items.empty()) return;
+  if (Current() || !m || m->items.empty()) return;
   Tracker t;
   t.hwnd = hwnd;
   t.bar = menu;
@@ -310,7 +317,7 @@ void TrackFromKeyboard(HWND hwnd, HMENU menu, WORD key) {
 
 }  // namespace menus
 
-bool IsMenuActive() { return menus::current != nullptr; }
+bool IsMenuActive() { return wm::Ctx().menus.tracking != nullptr; }
 
 void InstallMenuManager() {
   static const MenuHooks hooks = [] {

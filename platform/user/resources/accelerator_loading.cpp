@@ -4,9 +4,10 @@
 #include <map>
 
 #include "platform/user/resources/resources.h"
+#include "platform/user/wm_context.h"
 
 HACCEL LoadAccelerators(HINSTANCE, LPCSTR name) {
-  static std::map<const AcceleratorResource*, HACCEL> loaded;
+  std::map<const AcceleratorResource*, HACCEL>& loaded = wm::Ctx().accelerators.loaded;
   const AcceleratorResource* table = FindAcceleratorResource(name);
   if (!table) {
     std::fprintf(stderr, "LoadAccelerators: no accelerator table named \"%s\"\n", ResourceNameText(name).c_str());

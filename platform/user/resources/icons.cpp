@@ -9,21 +9,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/palette16.h"
 #include "platform/user/resources/standard_icons.h"
+#include "platform/user/wm_context.h"
 
 namespace {
 
-
-std::map<HICON, IconPixels>& Icons() {
-  static std::map<HICON, IconPixels> icons;
-  return icons;
-}
-std::map<std::string, HICON>& ByName() {
-  static std::map<std::string, HICON> names;
-  return names;
-}
+std::map<HICON, IconPixels>& Icons() { return wm::Ctx().icons.images; }
+std::map<std::string, HICON>& ByName() { return wm::Ctx().icons.byName; }
 
 HICON Store(IconPixels image) {
-  static HICON next = 0x0100;
+  HICON& next = wm::Ctx().icons.nextHandle;
   if (next == 0xFFFF) return 0;
   const HICON h = next++;
   Icons()[h] = std::move(image);

@@ -1,9 +1,12 @@
-// The table of compiled-in resources. It lives in function-local statics so
-// that resources registering during static initialisation find it built.
+// The table of compiled-in resources, in the window manager's registry
+// (wm_context.h), which the first resource registering during static
+// initialisation makes, and which every reset keeps.
 #include <cctype>
 #include <map>
+#include <type_traits>
 
 #include "platform/user/resources/resources.h"
+#include "platform/user/wm_context.h"
 
 namespace {
 
@@ -17,8 +20,11 @@ std::string Folded(LPCSTR name) {
 
 template <class T>
 std::map<std::string, T>& Table() {
-  static std::map<std::string, T> table;
-  return table;
+  wm::Registry& registry = *wm::Ctx().registry;
+  if constexpr (std::is_same_v<T, MenuResource>) return registry.menuResources;
+  else if constexpr (std::is_same_v<T, AcceleratorResource>) return registry.acceleratorResources;
+  else if constexpr (std::is_same_v<T, IconResource>) return registry.iconResources;
+  else return registry.dialogResources;
 }
 
 template <class T>

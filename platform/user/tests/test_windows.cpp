@@ -36,10 +36,11 @@ const char* TestClass(HBRUSH background, UINT style, int windowExtra, int classE
   static std::map<std::string, std::string> names;
   const std::string key = std::to_string(background) + "/" + std::to_string(style) + "/" +
                           std::to_string(windowExtra) + "/" + std::to_string(classExtra);
-  auto it = names.find(key);
-  if (it != names.end()) return it->second.c_str();
   std::string& name = names[key];
   name = "Test" + key;
+  // Registered again after a reset, which takes the program's classes away.
+  WNDCLASS existing;
+  if (GetClassInfo(0, name.c_str(), &existing)) return name.c_str();
   WNDCLASS wc;
   wc.style = style;
   wc.lpfnWndProc = &RecordingProc;

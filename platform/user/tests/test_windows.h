@@ -44,7 +44,8 @@ class Recorder {
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Registers "Test" + suffix with the recording procedure once per process.
+// "Test" + suffix with the recording procedure, registered when the
+// platform has no such class (the first time, and after each reset).
 const char* TestClass(HBRUSH background = COLOR_WINDOW + 1, UINT style = 0, int windowExtra = 0,
                       int classExtra = 0);
 

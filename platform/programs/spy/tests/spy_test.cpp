@@ -183,7 +183,7 @@ TEST_F(SpyTest, ListSurvivesTheTableCutShortMeanwhile) {
   }
   done = true;
   cutter.join();
-  ftruncate(table, info.st_size);
+  EXPECT_EQ(ftruncate(table, info.st_size), 0) << "the table's own size is not restored";
   close(table);
   EXPECT_EQ(killed, 0) << "runs of spy list ended by a signal";
   const std::string atom = a.Call("atom-add Still");
