@@ -244,6 +244,29 @@ TEST_F(KeyboardFocus, EnterEscapeAndArrowsDoOnlyWhatTheyDidOrPressTheFocusedButt
   }
 }
 
+// The Shift of Shift+Tab reaches the list first, and a key in a list makes
+// its highlighted row (row 0 when none) the chosen one: leaving a list
+// backwards chooses there, as any key pressed in it always did.
+TEST_F(KeyboardFocus, LeavingAListWithShiftTabChoosesItsHighlightedRow) {
+  WriteDataFile(kItems);
+  std::string focus;
+  int dueRow = -2;
+  ItemSelection selection{-2, 99};
+  Keys(*this, Tabs(11));
+  Step([] { ShiftTab(); })
+      .Step([&] {
+        focus = FocusName();
+        dueRow = P().DueList->GetSelIndex();
+        selection = Reminder().Selection;
+      })
+      .Exit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(focus, "day list");
+  EXPECT_EQ(dueRow, 0);
+  EXPECT_EQ(selection.SelectedItemIndex, 0);
+  EXPECT_EQ(selection.FocusedList, kDueListFocused);
+}
+
 // Each activation puts the focus on the main window itself, after a dialog
 // too: Tab then starts again from the first button, and the row chosen
 // before stays chosen.
