@@ -32,7 +32,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # bitmaps at the small sizes stay sharp), Symbola for emoji (outlines;
 # a color bitmap emoji font cannot be drawn in one colour).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base, fonts-wqy-zenhei, fonts-symbola")
+# The accessibility bridge's libraries (ATK, libatk-bridge, GLib) come in
+# through the shared-library dependencies of libplatform-accessibility.so;
+# the accessibility bus and registry a screen reader needs are the
+# desktop's, recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base, fonts-wqy-zenhei, fonts-symbola, at-spi2-core")
 # quillet-notify shows nothing without a notification service (every full
 # desktop has one; dunst and others provide it for a bare window manager).
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "notification-daemon")

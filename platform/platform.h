@@ -25,6 +25,7 @@
 #include "platform/gdi/gdi.h"
 
 #include "platform/user/constants.h"
+#include "platform/user/accessible_description.h"
 #include "platform/user/far_pointer.h"
 #include "platform/user/messages.h"
 #include "platform/user/user.h"

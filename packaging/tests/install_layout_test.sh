@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installation laid out by `cmake --install` (with --prefix and with
 # DESTDIR): every file in its standard folder, the commands and programs
-# executable, the programs stripped with their debug information kept in the
-# build, the desktop entry and the AppStream metainfo valid, the icons PNGs
-# of their sizes; the companion quillet-notify and its autostart template.
+# executable, the programs (and the accessibility bridge beside them)
+# stripped with their debug information kept in the build, the desktop
+# entry and the AppStream metainfo valid, the icons PNGs of their sizes;
+# the companion quillet-notify and its autostart template.
 #   install_layout_test.sh <build folder> <bindir> <private folder> <datadir> <mandir> <docdir> <keeps debug>
 # <keeps debug> is ON when the build type compiles with debug information
 # (then it is kept beside the stripped programs), OFF when it does not
@@ -55,7 +56,8 @@ cmp -s "$root/$private/quillet.hlp" "$build/quillet/resources/help/quillet.hlp" 
 # the compiler's name; .note).
 for exe in "$root/$bindir/quillet" "$root/$bindir/quillet-notify" \
            "$root/$private/quillet.exe" "$root/$private/install.exe" \
-           "$root/$private/progman" "$root/$private/winhelp" "$root/$private/spy"; do
+           "$root/$private/progman" "$root/$private/winhelp" "$root/$private/spy" \
+           "$root/$private/libplatform-accessibility.so"; do
   sections=$(readelf -S -W "$exe" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
   for section in .symtab .debug_info .comment .note; do
     grep -qx -- "$section" <<< "$sections" && fail "${exe#$root/} carries the section $section"
@@ -117,7 +119,7 @@ expected=$(printf '%s\n' \
   "$bindir/quillet" "$bindir/quillet-notify" "$bindir/quillet-install" \
   "$datadir/quillet/autostart/org.quillet.Quillet.Notify.desktop" \
   "$private/quillet.exe" "$private/install.exe" "$private/progman" "$private/winhelp" "$private/spy" \
-  "$private/quillet.hlp" "$private/todo.db" \
+  "$private/quillet.hlp" "$private/todo.db" "$private/libplatform-accessibility.so" \
   "$datadir/applications/org.quillet.Quillet.desktop" "$datadir/metainfo/org.quillet.Quillet.metainfo.xml" \
   "$datadir/icons/hicolor/32x32/apps/quillet.png" "$datadir/icons/hicolor/64x64/apps/quillet.png" \
   "$datadir/icons/hicolor/128x128/apps/quillet.png" "$datadir/icons/hicolor/256x256/apps/quillet.png" \

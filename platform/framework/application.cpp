@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/user/dialogs/dialogs.h"
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
@@ -59,9 +61,19 @@ int TApplication::MessageLoop() {
   return static_cast<std::int16_t>(msg.wParam);
 }
 
-bool TApplication::ProcessAppMsg(MSG& msg) {
+// The accelerators go first: the dialog keyboard would hand a function key
+// to the focused control, which does not know it.
+bool TApplication::ProcessAppMsg(MSG& msg) { return ProcessAccels(msg) || ProcessKBHandlerMsg(msg); }
+
+bool TApplication::ProcessAccels(MSG& msg) {
   if (!HAccTable || !MainWindow || !MainWindow->HWindow) return false;
   return TranslateAccelerator(MainWindow->HWindow, HAccTable, &msg) != 0;
+}
+
+bool TApplication::ProcessKBHandlerMsg(MSG& msg) {
+  if (msg.message < WM_KEYDOWN || msg.message > WM_SYSCHAR) return false;
+  const TWindow* active = TWindow::FromHandle(GetActiveWindow());
+  return active && active->IsKBHandler() && IsDialogMessage(active->HWindow, &msg);
 }
 
 bool TApplication::CanClose() { return MainWindow ? MainWindow->CanClose() : true; }

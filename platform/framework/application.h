@@ -35,7 +35,11 @@ class TApplication {
 
   // The main window's close check.
   virtual bool CanClose();
-  // Turns keys into commands with HAccTable against the main window.
+  // Turns keys into commands with HAccTable against the main window;
+  // the keys it leaves go through the dialog keyboard of the active window
+  // when that window asked for one (TWindow::EnableKBHandler). True when
+  // the message was handled (the loop then neither translates nor
+  // dispatches it).
   virtual bool ProcessAppMsg(MSG& msg);
   // "Error code = %d. Continue?": No ends the process with the code.
   virtual void Error(int code);
@@ -56,6 +60,12 @@ class TApplication {
 
  protected:
   virtual int MessageLoop();
+  // The accelerator table's part of ProcessAppMsg.
+  bool ProcessAccels(MSG& msg);
+  // The dialog keyboard's part: a keyboard message of the active window
+  // (or of a window inside it) whose object called EnableKBHandler goes
+  // through IsDialogMessage.
+  bool ProcessKBHandlerMsg(MSG& msg);
 };
 
 // The application object of the process (the last one constructed).

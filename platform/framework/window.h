@@ -75,6 +75,17 @@ class TWindow {
   void SetCaption(const char* title);
   bool IsMainWindow() const;
 
+  // Gives this window the dialog keyboard while it is the active window:
+  // the application's loop passes the keyboard messages of the window and
+  // of everything inside it through IsDialogMessage, after the accelerator
+  // table. Tab and Shift+Tab then move the focus through its WS_TABSTOP
+  // controls in creation order, wrapping around, and Enter presses the
+  // focused push button; a control keeps the keys it asks for with
+  // WM_GETDLGCODE (a list box its arrows). Call it in the constructor or
+  // the set-up; it stays on for the window's life.
+  void EnableKBHandler() { kbHandler_ = true; }
+  bool IsKBHandler() const { return kbHandler_; }
+
   // The object behind a window handle of this process, or nullptr.
   static TWindow* FromHandle(HWND hwnd);
 
@@ -97,6 +108,7 @@ class TWindow {
  private:
   friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
   WNDPROC defaultProc_ = nullptr;  // the class's own procedure for predefined classes
+  bool kbHandler_ = false;
 };
 
 // The window procedure of every class the library registers.

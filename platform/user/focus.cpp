@@ -163,6 +163,7 @@ HWND SetFocus(HWND hwnd) {
   if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
   // The old window's handler may have moved the focus again.
   if (hwnd && Focus().focusWindow == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+  if (Focus().focusWindow == hwnd) NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, 0);
   return previous;
 }
 
@@ -192,6 +193,7 @@ HWND SetActiveWindow(HWND hwnd) {
   if (!previous) SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   if (Find(hwnd)) SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   if (Find(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, IsIconic(hwnd) ? 1 : 0));
+  if (Focus().activeWindow == hwnd) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, hwnd, 0);
   return previous;
 }
 

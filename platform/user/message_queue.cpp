@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/far_pointer.h"
+#include "platform/user/wait_source.h"
 #include "platform/user/wm_context.h"
 #include "platform/user/wm_internal.h"
 
@@ -182,12 +183,16 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 void WaitForWork() {
   PresentAll();
   const long long delay = NextTimerDelay(GetTickCount());
+  int timeout = delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF));
   DisplayBackend& display = Display();
   const RemoteState& remote = Ctx().remote;
-  display.WatchDescriptor(remote.hooksInstalled && remote.hooks.incomingDescriptor ? remote.hooks.incomingDescriptor()
-                                                                                  : -1);
-  if (display.Wait(delay < 0 ? -1 : static_cast<int>(std::min<long long>(delay, 0x7FFFFFFF))))
-    Ctx().remote.readable = true;
+  int watched = remote.hooksInstalled && remote.hooks.incomingDescriptor ? remote.hooks.incomingDescriptor() : -1;
+  // The accessibility layer's loop, when one listens, waits here too.
+  const WaitSource* source = Ctx().accessibility.waitSource;
+  if (source) watched = CombinedWaitDescriptor(watched, source->prepare(&timeout));
+  display.WatchDescriptor(watched);
+  if (display.Wait(timeout)) Ctx().remote.readable = true;
+  if (source) source->dispatch();
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
+// A window that draws content no class knows describes it for a screen
+// reader (accessible_description.h): lParam an AccessibleDescription to
+// fill, TRUE when it did (DefWindowProc: FALSE). WM_ACCESSIBLEACTION asks
+// it for the action of element wParam of that description (ours).
+constexpr UINT WM_GETOBJECT = 0x003D;
+constexpr UINT WM_ACCESSIBLEACTION = 0x003E;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NCCREATE = 0x0081;

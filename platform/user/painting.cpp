@@ -268,8 +268,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   return ps->hdc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT* ps) {
+void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (ps && ps->hdc) CloseContext(ps->hdc);
+  // What a window draws may be what it describes of itself.
+  NotifyWinEvent(EVENT_OBJECT_PAINTED, hwnd, 0);
 }
 
 HDC GetDC(HWND hwnd) {

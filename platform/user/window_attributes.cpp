@@ -51,7 +51,9 @@ WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
   if (!IsWindow(hwnd)) return FALSE;
-  return SendMessage(hwnd, WM_SETTEXT, 0, PtrToLParam(text ? text : "")) ? TRUE : FALSE;
+  const BOOL set = SendMessage(hwnd, WM_SETTEXT, 0, PtrToLParam(text ? text : "")) ? TRUE : FALSE;
+  if (set) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, 0);
+  return set;
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
@@ -81,6 +83,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (GetCapture() == hwnd) ReleaseCapture();
     if (Find(hwnd)) SendMessage(hwnd, WM_ENABLE, FALSE, 0);
   }
+  if (Find(hwnd) && wasDisabled != !enable) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, 0);
   return wasDisabled ? TRUE : FALSE;
 }
 

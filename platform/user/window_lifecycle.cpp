@@ -37,6 +37,8 @@ void Unlink(Window& w) {
 void SendDestroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
+  // Told while the window and its children are all still there.
+  NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, 0);
   Call(*w, WM_DESTROY, 0, 0);
   w = Find(hwnd);
   if (!w) return;
@@ -143,6 +145,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   created->created = true;
   SendSizeAndMove(*created);
   if (!Find(handle)) return 0;
+  NotifyWinEvent(EVENT_OBJECT_CREATE, handle, 0);
   if (style & WS_VISIBLE) {
     const int command = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
     ShowWindow(handle, command);

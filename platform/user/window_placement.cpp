@@ -137,6 +137,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     const HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(top ? 0 : GetParent(hwnd));
+    if (Find(hwnd)) NotifyWinEvent(EVENT_OBJECT_HIDE, hwnd, 0);
     return TRUE;
   }
 
@@ -170,6 +171,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (!wasVisible) {
     w->style |= WS_VISIBLE;
     InvalidateTree(*w);
+    NotifyWinEvent(EVENT_OBJECT_SHOW, hwnd, 0);
   }
   if (top) {
     if (command == SW_MINIMIZE && GetActiveWindow() == hwnd) ActivateOtherThan(hwnd);

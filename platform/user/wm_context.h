@@ -38,7 +38,10 @@
 //        the numbers of other processes held as foreign (far_pointer.h)
 //   [18] ScratchStates      scratchStates  window states asked of handles
 //        with no window
-//   [19] Context: the sections together; Ctx(), ResetContext(),
+//   [19] AccessibilityLink  accessibility  the window-event listener,
+//        the wait source and the descriptor that watches it with the
+//        session's (an accessibility layer's hold on the window manager)
+//   [20] Context: the sections together; Ctx(), ResetContext(),
 //        AddStandardParts()
 //
 // LIFE
@@ -79,12 +82,15 @@
 #include "platform/user/resources/resources.h"
 #include "platform/user/resources/standard_icons.h"
 #include "platform/user/user.h"
+#include "platform/user/win_events.h"
 #include "platform/user/win_help_hook.h"
 #include "platform/user/window_store.h"
 
 namespace menus {
 struct Tracker;
 }  // namespace menus
+
+struct WaitSource;
 
 namespace wm {
 
@@ -333,7 +339,32 @@ struct TokenTable {
 // blank one kept here, one per type, until the next such call.
 using ScratchStates = std::vector<StateSlot>;
 
-// -------------------------------------------------------- [19] Context
+// --------------------------------------------------- [19] Accessibility
+
+// One epoll descriptor that stands for the session's descriptor and the
+// wait source's together, as the display's wait watches only one beside
+// its own (wait_source.cpp). It owns the descriptor: closed with the
+// context that holds it, handed on by a move.
+struct CombinedWait {
+  CombinedWait() = default;
+  CombinedWait(CombinedWait&& other) noexcept;
+  CombinedWait& operator=(CombinedWait&& other) noexcept;
+  ~CombinedWait();
+  int epoll = -1;    // made when both are first there
+  int session = -1;  // the descriptors the set now holds
+  int source = -1;
+};
+
+// What an accessibility layer installs (the bridge, when it is started):
+// it hears the window events and its loop joins the one wait. Nothing is
+// installed unless it runs; a reset removes both, as any run state.
+struct AccessibilityLink {
+  WinEventProc winEvents = nullptr;        // the one listener (win_events.h)
+  const WaitSource* waitSource = nullptr;  // wait_source.h; outlives its install
+  CombinedWait combined;
+};
+
+// -------------------------------------------------------- [20] Context
 
 struct Context {
   // Held by pointer, so that a reset hands it on to the fresh context (its
@@ -356,6 +387,7 @@ struct Context {
   ClipboardState clipboard;
   TokenTable tokens;
   ScratchStates scratchStates;
+  AccessibilityLink accessibility;
 };
 
 // The context of this process (wm_context.cpp). It is made before every

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/remote_windows_internal.h"
+#include "platform/user/win_events.h"
 #include "platform/user/window_store.h"
 
 namespace wm {
@@ -99,6 +100,10 @@ bool WriteExtra(std::vector<BYTE>& extra, int index, T value) {
   std::memcpy(&extra[static_cast<std::size_t>(index)], &value, sizeof value);
   return true;
 }
+
+// The one descriptor that stands for the session's and the wait source's
+// together (wait_source.h; -1 for none), kept in the context.
+int CombinedWaitDescriptor(int session, int source);
 
 }  // namespace wm
 

@@ -2,6 +2,7 @@
 
 #include "quillet/window/item_list_box.h"
 #include "quillet/window/month_painter.h"
+#include "quillet/window/month_pane_description.h"
 #include "quillet/window/month_pane_click.h"
 #include "quillet/window/reminder_ids.h"
 #include "quillet/window/reminder_state.h"
@@ -12,6 +13,8 @@ constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;
 
 BEGIN_MESSAGE_TABLE(CalendarPane, TWindow)
   ON_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
+  ON_MESSAGE(WM_GETOBJECT, WMGetObject)
+  ON_MESSAGE(WM_ACCESSIBLEACTION, WMAccessibleAction)
 END_MESSAGE_TABLE
 
 CalendarPane::CalendarPane(ReminderState& state, TWindow* parent, const char* title, int x, int y, int w, int h)
@@ -50,4 +53,24 @@ void CalendarPane::WMLButtonDown(TMessage& msg) {
     MonthPaneClick(State, this == parts.NextMonthPane, msg.LParamLo(), msg.LParamHi());
   else
     DefWndProc(msg);
+}
+
+void CalendarPane::WMGetObject(TMessage& msg) {
+  const MainWindowParts& parts = State.Parts;
+  auto* description = LParamTo<AccessibleDescription>(msg.LParam);
+  if (!description || (this != parts.SelectedMonthPane && this != parts.NextMonthPane)) {
+    DefWndProc(msg);
+    return;
+  }
+  *description = DescribeMonthPane(State, this == parts.NextMonthPane);
+  msg.Result = TRUE;
+}
+
+void CalendarPane::WMAccessibleAction(TMessage& msg) {
+  const MainWindowParts& parts = State.Parts;
+  if (this != parts.SelectedMonthPane && this != parts.NextMonthPane) {
+    DefWndProc(msg);
+    return;
+  }
+  msg.Result = ClickMonthPaneElement(State, this == parts.NextMonthPane, static_cast<int>(msg.WParam)) ? TRUE : FALSE;
 }

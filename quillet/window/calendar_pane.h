@@ -5,6 +5,7 @@
 //   set-up     the day panes create their item list at once
 //   paint      the month panes draw their calendar
 //   left click the month panes select the day under the pointer
+//   describe   the month panes tell a screen reader their days
 #pragma once
 
 #include "platform/platform.h"
@@ -22,6 +23,11 @@ class CalendarPane : public TWindow {
 
  protected:
   void WMLButtonDown(TMessage& msg);
+  // The month panes describe their calendar to a screen reader
+  // (month_pane_description.h) and do a day's action; the day panes are
+  // described by their caption and list.
+  void WMGetObject(TMessage& msg);
+  void WMAccessibleAction(TMessage& msg);
 
   DECLARE_MESSAGE_TABLE(CalendarPane)
 

@@ -1,5 +1,9 @@
 #include "quillet/window/clock_pane.h"
 
+#include <string>
+
+#include "platform/user/accessible_description.h"
+
 #include "quillet/window/reminder_ids.h"
 #include "quillet/window/reminder_state.h"
 
@@ -15,6 +19,10 @@ void PutTwoDigits(char* at, int value) {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_TABLE(ClockPane, TWindow)
+  ON_MESSAGE(WM_GETOBJECT, WMGetObject)
+END_MESSAGE_TABLE
 
 ClockPane::ClockPane(ReminderState& state, TWindow* parent, int x, int y, int w, int h)
     : TWindow(parent, ""), State(state) {
@@ -34,6 +42,17 @@ void ClockPane::Paint(HDC dc, PAINTSTRUCT&) {
   SetBkMode(dc, TRANSPARENT);
   const std::string_view text = ClockText(State);
   TextOut(dc, kTextCentre, 0, text.data(), static_cast<int>(text.size()));
+}
+
+void ClockPane::WMGetObject(TMessage& msg) {
+  auto* description = LParamTo<AccessibleDescription>(msg.LParam);
+  if (!description) {
+    DefWndProc(msg);
+    return;
+  }
+  description->role = AccessibleRole::Label;
+  description->name = std::string(ClockText(State));
+  msg.Result = TRUE;
 }
 
 void UpdateClock(ReminderState& state) {

@@ -18,6 +18,10 @@ class ClockPane : public TWindow {
   const char* GetClassName() override;
 
  private:
+  // A screen reader reads the pane as a label with the time it shows.
+  void WMGetObject(TMessage& msg);
+  DECLARE_MESSAGE_TABLE(ClockPane)
+
   ReminderState& State;
 };
 

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_TABLE(ItemListBox, TListBox)
   ON_MESSAGE(WM_LBUTTONUP, WMLButtonUp)
   ON_MESSAGE(WM_KEYDOWN, WMKeyDown)
   ON_MESSAGE(WM_CHAR, WMChar)
+  ON_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
 END_MESSAGE_TABLE
 
 ItemListBox::ItemListBox(ReminderState& state, TWindow* parent, int id)
@@ -76,3 +77,12 @@ void ItemListBox::WMKeyDown(TMessage& msg) {
 // A typed character would move the highlight to a row that begins with it,
 // away from the row the key press has just selected.
 void ItemListBox::WMChar(TMessage&) {}
+
+// The dialog keyboard asks with the key it is about to handle: the list
+// wants every key but Tab, so that Enter, Escape and the rest still reach
+// WMKeyDown as when the main window had no dialog keyboard.
+void ItemListBox::WMGetDlgCode(TMessage& msg) {
+  DefWndProc(msg);
+  const MSG* key = LParamTo<const MSG>(msg.LParam);
+  if (key && key->message == WM_KEYDOWN && key->wParam != VK_TAB) msg.Result |= DLGC_WANTALLKEYS;
+}

@@ -7,6 +7,9 @@
 //   other keys   no move; the highlighted row (row 0 when none) is selected
 // Typed characters do not move the highlight (the key already chose), and
 // a highlight dragged with the button held is taken when it is released.
+// Of the main window's dialog keyboard the list leaves Tab and Shift+Tab
+// alone, which move the focus on; every other key, Enter and Escape among
+// them, stays a key press of the list. Moving in by Tab chooses nothing.
 #pragma once
 
 #include "platform/platform.h"
@@ -28,6 +31,7 @@ class ItemListBox : public TListBox {
   void WMLButtonUp(TMessage& msg);
   void WMKeyDown(TMessage& msg);
   void WMChar(TMessage& msg);
+  void WMGetDlgCode(TMessage& msg);
 
   DECLARE_MESSAGE_TABLE(ItemListBox)
 

@@ -70,6 +70,8 @@ MainWindow::MainWindow(ReminderState& state) : TWindow(nullptr, texts::kMainWind
   Attr.W = kMainWindowWidth;
   Attr.H = kMainWindowHeight;
   Attr.Menu = LoadMenu(ProgramInstance(), kMainMenuName);
+  // Tab and Shift+Tab move the focus through the buttons and the two lists.
+  EnableKBHandler();
 
   // Children are created in construction order: the buttons, then the panes.
   MainWindowParts& parts = State.Parts;

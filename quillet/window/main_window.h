@@ -7,6 +7,10 @@
 //   209 back to the start-up date        24340 exit
 // It arms the clock timer whenever it gets the focus, ticks the clock on
 // every timer message, and restores and raises itself on RestoreMessage.
+// It has the class library's dialog keyboard: Tab and Shift+Tab move the
+// focus through the nine buttons, then the day list and the due list, and
+// around; Enter presses the focused button. The function keys are
+// translated before it, so they act wherever the focus is.
 #pragma once
 
 #include <cstdint>

@@ -40,4 +40,12 @@ inline constexpr const char* kForeignFileCaption = "Not a Reminder File";
 inline constexpr const char* kNoTimersText = "No Timers Left";
 inline constexpr const char* kNoTimersCaption = "Error";
 
+// What a screen reader hears of a month pane's day (month_pane_description.h).
+inline constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                 "Thursday", "Friday", "Saturday"};
+inline constexpr const char* kNoItemsOnDay = "no items";
+inline constexpr const char* kOneItemOnDay = " item";
+inline constexpr const char* kItemsOnDay = " items";
+inline constexpr const char* kSelectDayAction = "click";
+
 }  // namespace texts

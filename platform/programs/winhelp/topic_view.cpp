@@ -1,5 +1,6 @@
 #include "platform/programs/winhelp/topic_view.h"
 
+#include "platform/programs/winhelp/topic_description.h"
 #include "platform/programs/winhelp/viewer_metrics.h"
 #include "platform/programs/winhelp/viewer_window.h"
 
@@ -32,6 +33,8 @@ BEGIN_MESSAGE_TABLE(TopicView, TWindow)
   ON_MESSAGE(WM_KEYDOWN, WMKeyDown)
   ON_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown)
   ON_MESSAGE(WM_SYSCHAR, WMSysChar)
+  ON_MESSAGE(WM_GETOBJECT, WMGetObject)
+  ON_MESSAGE(WM_ACCESSIBLEACTION, WMAccessibleAction)
 END_MESSAGE_TABLE
 
 TopicView::TopicView(ViewerWindow& viewer) : TWindow(&viewer, ""), viewer_(viewer) {
@@ -113,4 +116,21 @@ void TopicView::WMSysKeyDown(TMessage& msg) {
 void TopicView::WMSysChar(TMessage& msg) {
   // Alt+C, Alt+B and Alt+S were taken by WM_SYSKEYDOWN.
   if (!ViewerWindow::IsCommandCharacter(static_cast<UINT>(msg.WParam))) DefWndProc(msg);
+}
+
+void TopicView::WMGetObject(TMessage& msg) {
+  auto* description = LParamTo<AccessibleDescription>(msg.LParam);
+  if (!description) {
+    DefWndProc(msg);
+    return;
+  }
+  *description = DescribeTopic(viewer_);
+  msg.Result = TRUE;
+}
+
+void TopicView::WMAccessibleAction(TMessage& msg) {
+  const int link = static_cast<int>(msg.WParam);
+  if (link < 0 || link >= static_cast<int>(viewer_.Layout().links.size())) return;
+  viewer_.FollowLink(link);
+  msg.Result = TRUE;
 }

@@ -30,6 +30,10 @@ class TopicView : public TWindow {
   void WMKeyDown(TMessage& msg);
   void WMSysKeyDown(TMessage& msg);
   void WMSysChar(TMessage& msg);
+  // A screen reader reads the topic as a document with its links
+  // (topic_description.h); a link's action follows it.
+  void WMGetObject(TMessage& msg);
+  void WMAccessibleAction(TMessage& msg);
   // A press on the scroll bar: true when it took the press.
   bool PressScrollBar(POINT p);
 

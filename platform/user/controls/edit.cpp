@@ -11,6 +11,7 @@
 #include "platform/user/controls/edit_model.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/typed_character.h"
+#include "platform/user/win_events.h"
 #include "platform/user/window_state.h"
 
 namespace controls {
@@ -107,6 +108,7 @@ int PositionAt(HWND hwnd, const EditState& s, int clientX) {
 
 void Mirror(HWND hwnd, const EditState& s) {
   DefWindowProc(hwnd, WM_SETTEXT, 0, PtrToLParam(s.model.Text().c_str()));
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, 0);
 }
 
 void Changed(HWND hwnd) {
@@ -123,6 +125,7 @@ void Changed(HWND hwnd) {
 void Moved(HWND hwnd, EditState& s) {
   ScrollCaretIntoView(hwnd, s);
   Repaint(hwnd);
+  NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, hwnd, 0);
 }
 
 // Without ES_AUTOHSCROLL the text must fit the control.

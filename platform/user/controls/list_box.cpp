@@ -11,6 +11,7 @@
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/mnemonic_key.h"
 #include "platform/user/typed_character.h"
+#include "platform/user/win_events.h"
 #include "platform/user/window_state.h"
 
 namespace controls {
@@ -96,6 +97,7 @@ bool Select(HWND hwnd, ListState& s, int row) {
   if (row == s.selected) return false;
   s.selected = row;
   Repaint(hwnd);
+  NotifyWinEvent(EVENT_OBJECT_SELECTION, hwnd, row + 1);
   return true;
 }
 
@@ -124,6 +126,7 @@ int Insert(HWND hwnd, ListState& s, int index, const char* text) {
   s.rows.insert(s.rows.begin() + index, text);
   if (s.selected >= index) ++s.selected;
   Repaint(hwnd);
+  NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, 0);
   return index;
 }
 
@@ -367,6 +370,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.caret = std::clamp(s.caret, 0, std::max(0, Count(s) - 1));
       SetTop(hwnd, s, s.top);
       Repaint(hwnd);
+      NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, 0);
       return Count(s);
     }
     case LB_RESETCONTENT:
@@ -375,6 +379,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.top = 0;
       s.caret = 0;
       Repaint(hwnd);
+      NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, 0);
       return 0;
     case LB_SETCURSEL: Select(hwnd, s, index); return index >= 0 && index < Count(s) ? index : LB_ERR;
     case LB_GETCURSEL: return s.selected;

@@ -30,68 +30,73 @@ namespace {
 
 bool CanFocus(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+bool IsTabStop(HWND hwnd) { return (StyleOf(hwnd) & WS_TABSTOP) != 0; }
 
-// The direct child of `dialog` that holds `control` (or 0).
-HWND DirectChild(HWND dialog, HWND control) {
-  while (control && GetParent(control) != dialog) control = GetParent(control);
-  return control;
+constexpr std::size_t kMostWindows = 4096;
+
+// The windows inside `parent` in tab order: creation order, each window
+// followed by the windows inside it. A window that is no tab stop itself
+// (a pane, a frame around controls) lends its controls to the order; what
+// is inside a tab stop is the control's own, and a hidden or disabled
+// window hides or disables what it holds.
+void CollectTabOrder(HWND parent, std::vector<HWND>& out) {
+  for (HWND h = GetWindow(parent, GW_CHILD); h && out.size() < kMostWindows; h = GetWindow(h, GW_HWNDNEXT)) {
+    out.push_back(h);
+    if (!IsTabStop(h) && CanFocus(h)) CollectTabOrder(h, out);
+  }
 }
+
+// A window that answers WM_GETDLGCODE with nothing and is no tab stop is
+// no control (a pane, a painted area): a group of controls passes over it,
+// so that the arrows never move the focus onto it.
+bool IsControl(HWND hwnd) { return IsTabStop(hwnd) || SendMessage(hwnd, WM_GETDLGCODE, 0, 0) != 0; }
 
 }  // namespace
 
-static std::vector<HWND> Children(HWND dialog) {
-  std::vector<HWND> out;
-  for (HWND h = GetWindow(dialog, GW_CHILD); h && out.size() < 4096; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
-  return out;
-}
-
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  const std::vector<HWND> all = Children(dialog);
-  const int n = static_cast<int>(all.size());
+  std::vector<HWND> order;
+  CollectTabOrder(dialog, order);
+  const int n = static_cast<int>(order.size());
   if (n == 0) return 0;
-  const HWND start = DirectChild(dialog, control);
+  // The walk starts at the control, or at the window of the order that
+  // holds it; from anywhere else the first step lands on an end.
   int at = -1;
-  for (int i = 0; i < n; ++i)
-    if (all[static_cast<std::size_t>(i)] == start) at = i;
-  if (at < 0) at = previous ? 0 : n - 1;  // so that the first step lands on an end
+  for (HWND h = control; h && h != dialog && at < 0; h = GetParent(h))
+    for (int i = 0; i < n; ++i)
+      if (order[static_cast<std::size_t>(i)] == h) at = i;
+  const HWND start = at >= 0 ? order[static_cast<std::size_t>(at)] : 0;
+  if (at < 0) at = previous ? 0 : n - 1;
   for (int k = 1; k <= n; ++k) {
     const int i = ((previous ? at - k : at + k) % n + n) % n;
-    const HWND h = all[static_cast<std::size_t>(i)];
-    if ((StyleOf(h) & WS_TABSTOP) && CanFocus(h)) return h;
+    const HWND h = order[static_cast<std::size_t>(i)];
+    if (IsTabStop(h) && CanFocus(h)) return h;
   }
   return start;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-  const HWND start = DirectChild(dialog, control);
-  if (!start) return 0;
-  // The group: from the nearest WS_GROUP control at or before `start` up to
-  // the next WS_GROUP control.
-  HWND first = start;
-  while (!(StyleOf(first) & WS_GROUP)) {
-    const HWND prev = GetWindow(first, GW_HWNDPREV);
-    if (!prev) break;
-    first = prev;
-  }
-  auto next = [&](HWND h) {
-    const HWND n = GetWindow(h, GW_HWNDNEXT);
-    return (!n || (StyleOf(n) & WS_GROUP)) ? first : n;
-  };
-  auto prev = [&](HWND h) {
-    if (h == first) {
-      HWND last = first;
-      for (HWND n = next(first); n != first; n = next(n)) last = n;
-      return last;
-    }
-    return GetWindow(h, GW_HWNDPREV);
-  };
-  HWND h = start;
-  for (int guard = 0; guard < 4096; ++guard) {
-    h = previous ? prev(h) : next(h);
-    if (h == start) return start;
+  if (!control || !IsChild(dialog, control)) return 0;
+  // The control's siblings that are controls. Its group: from the nearest
+  // WS_GROUP control at or before it up to the next WS_GROUP control.
+  std::vector<HWND> siblings;
+  for (HWND h = GetWindow(GetParent(control), GW_CHILD); h && siblings.size() < kMostWindows;
+       h = GetWindow(h, GW_HWNDNEXT))
+    if (h == control || IsControl(h)) siblings.push_back(h);
+  const int n = static_cast<int>(siblings.size());
+  int at = 0;
+  while (at < n && siblings[static_cast<std::size_t>(at)] != control) ++at;
+  if (at == n) return control;
+  int first = at;
+  while (first > 0 && !(StyleOf(siblings[static_cast<std::size_t>(first)]) & WS_GROUP)) --first;
+  int end = at + 1;
+  while (end < n && !(StyleOf(siblings[static_cast<std::size_t>(end)]) & WS_GROUP)) ++end;
+  const int size = end - first;
+  for (int k = 1; k < size; ++k) {
+    const int i = first + ((at - first + (previous ? -k : k)) % size + size) % size;
+    const HWND h = siblings[static_cast<std::size_t>(i)];
     if (CanFocus(h)) return h;
   }
-  return start;
+  return control;
 }
 
 void SetDlgItemText(HWND dialog, int id, LPCSTR text) { SetWindowText(GetDlgItem(dialog, id), text); }

@@ -1,7 +1,8 @@
 // Dialog-style keyboard handling: Tab and Shift+Tab through the WS_TABSTOP
-// controls, arrows within a group, Enter for the focused push button or the
-// default one, Escape for Cancel, a letter for a button's "&" mnemonic (a
-// letter key, or a typed character of several bytes once it is whole).
+// controls (those inside a child that is no tab stop itself among them),
+// arrows within a group, Enter for the focused push button or the default
+// one, Escape for Cancel, a letter for a button's "&" mnemonic (a letter
+// key, or a typed character of several bytes once it is whole).
 #include <string>
 
 #include "platform/kernel/code_page.h"
@@ -28,16 +29,23 @@ void Press(HWND dialog, HWND button, WORD id) {
 }
 
 // Enter: the focused push button, else the dialog's default button (its
-// DM_GETDEFID answer, or a BS_DEFPUSHBUTTON child), else IDOK.
+// DM_GETDEFID answer, or in an ordinary window its one BS_DEFPUSHBUTTON
+// child), else IDOK. An ordinary window whose buttons all carry the
+// default look has no one default button: Enter there gives IDOK.
 WORD DefaultId(HWND dialog, HWND focus) {
   if (focus && IsChild(dialog, focus) && IsPushButton(CodeOf(focus, nullptr))) return GetDlgCtrlID(focus);
   if (FindDialog(dialog)) {
     const DWORD answer = static_cast<DWORD>(SendMessage(dialog, DM_GETDEFID, 0, 0));
     if (HIWORD(answer) == DC_HASDEFID) return LOWORD(answer);
   }
+  HWND only = 0;
+  int defaults = 0;
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-    if (IsWindowVisible(h) && (CodeOf(h, nullptr) & DLGC_DEFPUSHBUTTON)) return GetDlgCtrlID(h);
-  return IDOK;
+    if (IsWindowVisible(h) && (CodeOf(h, nullptr) & DLGC_DEFPUSHBUTTON)) {
+      only = h;
+      ++defaults;
+    }
+  return defaults == 1 ? GetDlgCtrlID(only) : IDOK;
 }
 
 // The visible, enabled push button whose text marks `key` with "&".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/accessible_description.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/dialogs/message_box.h"
 #include "platform/user/message_box_buttons.h"
@@ -32,7 +33,7 @@ struct BoxInfo {
   POINT iconAt;
 };
 
-BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const BoxInfo* found = FindWindowState<BoxInfo>(hwnd);
   if (!found) return FALSE;
   const BoxInfo& box = *found;
@@ -53,6 +54,14 @@ BOOL BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
         id = IDOK;
       }
       if (MessageBoxHasButton(box.type, id)) EndDialog(hwnd, id);
+      return TRUE;
+    }
+    case WM_GETOBJECT: {
+      // A screen reader reads a box as an alert; its text and buttons are
+      // its children, as their classes describe them.
+      auto* description = LParamTo<AccessibleDescription>(lParam);
+      if (!description) return FALSE;
+      description->role = AccessibleRole::Alert;
       return TRUE;
     }
     default: return FALSE;

@@ -1,5 +1,6 @@
 #include "platform/user/entry/program_entry.h"
 
+#include "platform/accessibility/accessibility_loader.h"
 #include "platform/gdi/font_choice_memo.h"
 #include "platform/gdi/realized_font_memo.h"
 #include "platform/user/entry/session_windows.h"
@@ -14,5 +15,8 @@ int RunPlatformProgram(const std::string& moduleName, ProgramEntry entry) {
   gdi::SetFontChoiceMemoFile(gdi::DefaultFontChoiceMemoFile());
   // So are the fonts made from them, glyph by glyph (gdi/realized_font_memo.h).
   gdi::SetRealizedFontMemoFolder(gdi::DefaultRealizedFontMemoFolder());
+  // A screen reader can read and drive the program when the desktop or a
+  // setting asks (platform/accessibility); otherwise nothing of it loads.
+  AddStartupStep([] { StartAccessibilityIfWanted(); });
   return RunProgram(entry, options);
 }

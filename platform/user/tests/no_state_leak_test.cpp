@@ -4,7 +4,13 @@
 // numbers starting over, and finds what start-up code registered before
 // main still there. Both run in one process, in this order: CTest runs the
 // whole executable as one test (tests/CMakeLists.txt).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,8 @@
 #include "platform/user/resources/icons.h"
 #include "platform/user/resources/resources.h"
 #include "platform/user/tests/test_windows.h"
+#include "platform/user/wait_source.h"
+#include "platform/user/win_events.h"
 #include "platform/user/win_help_hook.h"
 #include "platform/user/window_state.h"
 #include "platform/user/wm_context.h"
@@ -49,8 +57,13 @@ struct Left {
   HICON icon = 0;
   LPARAM token = 0;
   LONG procNumber = 0;
+  // Pipes standing for the session's descriptor and a wait source's, open
+  // through both tests: their read ends go into the combined wait.
+  int sessionPipe[2] = {-1, -1};
+  int sourcePipe[2] = {-1, -1};
 } left;
 int pointedAt = 0;
+int winEventsHeard = 0;
 
 struct Counted {
   Counted() { ++live; }
@@ -66,6 +79,38 @@ HINSTANCE FakeFinder(const char*) { return 0x42; }
 void FakePaintBar(HWND, HMENU, HDC, const RECT&) {}
 bool FakeRemoteWindow(HWND hwnd) { return hwnd == kRemoteWindow; }
 void NoTimerProc(HWND, UINT, UINT, DWORD) {}
+
+void CountingListener(DWORD, HWND, LONG) { ++winEventsHeard; }
+int SourcePrepare(int*) { return left.sourcePipe[0]; }
+void SourceDispatch() {}
+const WaitSource kSource{&SourcePrepare, &SourceDispatch};
+
+// The listener still hears what the window manager tells.
+bool ListenerHears() {
+  const int before = winEventsHeard;
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, 0, 0);
+  return winEventsHeard != before;
+}
+
+// Whether an epoll set anywhere in the process still watches the read end
+// of `pipe` (the descriptor's number may have been given out again; the
+// pipe's inode is its own while the pipe is open): /proc/self/fdinfo of
+// each epoll descriptor lists what it watches with the inode in hex.
+bool SomeEpollWatches(const int pipe[2]) {
+  struct stat st {};
+  if (fstat(pipe[0], &st) != 0) return false;
+  std::ostringstream ino;
+  ino << "ino:" << std::hex << st.st_ino;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() != "anon_inode:[eventpoll]") continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    std::string line;
+    while (std::getline(info, line))
+      if (line.rfind("tfd:", 0) == 0 && line.find(ino.str()) != std::string::npos) return true;
+  }
+  return false;
+}
 
 bool AnyMessage(UINT first, UINT last) {
   MSG m;
@@ -241,6 +286,19 @@ const std::vector<Kind>& Kinds() {
          HoldForeignLParam(0x123456);
        },
        [] { return LParamToPtr(left.token) == nullptr && wm::Ctx().tokens.foreign.empty(); }},
+      {"the window-event listener", [](const Windows&, HeadlessDisplay&) { SetWinEventProc(&CountingListener); },
+       [] { return !ListenerHears(); }},
+      {"the wait source and the descriptor watching it with the session's",
+       [](const Windows&, HeadlessDisplay&) {
+         if (pipe(left.sessionPipe) != 0 || pipe(left.sourcePipe) != 0) return;
+         SetWaitSource(&kSource);
+         wm::CombinedWaitDescriptor(left.sessionPipe[0], kSource.prepare(nullptr));
+       },
+       [] {
+         return left.sessionPipe[0] >= 0 && wm::Ctx().accessibility.waitSource == nullptr &&
+                wm::Ctx().accessibility.combined.epoll < 0 && !SomeEpollWatches(left.sessionPipe) &&
+                !SomeEpollWatches(left.sourcePipe);
+       }},
       {"a scratch state of a handle with no window",
        [](const Windows&, HeadlessDisplay&) { WindowState<Counted>(0x7777); },
        [] { return Counted::live == 0; }},

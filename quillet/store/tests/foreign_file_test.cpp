@@ -54,7 +54,9 @@ TEST(ForeignFile, TheRuleTellsAnotherProgramsFileFromAReminderFile) {
     DataFileState state;
     LoadStore(store, state);
     EXPECT_EQ(state.foreign, c.foreign) << c.what;
-    if (c.foreign) EXPECT_EQ(store.ItemCount(), 0) << c.what << ": another program's bytes are no items";
+    if (c.foreign) {
+      EXPECT_EQ(store.ItemCount(), 0) << c.what << ": another program's bytes are no items";
+    }
   }
 }
 

@@ -57,7 +57,9 @@ TEST(SaveChange, KeepsWhatAnotherWriterSavedMeanwhile) {
     EXPECT_EQ(ReadBytes(kDataFileName), c.expected) << c.what;
     EXPECT_EQ(StoreTexts(store).size(), static_cast<std::size_t>(std::count(c.expected.begin(), c.expected.end(), '\n')))
         << c.what << ": the store is the file";
-    if (!before.empty()) EXPECT_EQ(ReadBytes(kBackupFileName), before) << c.what << ": todo.bk is the file before";
+    if (!before.empty()) {
+      EXPECT_EQ(ReadBytes(kBackupFileName), before) << c.what << ": todo.bk is the file before";
+    }
   }
 }
 

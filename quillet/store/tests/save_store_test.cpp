@@ -140,7 +140,9 @@ TEST(SaveStore, KeepsTheModeAndOwnerOfTheDataFile) {
     WriteBytes(kDataFileName, "93/12/24 old\r\n");
     fs::permissions(kDataFileName, mode);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(kDataFileName, 4321, 4322), 0);
+    if (root) {
+      ASSERT_EQ(::chown(kDataFileName, 4321, 4322), 0);
+    }
     LoadStore(store);
     store.InsertItem(std::make_unique<TodoItem>("93/12/24 new"));
     SaveStore(store);

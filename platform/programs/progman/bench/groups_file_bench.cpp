@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,7 +45,8 @@ class DataFolder {
     std::ofstream(path_ + "/groups", std::ios::binary) << text;
   }
   ~DataFolder() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   ShellFolders Folders() const {
     return ShellFolders{path_, path_ + "/applications", path_ + "/directories", path_ + "/merged"};

@@ -77,8 +77,9 @@ BOOL ItemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// The loop of a window that gives its controls the dialog keyboard.
-void PumpWithDialogKeyboard(HWND window) {
+// Messages of an ordinary window through the dialog keyboard, as a
+// program's loop passes them.
+void PumpThroughDialogKeyboard(HWND window) {
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
     if (!IsDialogMessage(window, &msg)) {
@@ -259,7 +260,7 @@ TEST_F(DialogTest, IsDialogMessageGivesAnOrdinaryWindowTheDialogKeyboard) {
   MakeChild("STATIC", "Directory", SS_LEFT | WS_GROUP, 10, 10, 100, 15, owner, 103);
   const HWND dir = MakeChild("EDIT", "C:\\QUILLET", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 20, 25, 250, 25, owner, 105);
   SetFocus(install);
-  auto pump = [&] { PumpWithDialogKeyboard(owner); };
+  auto pump = [&] { PumpThroughDialogKeyboard(owner); };
   PressKey(VK_TAB);
   PressKey(VK_TAB);
   pump();
@@ -305,7 +306,7 @@ TEST_F(DialogTest, AMnemonicOfAnyCharacterPressesItsButton) {
                              90, 25, owner, 201 + i);
     if (!first) first = b;
   }
-  auto pump = [&] { PumpWithDialogKeyboard(owner); };
+  auto pump = [&] { PumpThroughDialogKeyboard(owner); };
   for (const Case& c : cases) {
     ScopedCodePage page(c.page);
     SCOPED_TRACE(c.typed);
@@ -336,6 +337,100 @@ TEST_F(DialogTest, ItemTextReadIntoASmallBufferEndsBetweenTwoCharacters) {
     EXPECT_EQ(std::string(buffer), read) << size;
   }
   DestroyWindow(dlg);
+}
+
+// The controls inside a child that is no tab stop itself (a captioned pane)
+// take their place in the tab order where that child stands; a hidden
+// child hides them, and what is inside a tab stop is the control's own.
+TEST_F(DialogTest, TabOrderTakesInTheControlsOfPanesThatAreNoTabStops) {
+  const HWND first = MakeChild("BUTTON", "First", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 80, 20, owner, 101);
+  const HWND pane = MakeChild("UiTestParent", "Pane", WS_CAPTION | WS_THICKFRAME, 10, 40, 200, 100, owner, 0);
+  const HWND inPane = MakeChild("LISTBOX", "", WS_BORDER | WS_TABSTOP, 0, 0, 150, 50, pane, 201);
+  const HWND hidden = MakeChild("UiTestParent", "Hidden", 0, 220, 40, 100, 60, owner, 0);
+  MakeChild("BUTTON", "In hidden", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 80, 20, hidden, 202);
+  ShowWindow(hidden, SW_HIDE);
+  const HWND box = MakeChild("UiTestParent", "Box", WS_TABSTOP | WS_BORDER, 10, 150, 200, 40, owner, 103);
+  MakeChild("BUTTON", "In box", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 80, 20, box, 203);
+  const HWND last = MakeChild("BUTTON", "Last", BS_PUSHBUTTON | WS_TABSTOP, 10, 200, 80, 20, owner, 102);
+  const auto name = [&](HWND h) -> std::string {
+    if (h == owner) return "window";
+    if (h == first) return "first";
+    if (h == inPane) return "in pane";
+    if (h == box) return "box";
+    if (h == last) return "last";
+    return h ? Text(h) : "none";
+  };
+  const struct {
+    HWND from;
+    std::string next, previous;
+  } cases[] = {
+      {owner, "first", "last"}, {first, "in pane", "last"}, {inPane, "box", "first"},
+      {box, "last", "in pane"}, {last, "first", "box"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("from " + name(c.from));
+    EXPECT_EQ(name(GetNextDlgTabItem(owner, c.from, FALSE)), c.next);
+    EXPECT_EQ(name(GetNextDlgTabItem(owner, c.from, TRUE)), c.previous);
+  }
+  SetFocus(first);
+  PressKey(VK_TAB);
+  PumpThroughDialogKeyboard(owner);
+  EXPECT_EQ(name(GetFocus()), "in pane");
+  PressWith(VK_SHIFT, VK_TAB);
+  PumpThroughDialogKeyboard(owner);
+  EXPECT_EQ(name(GetFocus()), "first");
+}
+
+// The arrows move within a group of controls and pass over windows that
+// are no controls (a pane answering no dialog code): the focus never lands
+// on one.
+TEST_F(DialogTest, ArrowsStayWithinTheGroupAndPassOverWindowsThatAreNoControls) {
+  const HWND a = MakeChild("BUTTON", "A", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 10, 60, 20, owner, 101);
+  MakeChild("UiTestParent", "Pane 1", WS_CAPTION, 80, 10, 100, 60, owner, 0);
+  const HWND b = MakeChild("BUTTON", "B", BS_PUSHBUTTON, 10, 40, 60, 20, owner, 102);
+  MakeChild("UiTestParent", "Pane 2", WS_BORDER, 80, 80, 100, 60, owner, 0);
+  const HWND c = MakeChild("BUTTON", "C", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 70, 60, 20, owner, 103);
+  MakeChild("UiTestParent", "Pane 3", WS_BORDER, 80, 150, 100, 60, owner, 0);
+  const struct {
+    HWND from;
+    BOOL previous;
+    HWND to;
+  } cases[] = {{a, FALSE, b}, {b, FALSE, a}, {a, TRUE, b}, {b, TRUE, a}, {c, FALSE, c}, {c, TRUE, c}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(Text(k.from) + (k.previous ? " back" : " on"));
+    EXPECT_EQ(Text(GetNextDlgGroupItem(owner, k.from, k.previous)), Text(k.to));
+  }
+  for (const UINT key : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) {
+    SCOPED_TRACE(key);
+    SetFocus(b);
+    PressKey(key);
+    PumpThroughDialogKeyboard(owner);
+    EXPECT_EQ(Text(GetFocus()), "A");
+    SetFocus(c);
+    PressKey(key);
+    PumpThroughDialogKeyboard(owner);
+    EXPECT_EQ(Text(GetFocus()), "C");
+  }
+}
+
+// An ordinary window whose buttons all have the default look has no one
+// default button: Enter with the focus off the buttons gives IDOK (which
+// no button has), never the first of them; on a focused button Enter
+// presses that one.
+TEST_F(DialogTest, EnterInAWindowOfManyDefaultLookingButtonsPressesOnlyTheFocusedOne) {
+  MakeChild("BUTTON", "One", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 10, 80, 20, owner, 201);
+  const HWND two = MakeChild("BUTTON", "Two", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 100, 10, 80, 20, owner, 202);
+  const HWND edit = MakeChild("EDIT", "", WS_BORDER | WS_TABSTOP | WS_GROUP, 10, 40, 170, 20, owner, 203);
+  SetFocus(edit);
+  PressKey(VK_RETURN);
+  PumpThroughDialogKeyboard(owner);
+  SetFocus(two);
+  PressKey(VK_RETURN);
+  PumpThroughDialogKeyboard(owner);
+  std::vector<WORD> ids;
+  for (const Notice& n : Notices())
+    if (n.to == owner && n.code == BN_CLICKED) ids.push_back(n.id);
+  EXPECT_EQ(ids, (std::vector<WORD>{IDOK, 202}));
 }
 
 }  // namespace

@@ -196,7 +196,9 @@ TEST(QuilletHelp, EveryMessageWithItsExactTextAndTitle) {
     for (const std::string& p : paragraphs) {
       if (p.rfind(Quoted(m.text), 0) != 0) continue;
       ++found;
-      if (!m.caption.empty()) EXPECT_NE(p.find("(title " + Quoted(m.caption) + ")"), std::string::npos) << p;
+      if (!m.caption.empty()) {
+        EXPECT_NE(p.find("(title " + Quoted(m.caption) + ")"), std::string::npos) << p;
+      }
     }
     EXPECT_EQ(found, 1) << "one line of the messages topic for " << m.text;
   }
