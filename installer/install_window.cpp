@@ -7,6 +7,7 @@
 #include "installer/installer_icon.h"
 #include "platform/framework/application.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/code_page.h"
 #include "platform/user/resources/icons.h"
 #include "platform/user/constants.h"
 #include "platform/user/messages.h"
@@ -103,9 +104,11 @@ void InstallWindow::RunInstallation() {
 }
 
 std::string InstallWindow::EntryText(const TEdit& edit, int limit) {
-  std::vector<char> text(static_cast<std::size_t>(limit) + 1, '\0');
-  const int got = GetWindowText(edit.HWindow, text.data(), limit + 1);
-  return std::string(text.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+  // The limit counts characters, of one to four bytes each under UTF-8.
+  std::vector<char> text(static_cast<std::size_t>(GetWindowTextLength(edit.HWindow)) + 1, '\0');
+  const int got = GetWindowText(edit.HWindow, text.data(), static_cast<int>(text.size()));
+  const std::string_view whole(text.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+  return std::string(whole.substr(0, BytesOfChars(whole, static_cast<std::size_t>(limit))));
 }
 
 void InstallWindow::RefuseEntry(TEdit& edit, const char* text) {

@@ -17,6 +17,8 @@
 #include "installer/install_files.h"
 #include "installer/tests/install_folders.h"
 #include "installer/tests/test_file_system.h"
+#include "platform/testing/scoped_code_page.h"
+#include "platform/testing/scoped_env.h"
 
 namespace {
 
@@ -408,6 +410,36 @@ TEST(InstallFiles, TheCopiedProgramIsRunnable) {
   EXPECT_TRUE(runnable("quillet.exe"));
   EXPECT_FALSE(runnable("quillet.hlp"));
   EXPECT_FALSE(runnable("todo.db"));
+}
+
+// The folder typed, in the platform's code page, and the drive's folder, in
+// the file system's UTF-8 (a home folder "josé"), meet whole.
+TEST(InstallFiles, AFolderOfAnyNameIsInstalledIntoUnderEitherCodePage) {
+  struct Case {
+    CodePage page;
+    const char* typed;
+    const char* folder;  // in UTF-8
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "C:\\CAF\xC3\x89", "CAF\xC3\x89"},
+      {CodePage::Utf8, "C:\\\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82", "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x82"},
+      {CodePage::Windows1252, "C:\\CAF\xC9", "CAF\xC3\x89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScopedCodePage page(c.page);
+    InstallFolders folders;
+    folders.WriteSources("program", "help", "");
+    const fs::path home = folders.Drive() / "jos\xC3\xA9";
+    fs::create_directories(home);
+    ScopedEnv drive("PLATFORM_DRIVE_C", home.c_str());
+    const InstallOutcome outcome = InstallFiles(c.typed, [](const std::string&) {});
+    EXPECT_EQ(outcome.failure, InstallFailure::None) << outcome.cause;
+    EXPECT_EQ(ReadBytes(home / c.folder / "quillet.exe"), "program");
+    EXPECT_EQ(ReadBytes(home / c.folder / "quillet.hlp"), "help");
+    EXPECT_TRUE(fs::exists(home / c.folder / "todo.db"));
+    EXPECT_EQ(outcome.programPath, std::string(c.typed) + "\\quillet.exe");
+  }
 }
 
 TEST(InstallFiles, OnlyOneTrailingBackslashIsRemoved) {

@@ -8,6 +8,7 @@
 #include "platform/user/resources/icons.h"
 #include "installer/tests/installer_fixture.h"
 #include "installer/tests/test_file_system.h"
+#include "platform/testing/scoped_code_page.h"
 
 namespace {
 
@@ -119,6 +120,39 @@ TEST_F(InstallWindowTest, EntriesTakeAtMostTheirLimits) {
     Pump();
     EXPECT_EQ(TextOf(edit->HWindow), std::string(limit, 'x'));
   }
+}
+
+// Under UTF-8 the limits count characters, and what is typed is installed
+// and sent to the shell whole.
+TEST_F(InstallWindowTest, UnderUtf8TheEntriesTakeCharactersOfAnyScript) {
+  ScopedCodePage page(CodePage::Utf8);
+  StartInstaller();
+  const std::string east = "\xE6\x9D\xB1";
+  const std::pair<TEdit*, std::size_t> entries[] = {{window->DirectoryEdit, 63}, {window->GroupEdit, 31}};
+  for (const auto& [edit, limit] : entries) {
+    SetFocus(edit->HWindow);
+    edit->SetSelection(0, -1);
+    std::string typed, kept;
+    for (int i = 0; i < 80; ++i) typed += east;
+    for (std::size_t i = 0; i < limit; ++i) kept += east;
+    TypeText(typed);
+    Pump();
+    std::string text(512, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(edit->HWindow, text.data(), static_cast<int>(text.size()))));
+    EXPECT_EQ(text, kept);
+  }
+  const std::string folder = "C:\\CAF\xC3\x89 " + east, group = east + "\xE4\xBA\xAC";
+  for (const auto& [edit, text] : {std::pair{window->DirectoryEdit, folder}, std::pair{window->GroupEdit, group}}) {
+    SetFocus(edit->HWindow);
+    edit->SetSelection(0, -1);
+    TypeText(text);
+    Pump();
+  }
+  PressInstall();
+  EXPECT_EQ(ReadBytes(folders.Drive() / ("CAF\xC3\x89 " + east) / "quillet.exe"), "program");
+  ASSERT_EQ(server->commands.size(), 1u);
+  EXPECT_EQ(server->commands[0], "[CreateGroup(" + group + ")][ShowGroup(" + group + ",1)][AddItem(" + folder +
+                                     "\\quillet.exe,Quillet," + folder + "\\quillet.exe,0)]");
 }
 
 TEST_F(InstallWindowTest, FocusStartsOnInstallAndTabGoesRound) {

@@ -113,6 +113,9 @@ class DisplayBackend {
   virtual std::string GetClipboardText() = 0;  // in the platform's code page
   virtual void SetClipboardText(const std::string& text) = 0;
 
+  // Sounds the user's bell (MessageBeep), where the display has one.
+  virtual void Bell() = 0;
+
   // Takes the next event, or false when none is ready. Events injected with
   // Inject come first.
   bool PollEvent(DisplayEvent& event);

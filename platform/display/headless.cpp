@@ -92,7 +92,11 @@ bool HeadlessDisplay::WindowManagerFrame(NativeWindowId id, NativeFrame* frame) 
   return true;
 }
 
-void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) {
+// The copy of every presented pixel: on a cache line of its own, so that
+// the tests' and benchmarks' times do not depend on where the linker puts
+// it (a sixth longer for the same instructions 48 bytes past a line's start).
+__attribute__((aligned(64))) void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface,
+                                                           const std::vector<RECT>& changed) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   Surface& target = it->second.framebuffer;

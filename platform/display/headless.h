@@ -57,6 +57,9 @@ class HeadlessDisplay : public DisplayBackend {
   void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) override;
   std::string GetClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  // No sound: counted, for tests.
+  void Bell() override { ++bells_; }
+  int Bells() const { return bells_; }
 
   // --- waiting
   // Returns true when it did something that may give the loop work.
@@ -81,7 +84,11 @@ class HeadlessDisplay : public DisplayBackend {
   void KeyUp(NativeWindowId id, UINT virtualKey);
   // Down and up.
   void PressKey(NativeWindowId id, UINT virtualKey);
-  // Each character as a key press that types it (1252 bytes).
+  // Each byte of `text` (in the platform's code page) as a key press that
+  // types it, or as a character without a key where no key types it (any
+  // byte above 0x7F, so that a character of several bytes under UTF-8
+  // comes as that many characters, first byte first, as the real display
+  // sends it).
   void TypeText(NativeWindowId id, const std::string& text);
   void MouseDown(NativeWindowId id, int x, int y, int button = 0);
   void MouseUp(NativeWindowId id, int x, int y, int button = 0);
@@ -114,6 +121,7 @@ class HeadlessDisplay : public DisplayBackend {
   std::map<NativeWindowId, NativeWindow> windows_;
   std::vector<NativeWindowId> stacking_;
   std::string clipboard_;
+  int bells_ = 0;
   IdleHook idleHook_;
   bool framesWindows_ = false;
   NativeFrame managerFrame_;

@@ -6,7 +6,12 @@
 
 namespace gdi {
 
-void FillDeviceRect(const DcState& s, const RECT& deviceRect, std::uint32_t pixel, RasterOp op) {
+// Every pixel drawn goes through here, most of them in runs of a few. Its
+// speed depended on where the linker happened to put it (the same
+// instructions took a third longer in a build that placed it 32 bytes past
+// a cache line's start), so it starts on a cache line of its own.
+__attribute__((aligned(64))) void FillDeviceRect(const DcState& s, const RECT& deviceRect, std::uint32_t pixel,
+                                                 RasterOp op) {
   if (!s.surface || IsEmpty(deviceRect)) return;
   Surface& surface = *s.surface;
   for (const RECT& clip : s.clip) {

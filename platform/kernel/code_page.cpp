@@ -132,17 +132,21 @@ bool IsCharBoundary(std::string_view text, std::size_t at, CodePage page) {
   return at <= text.size() && CharBoundaryAtOrBefore(text, at, page) == at;
 }
 
+// ASCII, a byte a character, is stepped over here; only the rest is
+// decoded.
 std::size_t CharCount(std::string_view text, CodePage page) {
   if (page == CodePage::Windows1252) return text.size();
   std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at = NextCharBoundary(text, at, page)) ++count;
+  for (std::size_t at = 0; at < text.size(); ++count)
+    at = static_cast<unsigned char>(text[at]) < 0x80 ? at + 1 : NextCharBoundary(text, at, page);
   return count;
 }
 
 std::size_t BytesOfChars(std::string_view text, std::size_t count, CodePage page) {
   if (page == CodePage::Windows1252) return count < text.size() ? count : text.size();
   std::size_t at = 0;
-  for (; count > 0 && at < text.size(); --count) at = NextCharBoundary(text, at, page);
+  for (; count > 0 && at < text.size(); --count)
+    at = static_cast<unsigned char>(text[at]) < 0x80 ? at + 1 : NextCharBoundary(text, at, page);
   return at;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display/display.h"
+#include "platform/kernel/code_page.h"
 #include "platform/user/user.h"
 #include "platform/user/wm_context.h"
 
@@ -37,7 +38,9 @@ BOOL SetClipboardText(LPCSTR text) {
 int GetClipboardText(LPSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   const std::string text = Display().GetClipboardText();
-  const int n = std::min<int>(maxCount - 1, static_cast<int>(text.size()));
+  // Cut between two characters when the buffer is too small.
+  const int n = static_cast<int>(
+      CharBoundaryAtOrBefore(text, static_cast<std::size_t>(std::min<int>(maxCount - 1, static_cast<int>(text.size())))));
   std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
   buffer[n] = '\0';
   return n;

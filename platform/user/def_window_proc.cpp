@@ -3,6 +3,7 @@
 
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/code_page.h"
 #include "platform/user/wm_internal.h"
 
 using namespace wm;
@@ -37,10 +38,14 @@ LRESULT SetText(Window& w, LPARAM lParam) {
   return TRUE;
 }
 
+// As much of the text as the buffer holds, ending between two characters:
+// a character of several bytes that does not fit is left out whole. The
+// length (WM_GETTEXTLENGTH) stays the text's bytes, as the later platform's
+// 8-bit calls count it.
 LRESULT GetText(Window& w, WPARAM size, LPARAM lParam) {
   char* buffer = LParamTo<char>(lParam);
   if (!buffer || size == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(size - 1u, w.text.size());
+  const std::size_t n = CharBoundaryAtOrBefore(w.text, std::min<std::size_t>(size - 1u, w.text.size()));
   std::memcpy(buffer, w.text.data(), n);
   buffer[n] = '\0';
   return static_cast<LRESULT>(n);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/display/display.h"
 #include "platform/kernel/runtime_error.h"
 #include "platform/user/message_box_buttons.h"
 #include "platform/user/message_box_hook.h"
@@ -32,6 +33,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return answer;
 }
 
-void MessageBeep(UINT) {}
+// Through the display's bell; a program with no display yet opens none
+// for a beep.
+void MessageBeep(UINT) {
+  if (HasDisplay()) Display().Bell();
+}
 
 void InstallRunTimeErrorBox() { SetRunTimeErrorReporter(&ReportInBox); }

@@ -38,9 +38,11 @@ std::string Joined(const std::string& folder, const std::string& name) {
 // neither has it, the viewer gets the current folder's name and says that
 // the file is missing.
 std::string HelpFilePath(LPCSTR helpFile) {
-  std::string linuxPath;
-  if (DosPathToLinux(helpFile, linuxPath) != DOS_OK) linuxPath = helpFile;
-  const std::string path = AnsiToOem(linuxPath);
+  // The name in the file system's characters first: the drive's folder
+  // the mapping puts in front is in them already.
+  const std::string name = AnsiToOem(helpFile);
+  std::string path;
+  if (DosPathToLinux(name, path) != DOS_OK) path = name;
   if (!path.empty() && path.front() == '/') return path;
   const std::string inCurrent = Joined(CurrentFolder(), path);
   if (path.find('/') == std::string::npos && !IsRegularFile(inCurrent)) {

@@ -1,12 +1,16 @@
-// A text with a fixed maximum length, held in place. Assigning a longer text
-// keeps only its first N characters, the way every text of the reminder
-// behaves. Characters are bytes, stored as given.
+// A text with a fixed maximum length in bytes, held in place. Assigning a
+// longer text keeps only its first N bytes, the way every text of the
+// reminder behaves, cut between two characters of the platform's code page
+// (a character of several bytes that does not fit is left out whole).
+// Bytes are stored as given.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/kernel/code_page.h"
 
 template <std::size_t N>
 class FixedText {
@@ -20,7 +24,7 @@ class FixedText {
   }
 
   void Assign(std::string_view text) {
-    length_ = text.size() < N ? text.size() : N;
+    length_ = text.size() <= N ? text.size() : CharBoundaryAtOrBefore(text, N);
     text.copy(chars_.data(), length_);
   }
 

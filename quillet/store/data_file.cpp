@@ -27,7 +27,7 @@ void ConvertFromPeriodText(TodoStore& store) {
   converted.reserve(static_cast<std::size_t>(store.ItemCount()));
   for (int index = 0; index < store.ItemCount(); ++index) {
     const std::string_view text = store.ItemAt(index).Text();
-    converted.push_back(std::make_unique<TodoItem>(AnsiToOem(text.substr(0, std::min(text.size(), kTodoItemRoom)))));
+    converted.push_back(std::make_unique<TodoItem>(AnsiToOem(text.substr(0, std::min(text.size(), kTodoItemRoom)), CodePage::Windows1252)));
   }
   store.ResetStore();
   for (std::unique_ptr<TodoItem>& item : converted) store.InsertItem(std::move(item));

@@ -3,7 +3,7 @@
 #include "quillet/resources/quillet_resources.h"
 
 ItemDialog::ItemDialog(TWindow* parent, const char* title, const char* prompt, FixedText<8>& dateField,
-                       FixedText<41>& textField, WORD dateLimit, WORD textLimit)
+                       TextFieldText& textField, WORD dateLimit, WORD textLimit)
     : TDialog(parent, kStandardDialogName),
       Title(title),
       Prompt(prompt),
@@ -25,7 +25,7 @@ void ItemDialog::SetupWindow() {
 
 bool ItemDialog::CanClose() {
   char date[9] = {};
-  char text[42] = {};
+  char text[TextFieldText::Capacity() + 1] = {};
   GetDlgItemText(HWindow, kDateFieldId, date, sizeof date);
   GetDlgItemText(HWindow, kTextFieldId, text, sizeof text);
   DateField = date;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr WORD kDateLimit = 8;
-constexpr WORD kTextLimit = 41;
+constexpr WORD kTextLimit = kTextFieldChars;
 constexpr std::size_t kDateLength = 8;
 
 struct KindTexts {

@@ -365,4 +365,11 @@ void SdlDisplay::SetClipboardText(const std::string& text) {
   SDL_SetClipboardText(sdl::Utf8FromPlatform(sdl::NativeLineBreaks(text)).c_str());
 }
 
+// SDL has no bell. On X11 the server rings it (the desktop may play a sound
+// or flash instead, as the user set it); elsewhere, and before the first
+// window brings the connection, the beep is silent.
+void SdlDisplay::Bell() {
+  if (x11_.display) sdl::RingBell(x11_);
+}
+
 std::unique_ptr<DisplayBackend> OpenSdlDisplay(std::string* error) { return SdlDisplay::Open(error); }

@@ -41,6 +41,7 @@ class SdlDisplay : public DisplayBackend {
   void Present(NativeWindowId id, const Surface& surface, const std::vector<RECT>& changed) override;
   std::string GetClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  void Bell() override;
 
   int Scale() const { return scale_; }
 

@@ -21,6 +21,12 @@ X11Connection X11ConnectionOf(SDL_Window* window) {
   return X11Connection{info.info.x11.display, ConnectionNumber(info.info.x11.display)};
 }
 
+void RingBell(const X11Connection& connection) {
+  auto* display = static_cast<Display*>(connection.display);
+  XBell(display, 0);
+  XFlush(display);
+}
+
 bool HasInput(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;

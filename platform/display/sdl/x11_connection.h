@@ -24,6 +24,9 @@ std::string DesktopResources();
 // The connection of `window`, or an empty one when it is not on X11.
 X11Connection X11ConnectionOf(SDL_Window* window);
 
+// Rings the X server's bell at the user's volume and sends the request.
+void RingBell(const X11Connection& connection);
+
 // Whether the connection has bytes to read now (never blocks).
 bool HasInput(int fd);
 

@@ -2,6 +2,8 @@
 // presented framebuffers.
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,43 @@ TEST(HeadlessDisplay, InjectedEventsComeOutInOrder) {
   using K = DisplayEvent::Kind;
   EXPECT_EQ(got, (std::vector<std::pair<K, UINT>>{{K::KeyDown, 'A'}, {K::KeyUp, 'A'}, {K::KeyDown, 0x10},
                                                    {K::KeyDown, 'B'}, {K::KeyUp, 'B'}, {K::KeyUp, 0x10}}));
+}
+
+// A character of several bytes (UTF-8) comes as that many characters
+// without a key, first byte first, as the real display sends it.
+TEST(HeadlessDisplay, TypedTextOfOneAndSeveralCharactersComesByteByByte) {
+  struct Case {
+    std::string text;
+    std::string events;  // K<key> for a key down that types, C<byte> for a character alone
+  };
+  const Case cases[] = {
+      {"\xCE\xA9", "CCE CA9 "},                                 // Ω
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", "CE6 C9D CB1 CE4 CBA CAC "},  // 東京
+      {"a\xF0\x9F\x8E\x82", "K41=61 CF0 C9F C8E C82 "},          // a🎂
+  };
+  for (const Case& c : cases) {
+    HeadlessDisplay d;
+    d.CreateNativeWindow(ShapeOf(7));
+    d.TypeText(7, c.text);
+    std::string events;
+    DisplayEvent e;
+    char piece[16];
+    while (d.PollEvent(e)) {
+      if (e.kind == DisplayEvent::Kind::KeyDown) std::snprintf(piece, sizeof piece, "K%02X=%02X ", e.virtualKey, e.typed);
+      else if (e.kind == DisplayEvent::Kind::Char) std::snprintf(piece, sizeof piece, "C%02X ", e.typed);
+      else continue;
+      events += piece;
+    }
+    EXPECT_EQ(events, c.events) << c.text;
+  }
+}
+
+TEST(HeadlessDisplay, TheBellIsCounted) {
+  HeadlessDisplay d;
+  EXPECT_EQ(d.Bells(), 0);
+  d.Bell();
+  d.Bell();
+  EXPECT_EQ(d.Bells(), 2);
 }
 
 TEST(HeadlessDisplay, PresentCopiesOnlyTheChangedRectangles) {

@@ -2,11 +2,9 @@
 
 #include <cctype>
 
-namespace {
+#include "platform/programs/progman/name_rules.h"
 
-bool IsRefusedByte(unsigned char c) {
-  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
-}
+namespace {
 
 bool IsDelimiter(char c) { return c == ',' || c == '(' || c == ')' || c == '[' || c == ']' || c == '"'; }
 
@@ -91,9 +89,8 @@ bool ParseExecuteString(std::string_view text, std::vector<ExecuteCommand>& comm
     if (error) *error = std::move(reason);
     return false;
   };
-  for (size_t i = 0; i < text.size(); ++i)
-    if (IsRefusedByte(static_cast<unsigned char>(text[i])))
-      return fail("a control character at offset " + std::to_string(i));
+  for (size_t i = 0, length = 1; i < text.size(); i += length)
+    if (IsControlCharacterAt(text, i, length)) return fail("a control character at offset " + std::to_string(i));
 
   Reader in(text);
   in.SkipBlanks();

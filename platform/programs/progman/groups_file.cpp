@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/kernel/ansi_to_oem.h"
-#include "platform/kernel/codepage1252.h"
 #include "platform/programs/progman/item_program.h"
 #include "platform/programs/progman/name_rules.h"
 
@@ -25,7 +24,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
 // UTF-8 back to the platform's character set; false for a character it
 // cannot hold or a control character.
 bool FromUtf8(std::string_view text, std::string& out) {
-  out = Cp1252FromUtf8(text, '\x01');
+  out = OemToAnsi(text, '\x01');
   if (AnsiToOem(out) != text) return false;
   for (unsigned char c : out)
     if (c < 0x20 || c == 0x7F) return false;

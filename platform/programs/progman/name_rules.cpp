@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/kernel/code_page.h"
+
 namespace {
 
 constexpr size_t kMaxStemWords = 40;  // letters of the readable part of a stem
@@ -15,6 +17,7 @@ unsigned char Lower(unsigned char c) { return c < 0x80 ? static_cast<unsigned ch
 bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
+
 
 // FNV-1a over the lower-cased bytes.
 std::uint32_t NameHash(std::string_view name) {
@@ -28,16 +31,24 @@ std::uint32_t NameHash(std::string_view name) {
 
 }  // namespace
 
+bool IsControlCharacterAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const char32_t code = CharAt(text, at, length, PlatformCodePage());
+  if (length == 1) return IsControl(static_cast<unsigned char>(text[at]));
+  return code >= 0x80 && code <= 0x9F;
+}
+
 bool IsAcceptableName(std::string_view name, std::string* why) {
   auto refuse = [&](std::string reason) {
     if (why) *why = std::move(reason);
     return false;
   };
   if (name.empty()) return refuse("it is empty");
-  if (name.size() > kMaxNameLength) return refuse("it is longer than " + std::to_string(kMaxNameLength) + " characters");
+  if (CharCount(name) > kMaxNameLength)
+    return refuse("it is longer than " + std::to_string(kMaxNameLength) + " characters");
   if (name == "." || name == "..") return refuse("\"" + std::string(name) + "\" names a folder");
-  for (unsigned char c : name) {
-    if (IsControl(c)) return refuse("a control character is not allowed");
+  for (std::size_t at = 0, length = 1; at < name.size(); at += length) {
+    if (IsControlCharacterAt(name, at, length)) return refuse("a control character is not allowed");
+    const auto c = static_cast<unsigned char>(name[at]);
     if (c == '/') return refuse("a slash ('/') is not allowed: it separates folders in file paths");
     if (c == '\\') return refuse("a backslash ('\\') is not allowed: it separates folders in DOS paths");
   }

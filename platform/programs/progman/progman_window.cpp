@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/codepage1252.h"
+#include "platform/kernel/ansi_to_oem.h"
 #include "platform/framework/application.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/resources/icons.h"
@@ -286,7 +286,7 @@ void ProgmanWindow::CmDelete(TMessage&) {
     itemList_->SetSelIndex(std::min(itemIndex, itemList_->GetCount() - 1));
   }
   if (!outcome.ok) {
-    const std::string text = kCannotDelete + what + ".\n" + Cp1252FromUtf8(outcome.error, '?');
+    const std::string text = kCannotDelete + what + ".\n" + OemToAnsi(outcome.error, '?');
     MessageBox(HWindow, text.c_str(), kProgmanTitle, MB_OK | MB_ICONEXCLAMATION);
   }
 }
@@ -305,6 +305,6 @@ void ProgmanWindow::StartSelectedItem() {
   if (ResolveItemProgram(item.commandLine, program, &error) &&
       StartDetachedProgram(program.path, program.arguments, program.folder, &error))
     return;
-  const std::string text = kCannotRunText + item.caption + ".\n" + Cp1252FromUtf8(error, '?');
+  const std::string text = kCannotRunText + item.caption + ".\n" + OemToAnsi(error, '?');
   MessageBox(HWindow, text.c_str(), kProgmanTitle, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/kernel/codepage1252.h"
+#include "platform/kernel/ansi_to_oem.h"
 
 namespace spy {
 
@@ -64,6 +64,6 @@ std::optional<std::vector<UINT>> ParseChord(const std::string& chord) {
   }
 }
 
-std::string Utf8To1252(const std::string& text) { return Cp1252FromUtf8(text, '?'); }
+std::string TextInCodePage(const std::string& text) { return OemToAnsi(text, '?'); }
 
 }  // namespace spy

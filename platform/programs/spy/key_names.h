@@ -14,8 +14,10 @@ namespace spy {
 // release in reverse. Nothing for a name it does not know.
 std::optional<std::vector<UINT>> ParseChord(const std::string& chord);
 
-// UTF-8 text as Windows-1252 bytes; characters outside it become '?'.
-std::string Utf8To1252(const std::string& text);
+// UTF-8 text (the terminal's) in the platform's code page, as the display
+// would type it: as it is under UTF-8, as Windows-1252 bytes under that set;
+// characters the code page cannot hold and bytes that are no UTF-8 become '?'.
+std::string TextInCodePage(const std::string& text);
 
 // A number in decimal or 0x hexadecimal, within [min, max].
 std::optional<long> ParseNumber(const std::string& text, long min, long max);

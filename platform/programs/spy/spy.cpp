@@ -108,7 +108,7 @@ std::optional<Command> ParseInput(const std::string& verb, const std::vector<std
     }
   } else if (verb == "type") {
     if (args.size() != 2) return std::nullopt;
-    for (char ch : spy::Utf8To1252(args[1])) play(InputKind::Char, static_cast<BYTE>(ch));
+    for (char ch : spy::TextInCodePage(args[1])) play(InputKind::Char, static_cast<BYTE>(ch));
   } else {  // click
     if (args.size() < 3 || args.size() > 4) return std::nullopt;
     auto x = spy::ParseNumber(args[1], -32768, 32767);

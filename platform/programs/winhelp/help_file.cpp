@@ -276,7 +276,7 @@ std::string HelpTextInCodePage(std::string_view bytes, CodePage page) {
   bool utf8 = true;
   for (std::size_t at = 0; at < bytes.size() && utf8;) utf8 = NextUtf8CodePoint(bytes, at) != kBrokenUtf8;
   if (utf8 == (page == CodePage::Utf8)) return std::string(bytes);
-  return utf8 ? Cp1252FromUtf8(bytes, '?') : AnsiToOem(bytes);
+  return utf8 ? Cp1252FromUtf8(bytes, '?') : AnsiToOem(bytes, CodePage::Windows1252);
 }
 
 std::string DescribeProblems(const std::vector<HelpProblem>& problems) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/kernel/codepage1252.h"
+#include "platform/kernel/ansi_to_oem.h"
 #include "platform/programs/winhelp/viewer_texts.h"
 #include "platform/programs/winhelp/viewer_window.h"
 #include "platform/session/session.h"
@@ -17,8 +17,8 @@ constexpr int kViewerY = 60;
 constexpr int kViewerWidth = 560;
 constexpr int kViewerHeight = 480;
 
-// File names are UTF-8; the platform's texts are Windows-1252.
-std::string ShownPath(const std::string& path) { return Cp1252FromUtf8(path, '?'); }
+// File names are UTF-8; the platform's texts are in its code page.
+std::string ShownPath(const std::string& path) { return OemToAnsi(path, '?'); }
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 

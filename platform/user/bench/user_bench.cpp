@@ -1,8 +1,11 @@
 // Window manager speed: sent and posted messages, a control's own state,
-// text, full repaints.
+// text, full repaints, an edit's typing and caret moves, a list box's rows.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/code_page.h"
 #include "platform/testing/testing.h"
 #include "platform/user/user.h"
 
@@ -105,6 +108,91 @@ void BM_ControlStateMessages(benchmark::State& state) {
   DestroyWindow(w);
 }
 BENCHMARK(BM_ControlStateMessages);
+
+// The edit and list box paths, in the code page the argument names (0:
+// Windows-1252, 1: UTF-8) with ASCII text, and under UTF-8 with Japanese
+// text (three bytes a character).
+const char* kAsciiWord = "w";
+const char* kJapaneseWord = "\xE6\x9D\xB1";  // U+6771
+
+CodePage PageOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? CodePage::Windows1252 : CodePage::Utf8;
+}
+const char* WordOf(const benchmark::State& state) { return state.range(1) == 0 ? kAsciiWord : kJapaneseWord; }
+
+HWND MakeEdit(HWND parent) {
+  const HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 300, 24,
+                                 parent, static_cast<HMENU>(100), 0, nullptr);
+  SendMessage(edit, EM_LIMITTEXT, 41, 0);
+  SetFocus(edit);
+  return edit;
+}
+
+// 41 characters typed into an empty edit, each byte a WM_CHAR as the
+// display sends them, then two more that the limit refuses.
+void BM_EditTyping41(benchmark::State& state) {
+  ResetToHeadless();
+  SetPlatformCodePage(PageOf(state));
+  const std::string word = WordOf(state);
+  const HWND w = CreateWindow(BenchClass(COLOR_WINDOW + 1), "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 100, 0,
+                              0, 0, nullptr);
+  const HWND edit = MakeEdit(w);
+  PumpMessages();
+  for (auto _ : state) {
+    SetWindowText(edit, "");
+    for (int i = 0; i < 43; ++i)
+      for (char byte : word) SendMessage(edit, WM_CHAR, static_cast<BYTE>(byte), 1);
+  }
+  DestroyWindow(w);
+}
+BENCHMARK(BM_EditTyping41)->Args({0, 0})->Args({1, 0})->Args({1, 1});
+
+// Home, the caret to the end one character at a time, back again, and
+// Backspace to empty, in a text of 41 characters.
+void BM_EditCaretAndBackspace41(benchmark::State& state) {
+  ResetToHeadless();
+  SetPlatformCodePage(PageOf(state));
+  std::string text;
+  for (int i = 0; i < 41; ++i) text += WordOf(state);
+  const HWND w = CreateWindow(BenchClass(COLOR_WINDOW + 1), "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 100, 0,
+                              0, 0, nullptr);
+  const HWND edit = MakeEdit(w);
+  PumpMessages();
+  for (auto _ : state) {
+    SetWindowText(edit, text.c_str());
+    SendMessage(edit, WM_KEYDOWN, VK_HOME, 1);
+    for (int i = 0; i < 41; ++i) SendMessage(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    for (int i = 0; i < 41; ++i) SendMessage(edit, WM_KEYDOWN, VK_LEFT, 1);
+    SendMessage(edit, WM_KEYDOWN, VK_END, 1);
+    for (int i = 0; i < 41; ++i) SendMessage(edit, WM_CHAR, '\b', 1);
+  }
+  DestroyWindow(w);
+}
+BENCHMARK(BM_EditCaretAndBackspace41)->Args({0, 0})->Args({1, 0})->Args({1, 1});
+
+// A list box filled with 40 rows of the reminder's form and painted, and
+// each row's text read back.
+void BM_ListBoxFillPaintRead40(benchmark::State& state) {
+  ResetToHeadless();
+  SetPlatformCodePage(PageOf(state));
+  std::string row = "12/24/93 - ";
+  for (int i = 0; i < 30; ++i) row += WordOf(state);
+  const HWND w = CreateWindow(BenchClass(COLOR_WINDOW + 1), "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 400, 0,
+                              0, 0, nullptr);
+  const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 10, 10, 360, 340, w,
+                                 static_cast<HMENU>(101), 0, nullptr);
+  PumpMessages();
+  std::string read(512, '\0');
+  for (auto _ : state) {
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < 40; ++i) SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(row.c_str()));
+    UpdateWindow(list);
+    for (int i = 0; i < 40; ++i) SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(read.data()));
+    benchmark::DoNotOptimize(read.data());
+  }
+  DestroyWindow(w);
+}
+BENCHMARK(BM_ListBoxFillPaintRead40)->Args({0, 0})->Args({1, 0})->Args({1, 1});
 
 }  // namespace
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/code_page.h"
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/edit_model.h"
 #include "platform/user/controls/standard_controls.h"
+#include "platform/user/typed_character.h"
 #include "platform/user/win_events.h"
 #include "platform/user/window_state.h"
 
@@ -19,6 +21,7 @@ constexpr int kMargin = 2;  // pixels between the client edge and the text
 
 struct EditState {
   EditModel model;
+  TypedCharacter typing;  // the bytes of a character still arriving
   int scroll = 0;  // pixels of text scrolled out at the left
   bool focused = false;
   bool dragging = false;
@@ -27,19 +30,47 @@ struct EditState {
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
+bool IsPassword(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) != 0; }
+
+// What the control draws: the text, or one '*' for each of its characters.
 std::string Shown(HWND hwnd, const std::string& text) {
-  return (Style(hwnd) & ES_PASSWORD) ? std::string(text.size(), '*') : text;
+  return IsPassword(hwnd) ? std::string(CharCount(text), '*') : text;
 }
 
-// Pixel offsets of every caret position 0..n of the shown text.
-std::vector<int> Offsets(HWND hwnd, const std::string& shown) {
+// Where a position of the text falls in the shown text.
+int ShownPosition(HWND hwnd, const std::string& text, int position) {
+  if (!IsPassword(hwnd)) return position;
+  return static_cast<int>(CharCount(std::string_view(text).substr(0, static_cast<std::size_t>(position))));
+}
+
+// Pixel offsets of every caret position 0..n of the text (a position inside
+// a character, where no caret goes, gets its character's start).
+std::vector<int> Offsets(HWND hwnd, const std::string& text) {
+  const std::string shown = Shown(hwnd, text);
   const HDC dc = GetDC(hwnd);
   if (const HFONT font = ControlFont(hwnd)) SelectObject(dc, font);
-  std::vector<int> x(shown.size() + 1, 0);
-  for (std::size_t i = 1; i <= shown.size(); ++i) {
-    SIZE s;
-    GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(i), &s);
-    x[i] = s.cx;
+  std::vector<int> x(text.size() + 1, 0);
+  SIZE s;
+  // A byte a character (Windows-1252, or ASCII text): every position.
+  if (PlatformCodePage() == CodePage::Windows1252 ||
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (std::size_t i = 1; i <= shown.size(); ++i) {
+      GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(i), &s);
+      x[i] = s.cx;
+    }
+  } else {
+    // Extents add up, character by character (GDI draws no kerning): each
+    // character is measured once, a password's marks all alike.
+    const bool password = IsPassword(hwnd);
+    GetTextExtentPoint(dc, "*", 1, &s);
+    const int mark = s.cx;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t next = NextCharBoundary(text, at);
+      if (!password) GetTextExtentPoint(dc, text.c_str() + at, static_cast<int>(next - at), &s);
+      for (std::size_t inside = at + 1; inside < next; ++inside) x[inside] = x[at];
+      x[next] = x[at] + (password ? mark : s.cx);
+      at = next;
+    }
   }
   ReleaseDC(hwnd, dc);
   return x;
@@ -52,7 +83,7 @@ int TextAreaWidth(HWND hwnd) {
 }
 
 void ScrollCaretIntoView(HWND hwnd, EditState& s) {
-  const std::vector<int> x = Offsets(hwnd, Shown(hwnd, s.model.Text()));
+  const std::vector<int> x = Offsets(hwnd, s.model.Text());
   const int caretX = x[static_cast<std::size_t>(s.model.Caret())];
   const int width = TextAreaWidth(hwnd);
   if (caretX - s.scroll < 0) s.scroll = std::max(0, caretX - width / 3);
@@ -61,12 +92,17 @@ void ScrollCaretIntoView(HWND hwnd, EditState& s) {
   if (x.back() < width) s.scroll = 0;
 }
 
+// The caret position nearest to a point: the boundary between two
+// characters closest to it.
 int PositionAt(HWND hwnd, const EditState& s, int clientX) {
-  const std::vector<int> x = Offsets(hwnd, Shown(hwnd, s.model.Text()));
+  const std::string& text = s.model.Text();
+  const std::vector<int> x = Offsets(hwnd, text);
   const int target = clientX - kMargin + s.scroll;
   int best = 0;
   for (int i = 1; i < static_cast<int>(x.size()); ++i)
-    if (std::abs(x[static_cast<std::size_t>(i)] - target) < std::abs(x[static_cast<std::size_t>(best)] - target)) best = i;
+    if (IsCharBoundary(text, static_cast<std::size_t>(i)) &&
+        std::abs(x[static_cast<std::size_t>(i)] - target) < std::abs(x[static_cast<std::size_t>(best)] - target))
+      best = i;
   return best;
 }
 
@@ -95,7 +131,7 @@ void Moved(HWND hwnd, EditState& s) {
 // Without ES_AUTOHSCROLL the text must fit the control.
 bool Fits(HWND hwnd, const EditModel& candidate) {
   if (Style(hwnd) & ES_AUTOHSCROLL) return true;
-  return Offsets(hwnd, Shown(hwnd, candidate.Text())).back() <= TextAreaWidth(hwnd);
+  return Offsets(hwnd, candidate.Text()).back() <= TextAreaWidth(hwnd);
 }
 
 std::string CaseFolded(HWND hwnd, std::string text) {
@@ -166,8 +202,9 @@ void Paint(HWND hwnd) {
   GetTextMetrics(dc, &tm);
   const int top = std::max(0, (client.bottom - tm.tmHeight) / 2);
   IntersectClipRect(dc, kMargin, 0, client.right - kMargin, client.bottom);
-  const std::string shown = Shown(hwnd, s.model.Text());
-  const std::vector<int> x = Offsets(hwnd, shown);
+  const std::string& text = s.model.Text();
+  const std::string shown = Shown(hwnd, text);
+  const std::vector<int> x = Offsets(hwnd, text);
   const int left = kMargin - s.scroll;
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -178,7 +215,8 @@ void Paint(HWND hwnd) {
     RECT band{left + x[static_cast<std::size_t>(a)], top, left + x[static_cast<std::size_t>(b)], top + tm.tmHeight};
     FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOut(dc, band.left, top, shown.c_str() + a, b - a);
+    const int shownA = ShownPosition(hwnd, text, a), shownB = ShownPosition(hwnd, text, b);
+    TextOut(dc, band.left, top, shown.c_str() + shownA, shownB - shownA);
   }
   if (s.focused) {
     const int cx = left + x[static_cast<std::size_t>(s.model.Caret())];
@@ -196,13 +234,13 @@ void KeyDown(HWND hwnd, EditState& s, UINT vk) {
     case VK_LEFT:
       if (control) m.MoveTo(m.WordLeft(m.Caret()), shift);
       else if (m.HasSelection() && !shift) m.MoveTo(m.SelStart(), false);
-      else m.MoveTo(m.Caret() - 1, shift);
+      else m.MoveTo(m.PreviousPosition(m.Caret()), shift);
       Moved(hwnd, s);
       break;
     case VK_RIGHT:
       if (control) m.MoveTo(m.WordRight(m.Caret()), shift);
       else if (m.HasSelection() && !shift) m.MoveTo(m.SelEnd(), false);
-      else m.MoveTo(m.Caret() + 1, shift);
+      else m.MoveTo(m.NextPosition(m.Caret()), shift);
       Moved(hwnd, s);
       break;
     case VK_HOME: m.MoveTo(0, shift); Moved(hwnd, s); break;
@@ -219,7 +257,13 @@ void KeyDown(HWND hwnd, EditState& s, UINT vk) {
   }
 }
 
-void Char(HWND hwnd, EditState& s, BYTE c) {
+// One whole typed character.
+void TypeCharacter(HWND hwnd, EditState& s, const std::string& typed) {
+  if (typed.size() > 1) {
+    Insert(hwnd, s, typed);
+    return;
+  }
+  const auto c = static_cast<BYTE>(typed[0]);
   switch (c) {
     case '\b':
       if (!(Style(hwnd) & ES_READONLY) && s.model.DeleteBackward()) Changed(hwnd);
@@ -230,7 +274,20 @@ void Char(HWND hwnd, EditState& s, BYTE c) {
     default: break;
   }
   if (c < 0x20 || c == 0x7F) return;  // Tab, Enter, Escape and other controls
-  Insert(hwnd, s, std::string(1, static_cast<char>(c)));
+  Insert(hwnd, s, typed);
+}
+
+// A WM_CHAR byte: a character of several bytes is typed once it is whole.
+void Char(HWND hwnd, BYTE byte) {
+  EditState* s = FindWindowState<EditState>(hwnd);
+  if (!s) return;
+  if (byte < 0x80 && !s->typing.Holding()) return TypeCharacter(hwnd, *s, std::string(1, static_cast<char>(byte)));
+  ForEachCharacter(s->typing.Add(byte), [hwnd](std::string_view character) {
+    // The parent may have changed or destroyed the control after the one before.
+    EditState* now = FindWindowState<EditState>(hwnd);
+    if (now) TypeCharacter(hwnd, *now, std::string(character));
+    return now != nullptr;
+  });
 }
 
 int MouseX(LPARAM lParam) { return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))); }
@@ -259,6 +316,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       s.focused = false;
+      s.typing.Clear();
       if (s.dragging && GetCapture() == hwnd) ReleaseCapture();
       s.dragging = false;
       Repaint(hwnd);
@@ -268,6 +326,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const char* text = LParamTo<const char>(lParam);
       s.model.SetText(text ? text : "");
+      s.typing.Clear();
       s.scroll = 0;
       s.modified = false;
       Mirror(hwnd, s);
@@ -300,7 +359,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_KEYDOWN: KeyDown(hwnd, s, wParam); return 0;
-    case WM_CHAR: Char(hwnd, s, static_cast<BYTE>(wParam)); return 0;
+    case WM_CHAR: Char(hwnd, static_cast<BYTE>(wParam)); return 0;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;
     case WM_PASTE: Paste(hwnd, s); return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/code_page.h"
+
 namespace controls {
 namespace {
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
@@ -16,15 +18,37 @@ void EditModel::SetText(std::string_view text) {
   caret_ = anchor_ = 0;
 }
 
+int EditModel::AtOrBefore(int position) const {
+  const int clamped = std::clamp(position, 0, static_cast<int>(text_.size()));
+  return static_cast<int>(CharBoundaryAtOrBefore(text_, static_cast<std::size_t>(clamped)));
+}
+
+int EditModel::AtOrAfter(int position) const {
+  const int before = AtOrBefore(position);
+  return before < std::clamp(position, 0, static_cast<int>(text_.size())) ? NextPosition(before) : before;
+}
+
 void EditModel::Select(int start, int end) {
-  const int n = static_cast<int>(text_.size());
-  anchor_ = std::clamp(start, 0, n);
-  caret_ = std::clamp(end, 0, n);
+  if (start == end) {
+    anchor_ = caret_ = AtOrBefore(start);
+    return;
+  }
+  // The end that lies further on moves forward, the other back.
+  anchor_ = start < end ? AtOrBefore(start) : AtOrAfter(start);
+  caret_ = start < end ? AtOrAfter(end) : AtOrBefore(end);
 }
 
 void EditModel::MoveTo(int position, bool extend) {
-  caret_ = std::clamp(position, 0, static_cast<int>(text_.size()));
+  caret_ = AtOrBefore(position);
   if (!extend) anchor_ = caret_;
+}
+
+int EditModel::NextPosition(int from) const {
+  return static_cast<int>(NextCharBoundary(text_, static_cast<std::size_t>(AtOrBefore(from))));
+}
+
+int EditModel::PreviousPosition(int from) const {
+  return static_cast<int>(PreviousCharBoundary(text_, static_cast<std::size_t>(AtOrBefore(from))));
 }
 
 int EditModel::WordLeft(int from) const {
@@ -44,9 +68,16 @@ int EditModel::WordRight(int from) const {
 
 bool EditModel::ReplaceSelection(std::string_view insert, bool* truncated) {
   const int start = SelStart(), end = SelEnd();
-  const int kept = static_cast<int>(text_.size()) - (end - start);
-  const int room = std::max(0, limit_ - kept);
-  const int take = std::min(room, static_cast<int>(insert.size()));
+  const std::string_view text(text_);
+  const int keptBytes = static_cast<int>(text_.size()) - (end - start);
+  int take = static_cast<int>(insert.size());
+  // A character takes at least a byte: within the limit in bytes, the
+  // characters need no counting.
+  if (keptBytes + take > limit_) {
+    const int kept = static_cast<int>(CharCount(text.substr(0, static_cast<std::size_t>(start))) +
+                                      CharCount(text.substr(static_cast<std::size_t>(end))));
+    take = static_cast<int>(BytesOfChars(insert, static_cast<std::size_t>(std::max(0, limit_ - kept))));
+  }
   if (truncated) *truncated = take < static_cast<int>(insert.size());
   if (take == 0 && start == end) return false;
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
@@ -58,15 +89,16 @@ bool EditModel::ReplaceSelection(std::string_view insert, bool* truncated) {
 bool EditModel::DeleteBackward() {
   if (HasSelection()) return ReplaceSelection({});
   if (caret_ == 0) return false;
-  text_.erase(static_cast<std::size_t>(caret_ - 1), 1);
-  caret_ = anchor_ = caret_ - 1;
+  const int from = PreviousPosition(caret_);
+  text_.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(caret_ - from));
+  caret_ = anchor_ = from;
   return true;
 }
 
 bool EditModel::DeleteForward() {
   if (HasSelection()) return ReplaceSelection({});
   if (caret_ >= static_cast<int>(text_.size())) return false;
-  text_.erase(static_cast<std::size_t>(caret_), 1);
+  text_.erase(static_cast<std::size_t>(caret_), static_cast<std::size_t>(NextPosition(caret_) - caret_));
   anchor_ = caret_;
   return true;
 }

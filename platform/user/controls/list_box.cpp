@@ -9,6 +9,8 @@
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/scroll_bar.h"
 #include "platform/user/controls/standard_controls.h"
+#include "platform/user/mnemonic_key.h"
+#include "platform/user/typed_character.h"
 #include "platform/user/win_events.h"
 #include "platform/user/window_state.h"
 
@@ -30,6 +32,7 @@ struct ListState {
   ScrollPart pressedPart = ScrollPart::None;
   POINT lastMouse;
   int grab = 0;  // pointer offset inside the thumb
+  TypedCharacter typing;  // the bytes of a typed character still arriving
 };
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
@@ -136,6 +139,37 @@ int Find(const ListState& s, int after, const char* prefix) {
     if (StartsWithNoCase(s.rows[static_cast<std::size_t>(i)], prefix)) return i;
   }
   return LB_ERR;
+}
+
+// The next row after `after` whose first character is the typed one, in
+// either case, compared whole.
+int FindTyped(const ListState& s, int after, MnemonicKey key) {
+  const int n = Count(s);
+  const int start = (after < -1 || after >= n) ? -1 : after;
+  for (int k = 1; k <= n; ++k) {
+    const int i = (start + k) % n;
+    const std::string& row = s.rows[static_cast<std::size_t>(i)];
+    std::size_t length = 1;
+    if (!row.empty() && KeyOfCharacter(row, 0, length) == key) return i;
+  }
+  return LB_ERR;
+}
+
+// A WM_CHAR byte: a typed character selects the next row it begins, once
+// all its bytes have come.
+void Char(HWND hwnd, BYTE byte) {
+  ListState* s = FindWindowState<ListState>(hwnd);
+  if (!s) return;
+  ForEachCharacter(s->typing.Add(byte), [hwnd](std::string_view character) {
+    // The parent may have changed or destroyed the list after the one before.
+    ListState* now = FindWindowState<ListState>(hwnd);
+    if (!now) return false;
+    if (character.size() > 1 || static_cast<BYTE>(character[0]) >= 0x20) {
+      const int row = FindTyped(*now, now->selected, KeyOfTyped(character));
+      if (row != LB_ERR) UserSelect(hwnd, *now, row);
+    }
+    return true;
+  });
 }
 
 void Paint(HWND hwnd) {
@@ -293,6 +327,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       s.focused = false;
+      s.typing.Clear();
       if (s.tracking == Tracking::Rows) EndTracking(hwnd, s);
       Repaint(hwnd);
       if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, LBN_KILLFOCUS);
@@ -316,12 +351,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: KeyDown(hwnd, s, wParam); return 0;
-    case WM_CHAR: {
-      if (wParam < 0x20) return 0;
-      const int row = Find(s, s.selected, std::string(1, static_cast<char>(wParam)).c_str());
-      if (row != LB_ERR) UserSelect(hwnd, s, row);
-      return 0;
-    }
+    case WM_CHAR: Char(hwnd, static_cast<BYTE>(wParam)); return 0;
     case LB_ADDSTRING: {
       const char* text = LParamTo<const char>(lParam);
       int at = Count(s);

@@ -1,11 +1,15 @@
 // Dialog-style keyboard handling: Tab and Shift+Tab through the WS_TABSTOP
 // controls (those inside a child that is no tab stop itself among them),
 // arrows within a group, Enter for the focused push button or the default
-// one, Escape for Cancel, a letter for a button's "&" mnemonic.
-#include <cctype>
-#include <cstring>
+// one, Escape for Cancel, a letter for a button's "&" mnemonic (a letter
+// key, or a typed character of several bytes once it is whole).
+#include <string>
 
+#include "platform/kernel/code_page.h"
 #include "platform/user/dialogs/dialog_internal.h"
+#include "platform/user/mnemonic_key.h"
+#include "platform/user/typed_character.h"
+#include "platform/user/window_state.h"
 
 using namespace dialogs;
 
@@ -45,15 +49,39 @@ WORD DefaultId(HWND dialog, HWND focus) {
 }
 
 // The visible, enabled push button whose text marks `key` with "&".
-HWND ButtonWithMnemonic(HWND dialog, UINT key) {
+HWND ButtonWithMnemonic(HWND dialog, MnemonicKey key) {
   for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
     if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !IsPushButton(CodeOf(h, nullptr))) continue;
-    char text[128] = {};
-    GetWindowText(h, text, sizeof text);
-    for (const char* p = std::strchr(text, '&'); p && p[1]; p = std::strchr(p + 2, '&'))
-      if (p[1] != '&' && std::toupper(static_cast<unsigned char>(p[1])) == static_cast<int>(key)) return h;
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(h)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(h, text.data(), static_cast<int>(text.size()))));
+    if (HasMnemonic(text, key)) return h;
   }
   return 0;
+}
+
+void PressMnemonic(HWND dialog, HWND button) {
+  FocusControl(dialog, button, false);
+  Press(dialog, button, GetDlgCtrlID(button));
+}
+
+// The bytes of a character typed into a dialog's control that takes no
+// characters, while they arrive.
+struct DialogTyping {
+  TypedCharacter typing;
+};
+
+// A character of several bytes typed where no control takes characters
+// chooses the button it marks once it is whole; its bytes before the last
+// go on to the control as before.
+bool HandleTypedMnemonic(HWND dialog, MSG* msg) {
+  if (msg->message != WM_CHAR || (CodeOf(msg->hwnd, msg) & DLGC_WANTCHARS) || GetKeyState(VK_CONTROL) < 0)
+    return false;
+  const std::string typed = WindowState<DialogTyping>(dialog).typing.Add(static_cast<BYTE>(msg->wParam));
+  if (typed.size() < 2 || NextCharBoundary(typed, 0) != typed.size()) return false;
+  const HWND button = ButtonWithMnemonic(dialog, KeyOfTyped(typed));
+  if (!button) return false;
+  PressMnemonic(dialog, button);
+  return true;
 }
 
 bool HandleKey(HWND dialog, MSG* msg) {
@@ -88,9 +116,9 @@ bool HandleKey(HWND dialog, MSG* msg) {
   const UINT key = msg->wParam;
   const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (letter && !(code & DLGC_WANTCHARS) && GetKeyState(VK_CONTROL) >= 0) {
-    if (const HWND button = ButtonWithMnemonic(dialog, key)) {
-      FocusControl(dialog, button, false);
-      Press(dialog, button, GetDlgCtrlID(button));
+    const char typed = static_cast<char>(key);
+    if (const HWND button = ButtonWithMnemonic(dialog, KeyOfTyped(std::string_view(&typed, 1)))) {
+      PressMnemonic(dialog, button);
       return true;
     }
   }
@@ -104,6 +132,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
   const HWND focusBefore = GetFocus();
   if (msg->message == WM_KEYDOWN && HandleKey(dialog, msg)) return TRUE;
+  if (HandleTypedMnemonic(dialog, msg)) return TRUE;
   TranslateMessage(msg);
   DispatchMessage(msg);
   // A click may have moved the focus to another button.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/kernel/code_page.h"
 #include "platform/session/messaging.h"
 #include "platform/session/pointer_messages.h"
 #include "platform/session/session.h"
@@ -145,7 +146,9 @@ bool SendAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
       if (!buffer || wParam == 0) {
         copied = 0;
       } else {
-        const std::size_t length = std::min<std::size_t>(text.size(), wParam - 1u);
+        // The other process cut its text to fit; cut here too, between
+        // two characters, should it have sent more.
+        const std::size_t length = CharBoundaryAtOrBefore(text, std::min<std::size_t>(text.size(), wParam - 1u));
         std::memcpy(buffer, text.data(), length);
         buffer[length] = '\0';
         copied = static_cast<LRESULT>(length);

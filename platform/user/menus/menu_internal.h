@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/menus/menus.h"
+#include "platform/user/mnemonic_key.h"
 
 namespace menus {
 
@@ -24,8 +25,9 @@ struct Menu {
 };
 
 Menu* FindMenu(HMENU menu);
-// The mnemonic of an item text ("&x"), upper-cased, or 0.
-char Mnemonic(const std::string& text);
+// The mnemonic of an item text ("&x"), the whole character after the mark
+// in either case (mnemonic_key.h), or 0.
+MnemonicKey Mnemonic(const std::string& text);
 
 // Bar geometry in surface coordinates of the strip (0, 0 top-left).
 constexpr int kBarHeight = 18;

@@ -1,6 +1,5 @@
 // Menu handles and their items.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -69,17 +68,7 @@ Menu* FindMenu(HMENU menu) {
   return it == Menus().end() ? nullptr : &it->second;
 }
 
-char Mnemonic(const std::string& text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-  }
-  return 0;
-}
+MnemonicKey Mnemonic(const std::string& text) { return MnemonicKeyOf(text); }
 
 }  // namespace menus
 

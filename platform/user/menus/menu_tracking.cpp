@@ -1,10 +1,9 @@
 // Working a menu: its own loop takes the mouse and the keyboard until an
 // item is chosen or the menu is closed; timers, paint and posted messages
 // go on meanwhile. Accelerators are not translated here.
-#include <cctype>
-
 #include "platform/user/menu_hooks.h"
 #include "platform/user/menus/menu_internal.h"
+#include "platform/user/typed_character.h"
 #include "platform/user/wm_context.h"
 
 namespace menus {
@@ -20,6 +19,7 @@ struct Tracker {
   UINT closingKey = 0;  // Alt or F10 pressed: close when it comes up
   WORD chosen = 0;
   bool done = false;
+  TypedCharacter typing;  // the bytes of a typed character still arriving
 };
 
 namespace {
@@ -98,7 +98,7 @@ void ChooseCurrent(Tracker& t) {
   else if (item.Selectable()) Choose(t, item.id);
 }
 
-int FindMnemonic(const Menu& m, char key) {
+int FindMnemonic(const Menu& m, MnemonicKey key) {
   for (std::size_t i = 0; i < m.items.size(); ++i)
     if (Mnemonic(m.items[i].text) == key) return static_cast<int>(i);
   return -1;
@@ -138,8 +138,8 @@ void Key(Tracker& t, UINT vk) {
   }
 }
 
-void Char(Tracker& t, BYTE c) {
-  const char key = static_cast<char>(std::toupper(c));
+// One whole typed character chooses the item it marks.
+void ChooseByMnemonic(Tracker& t, MnemonicKey key) {
   if (const Menu* m = t.popup ? PopupMenu(t) : nullptr) {
     const int i = FindMnemonic(*m, key);
     if (i < 0) {
@@ -158,6 +158,14 @@ void Char(Tracker& t, BYTE c) {
   }
   Open(t, i, true);
   if (!t.popup) ChooseCurrent(t);
+}
+
+// A typed byte: a character of several bytes counts once it is whole.
+void Char(Tracker& t, BYTE byte) {
+  ForEachCharacter(t.typing.Add(byte), [&t](std::string_view character) {
+    ChooseByMnemonic(t, KeyOfTyped(character));
+    return !t.done;
+  });
 }
 
 POINT ScreenPoint(const MSG& m) {
@@ -300,7 +308,8 @@ void TrackFromKeyboard(HWND hwnd, HMENU menu, WORD key) {
   t.hwnd = hwnd;
   t.bar = menu;
   if (key) {
-    const int i = FindMnemonic(*m, static_cast<char>(std::toupper(key)));
+    const char typed = static_cast<char>(key);
+    const int i = FindMnemonic(*m, KeyOfTyped(std::string_view(&typed, 1)));
     if (i < 0) {
       MessageBeep(0);
       return;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/testing/testing.h"
 #include "platform/user/message_box_buttons.h"
 #include "platform/user/message_box_hook.h"
 #include "platform/user/user.h"
@@ -35,6 +36,14 @@ TEST(MessageBoxFallback, AnswersWithTheDefaultButtonAndSaysSoOnStderr) {
   EXPECT_EQ(MessageBoxButtons(MB_YESNOCANCEL).size(), 3u);
   EXPECT_STREQ(MessageBoxButtons(MB_YESNOCANCEL)[0].text, "&Yes");
   SetMessageBoxImplementation(installed);
+}
+
+// MessageBeep sounds the display's bell, once a call.
+TEST(MessageBeep, RingsTheDisplaysBell) {
+  HeadlessDisplay& display = ResetToHeadless();
+  MessageBeep(0);
+  MessageBeep(MB_ICONHAND);
+  EXPECT_EQ(display.Bells(), 2);
 }
 
 }  // namespace

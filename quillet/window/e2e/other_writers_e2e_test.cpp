@@ -6,93 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/display/sdl/tests/x11_requests.h"
-#include "platform/testing/scoped_env.h"
+#include "quillet/window/e2e/reminder_lists.h"
 #include "quillet/window/e2e/reminder_on_xvfb.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Today as the reminder keeps it ("YY/MM/DD") and as the dialog takes it.
-struct Today {
-  std::string key;
-  std::string typed;
-};
-
-Today LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char key[16], typed[16];
-  std::strftime(key, sizeof key, "%y/%m/%d", &local);
-  std::strftime(typed, sizeof typed, "%m/%d/%y", &local);
-  return {key, typed};
-}
-
-Lines FileLines(const std::string& bytes) {
-  Lines lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-// A list row of an item: "YY/MM/DD text" reads "MM/DD/YY - text".
-std::string Row(const std::string& item) { return item.substr(3, 5) + "/" + item.substr(0, 2) + " - " + item.substr(9); }
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
-// The rows of the reminder's due list (id 501) and day list (id 502).
-struct ListRows {
-  Lines due, day;
-  bool operator==(const ListRows&) const = default;
-};
-
-ListRows ParseLists(const std::string& listing) {
-  std::map<std::string, Lines*> byWindow;
-  ListRows rows;
-  std::stringstream lines(listing);
-  for (std::string line; std::getline(lines, line);) {
-    const auto f = Fields(line);
-    if (f.size() >= 7 && f[0] == "window" && (f[6] == "501" || f[6] == "502"))
-      byWindow[f[3]] = f[6] == "501" ? &rows.due : &rows.day;
-    if (f.size() >= 4 && f[0] == "row" && byWindow.count(f[1])) byWindow[f[1]]->push_back(f[3]);
-  }
-  return rows;
-}
-
 class OtherWritersOnXvfb : public ReminderOnXvfb {
  protected:
-  // As a user adds, then waits until the change is saved.
-  void AddItemAndWait(const std::string& mainWindow, const std::string& date, const std::string& text) {
-    AddItem(mainWindow, date, text);
-    // The dialog is gone once the change is saved.
-    ASSERT_TRUE(WaitUntil([&] {
-      return xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "^Add Data Item$"}).out.empty();
-    }));
-  }
-
-  ListRows Lists() {
-    ScopedEnv session("PLATFORM_SESSION_DIR", Path("session").c_str());
-    return ParseLists(xvfb_.Run({SPY_PATH, "list"}).out);
-  }
+  ListRows Lists() { return ListsThroughSpy(xvfb_, SPY_PATH, Path("session")); }
 };
 
 // The command's loop: adds "cmd 1" to "cmd N" for today, and after every

@@ -42,15 +42,16 @@ void ReminderOnXvfb::StartWindowManager() {
   ASSERT_TRUE(WaitForWindowManager(xvfb_.Display(), 10000)) << "openbox did not start";
 }
 
-pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName, const std::string& show) {
+pid_t ReminderOnXvfb::StartReminder(const std::string& stderrName, const std::string& show,
+                                    const std::map<std::string, std::string>& more) {
+  std::map<std::string, std::string> env = {{"PLATFORM_DISPLAY", ""},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"PLATFORM_SCALE", "1"},
+                                            {"PLATFORM_SHOW", show},
+                                            {"PLATFORM_SESSION_DIR", Path("session")}};
+  for (const auto& [name, value] : more) env[name] = value;
   // env -C: the reminder's data files lie in its current folder.
-  return xvfb_.Spawn({"env", "-C", dir_, QUILLET_PATH},
-                     {{"PLATFORM_DISPLAY", ""},
-                      {"WAYLAND_DISPLAY", ""},
-                      {"PLATFORM_SCALE", "1"},
-                      {"PLATFORM_SHOW", show},
-                      {"PLATFORM_SESSION_DIR", Path("session")}},
-                     Path(stderrName));
+  return xvfb_.Spawn({"env", "-C", dir_, QUILLET_PATH}, env, Path(stderrName));
 }
 
 std::string ReminderOnXvfb::WaitForWindow(const std::string& pattern) {
@@ -73,13 +74,28 @@ void ReminderOnXvfb::AddItem(const std::string& mainWindow, const std::string& d
     const std::string id = WaitForWindow("^Add Data Item$");
     ASSERT_FALSE(id.empty()) << "no add dialog; " << ReadFile("stderr.txt");
     ASSERT_EQ(xvfb_.Run({"xdotool", "windowfocus", "--sync", id}).status, 0);
-    ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", text}).status, 0);
+    // xdotool reads its text in its locale's character set: UTF-8, whatever
+    // the test's own locale.
+    ASSERT_EQ(xvfb_.Run({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "20", text}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "--delay", "20", "shift+Tab", "End", "BackSpace", "BackSpace", "BackSpace",
                          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"})
                   .status,
               0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "type", "--delay", "20", date}).status, 0);
     ASSERT_EQ(xvfb_.Run({"xdotool", "key", "Return"}).status, 0);
+}
+
+void ReminderOnXvfb::AddItemAndWait(const std::string& mainWindow, const std::string& date, const std::string& text) {
+  AddItem(mainWindow, date, text);
+  ASSERT_TRUE(WaitUntil([&] {
+    return xvfb_.Run({"xdotool", "search", "--onlyvisible", "--name", "^Add Data Item$"}).out.empty();
+  }));
+}
+
+void ReminderOnXvfb::SaveScreen(const std::string& converter, const std::string& png) {
+  ASSERT_EQ(xvfb_.Run({"xwd", "-silent", "-root", "-out", Path("screen.xwd")}).status, 0);
+  std::filesystem::create_directories(std::filesystem::path(png).parent_path());
+  EXPECT_EQ(xvfb_.Run({converter, Path("screen.xwd"), png}).status, 0);
 }
 
 std::vector<std::string> ReminderOnXvfb::MainWindows() {

@@ -7,6 +7,7 @@
 //   WaitForWindow       the X id of a window once it is viewable
 //   FindMainWindow      the same for the main window
 //   AddItem             F5, a date and a text typed, Enter, as a user adds
+//   AddItemAndWait      the same, then waits until the dialog has gone
 //   WaitForFile         polls a file until it holds the expected bytes
 //   ReadFile / WriteFile / FileExists   on paths inside the test folder
 #pragma once
@@ -14,6 +15,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,10 @@ class ReminderOnXvfb : public ::testing::Test {
   void StartWindowManager();
 
   // Starts quillet.exe in the test folder; stderr goes to `stderrName` there.
-  // `show` is its PLATFORM_SHOW ("" for the default, normal).
-  pid_t StartReminder(const std::string& stderrName, const std::string& show = "");
+  // `show` is its PLATFORM_SHOW ("" for the default, normal); `more` sets
+  // (or, empty, unsets) further variables of its environment.
+  pid_t StartReminder(const std::string& stderrName, const std::string& show = "",
+                      const std::map<std::string, std::string>& more = {});
   // The X id (decimal, as xdotool prints it) of a viewable window whose
   // title matches `pattern` (a regular expression); empty when none shows
   // within ten seconds.
@@ -59,6 +63,13 @@ class ReminderOnXvfb : public ::testing::Test {
   // focus; Shift+Tab goes back to the date field (last in the tab order),
   // whose prefilled date is replaced. Enter presses the default OK button.
   void AddItem(const std::string& mainWindow, const std::string& date, const std::string& text);
+  // As AddItem, then waits until the change is saved (the dialog is gone).
+  void AddItemAndWait(const std::string& mainWindow, const std::string& date, const std::string& text);
+
+  // The whole screen as the PNG `png`, its folder made, converted from the
+  // root's dump by the program `converter` (xwd_to_png, which widens a dump
+  // in the screen's own pixel size).
+  void SaveScreen(const std::string& converter, const std::string& png);
 
   // Waits (five seconds at most: a safety net) until `holds` is true.
   static bool WaitUntil(const std::function<bool()>& holds);

@@ -33,14 +33,10 @@ class UnderWindowManager : public ReminderOnXvfb {
     return box;
   }
 
-  // The whole screen as a PNG in the build's screenshot folder (the
-  // root's dump comes in the screen's own pixel size: xwd_to_png widens it).
+  // The whole screen as a PNG in the build's screenshot folder.
   void SaveScreen(const std::string& name) {
-    ASSERT_EQ(xvfb_.Run({"xwd", "-silent", "-root", "-out", Path("screen.xwd")}).status, 0);
-    std::filesystem::create_directories(SCREENSHOT_DIR);
-    const auto converted = xvfb_.Run(
-        {std::string(BUILD_DIR) + "/quillet/window/e2e/xwd_to_png", Path("screen.xwd"), std::string(SCREENSHOT_DIR) + "/" + name});
-    EXPECT_EQ(converted.status, 0);
+    ReminderOnXvfb::SaveScreen(std::string(BUILD_DIR) + "/quillet/window/e2e/xwd_to_png",
+                               std::string(SCREENSHOT_DIR) + "/" + name);
   }
 };
 

@@ -4,6 +4,8 @@
 #include "quillet/window/tests/reminder_test_support.h"
 #include "quillet/resources/quillet_resources.h"
 #include "quillet/store/todo_store.h"
+#include "platform/kernel/code_page.h"
+#include "platform/testing/scoped_code_page.h"
 
 namespace reminder_test {
 namespace {
@@ -188,6 +190,58 @@ TEST_F(ItemDialogs, TheTextFieldTakesFortyOneCharacters) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(DataBytes(), "93/12/24 " + text41 + "\r\n");
   EXPECT_EQ(("93/12/24 " + text41).size(), 50u);
+}
+
+// Under UTF-8 the field takes 41 characters whatever their bytes (as the
+// file's rule counts them), beeps once for each character past them, and
+// the item comes back whole in the list and in the edit dialog.
+TEST_F(ItemDialogs, TheTextFieldTakesFortyOneCharactersOfAnyScriptAndBeepsPastThem) {
+  ScopedCodePage page(CodePage::Utf8);
+  auto repeated = [](const std::vector<std::string>& characters, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += characters[i % characters.size()];
+    return text;
+  };
+  const std::vector<std::string> scripts[] = {
+      {"\xE6\x9D\xB1"},                                          // 東, three bytes
+      {"\xF0\x9F\x8E\x82"},                                      // 🎂, four
+      {"\xCE\xA9", "\xD0\x96", "\xE6\x9D\xB1", " ", "\xF0\x9F\x8E\x82", "a"},  // Ω Ж 東 🎂 and ASCII
+  };
+  for (const std::vector<std::string>& characters : scripts) {
+    const std::string text41 = repeated(characters, 41);
+    SCOPED_TRACE(text41);
+    ASSERT_EQ(CharCount(text41), 41u);
+    std::filesystem::remove(Folder() / "todo.db");
+    std::filesystem::remove(Folder() / "todo.bk");
+    int bellsBefore = 0, bells = 0;
+    std::string shown;
+    std::vector<std::string> rows;
+    Step([] { Key(VK_F5); })
+        .Step([&] {
+          bellsBefore = Headless()->Bells();
+          Type(repeated(characters, 43));
+        })
+        .Step([&] {
+          bells = Headless()->Bells() - bellsBefore;
+          Key(VK_RETURN);
+        })
+        .Step([&] { rows = Rows(P().DayList); })
+        .Step([] { ClickRow(P().DayList, 0); })
+        .Step([] { Key(VK_F6); })
+        .Step([&] {
+          std::string field(256, '\0');
+          field.resize(static_cast<std::size_t>(
+              GetDlgItemText(ModalWindow(), kTextFieldId, field.data(), static_cast<int>(field.size()))));
+          shown = field;
+          Key(VK_RETURN);
+        })
+        .Exit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(bells, 2) << "a beep for each of the two characters past the limit";
+    EXPECT_EQ(DataBytes(), "93/12/24 " + text41 + "\r\n");
+    EXPECT_EQ(rows, std::vector<std::string>{"12/24/93 - " + text41});
+    EXPECT_EQ(shown, text41) << "the edit dialog shows the whole text";
+  }
 }
 
 TEST_F(ItemDialogs, EditShowsTheItemAndKeepsThePosition) {

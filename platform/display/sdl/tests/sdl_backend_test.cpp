@@ -443,6 +443,21 @@ TEST_F(SdlBackendTest, ClipboardCarriesUtf8BothWaysUnderUtf8) {
   SDL_free(native);
 }
 
+// MessageBeep's bell: the X server rings it once per call, heard as a
+// desktop hears it (XKB bell notices).
+TEST_F(SdlBackendTest, TheBellRingsTheXServersBellOncePerCall) {
+  Open();
+  ShowWindow();
+  BellListener listener(xvfb_.Display());
+  ASSERT_TRUE(listener.Listening()) << "the X server has no XKB extension";
+  display_->Bell();
+  EXPECT_EQ(listener.Rings(1, 5000), 1);
+  display_->Bell();
+  display_->Bell();
+  EXPECT_EQ(listener.Rings(3, 5000), 3);
+  EXPECT_EQ(listener.Rings(4, 300), 3) << "no ring without a call";
+}
+
 TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {
   Open();
   ShowWindow();

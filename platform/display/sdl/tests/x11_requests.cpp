@@ -1,13 +1,18 @@
 #include "platform/display/sdl/tests/x11_requests.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/kernel/codepage1252.h"
 
 namespace {
 
@@ -156,4 +161,71 @@ bool WindowIconOf(const std::string& display, const std::string& window, WindowI
   XSetErrorHandler(previous);
   XCloseDisplay(x);
   return ok;
+}
+
+BellListener::BellListener(const std::string& display) {
+  int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0, reason = 0;
+  Display* x = XkbOpenDisplay(const_cast<char*>(display.c_str()), &eventBase_, &error, &major, &minor, &reason);
+  display_ = x;
+  if (!x) return;
+  listening_ = XkbSelectEvents(x, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask) != 0;
+  XSync(x, False);
+}
+
+BellListener::~BellListener() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+int BellListener::Rings(int atLeast, int timeoutMs) {
+  auto* x = static_cast<Display*>(display_);
+  if (!x) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(x) > 0) {
+      XEvent e;
+      XNextEvent(x, &e);
+      if (e.type == eventBase_ && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify) ++rings_;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (rings_ >= atLeast || left.count() <= 0) return rings_;
+    pollfd p{ConnectionNumber(x), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+}
+
+bool BindCharactersToSpareKeys(const std::string& display, const std::string& utf8, std::string* error) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) {
+    if (error) *error = "cannot open the display";
+    return false;
+  }
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(x, &first, &last);
+  KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perKey);
+  const int keys = last - first + 1;
+  auto bound = [&](KeySym symbol) { return std::find(map, map + keys * perKey, symbol) != map + keys * perKey; };
+  // The characters no key types yet, in their order, each once.
+  std::vector<KeySym> wanted;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t code = NextUtf8CodePoint(utf8, at);
+    if (code == kBrokenUtf8 || code < 0x80) continue;
+    // Latin-1 has key symbols of its own numbers; every other character
+    // is its code point above 0x1000000.
+    const KeySym symbol = code < 0x100 ? static_cast<KeySym>(code) : static_cast<KeySym>(0x1000000 | code);
+    if (!bound(symbol) && std::find(wanted.begin(), wanted.end(), symbol) == wanted.end()) wanted.push_back(symbol);
+  }
+  // Two to a spare key, without and with Shift (xdotool presses Shift for
+  // the second): Xvfb's map has only some twenty spare key codes.
+  std::size_t next = 0;
+  for (int key = 0; key < keys && next < wanted.size(); ++key) {
+    if (std::any_of(map + key * perKey, map + (key + 1) * perKey, [](KeySym s) { return s != NoSymbol; })) continue;
+    std::vector<KeySym> symbols(static_cast<std::size_t>(perKey), NoSymbol);
+    for (int level = 0; level < 2 && next < wanted.size(); ++level) symbols[static_cast<std::size_t>(level)] = wanted[next++];
+    XChangeKeyboardMapping(x, first + key, perKey, symbols.data(), 1);
+  }
+  XFree(map);
+  XSync(x, False);
+  XCloseDisplay(x);
+  if (next < wanted.size() && error) *error = "no spare key code is left for " + std::to_string(wanted.size() - next);
+  return next == wanted.size();
 }

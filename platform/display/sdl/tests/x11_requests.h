@@ -40,3 +40,31 @@ struct WindowIconImage {
   std::vector<std::uint32_t> argb;
 };
 bool WindowIconOf(const std::string& display, const std::string& window, WindowIconImage* icon);
+
+// Hears the X server's bell as a desktop's sound theme does (the XKB
+// extension's bell notices): made before the bell rings, then asked how
+// many rings came within `timeoutMs` (waiting for at least `atLeast`).
+class BellListener {
+ public:
+  explicit BellListener(const std::string& display);
+  ~BellListener();
+  BellListener(const BellListener&) = delete;
+  BellListener& operator=(const BellListener&) = delete;
+  bool Listening() const { return listening_; }
+  int Rings(int atLeast, int timeoutMs);
+
+ private:
+  void* display_ = nullptr;  // Xlib's Display
+  int eventBase_ = 0;
+  bool listening_ = false;
+  int rings_ = 0;
+};
+
+// Binds every character of `utf8` that no key of the server's keyboard map
+// types to a key code of its own that had none, and keeps it so. xdotool
+// binds such a character to a spare key code only while it types it, and a
+// program that reads its events late then looks the key up in the map of
+// a later moment (another character, or none); with the characters bound
+// before, typing changes no map. False, with `error` set, when the map has
+// too few spare key codes.
+bool BindCharactersToSpareKeys(const std::string& display, const std::string& utf8, std::string* error);

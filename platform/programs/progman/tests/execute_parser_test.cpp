@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/programs/progman/execute_parser.h"
+#include "platform/programs/progman/name_rules.h"
+#include "platform/testing/scoped_code_page.h"
 
 namespace {
 
@@ -98,6 +100,45 @@ TEST(ExecuteParser, RefusesBadTextsAndReturnsNoCommands) {
     EXPECT_TRUE(commands.empty()) << c.why;
     EXPECT_FALSE(error.empty()) << c.why;
   }
+}
+
+// The control characters of each code page: under UTF-8 a character's
+// bytes may be any of those Windows-1252 leaves undefined (東 is E6 9D B1)
+// and only the C1 controls are refused; under Windows-1252 the bytes
+// themselves, as before.
+TEST(ExecuteParser, RefusesTheControlCharactersOfTheCodePage) {
+  struct Case {
+    CodePage page;
+    std::string text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "[CreateGroup(\xE6\x9D\xB1\xE4\xBA\xAC)]", true},
+      {CodePage::Utf8, "[CreateGroup(\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0)]", true},
+      {CodePage::Utf8, "[CreateGroup(Caf\xE9)]", true},
+      {CodePage::Utf8, "[CreateGroup(X\xC2\x81)]", false},
+      {CodePage::Utf8, "[CreateGroup(X\xC2\x9F)]", false},
+      {CodePage::Utf8, "[CreateGroup(X\x9D)]", false},
+      {CodePage::Windows1252, "[CreateGroup(\xE6\x9D\xB1\xE4\xBA\xAC)]", false},
+      {CodePage::Windows1252, "[CreateGroup(\xC2\x9F)]", true},
+  };
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    Commands commands;
+    std::string error;
+    EXPECT_EQ(ParseExecuteString(c.text, commands, &error), c.taken) << c.text << ": " << error;
+    EXPECT_EQ(IsAcceptableName(c.text.substr(13, c.text.size() - 15)), c.taken) << c.text;
+  }
+}
+
+TEST(NameRules, TheLengthCountsCharacters) {
+  std::string east;
+  for (int i = 0; i < 255; ++i) east += "\xE6\x9D\xB1";
+  ScopedCodePage page(CodePage::Utf8);
+  EXPECT_TRUE(IsAcceptableName(east));
+  std::string why;
+  EXPECT_FALSE(IsAcceptableName(east + "a", &why));
+  EXPECT_EQ(why, "it is longer than 255 characters");
 }
 
 }  // namespace

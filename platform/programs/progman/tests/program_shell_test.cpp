@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/file_system.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/programs/progman/desktop_entries.h"
 #include "platform/programs/progman/groups_file.h"
 #include "platform/programs/progman/program_shell.h"
@@ -118,6 +119,44 @@ TEST_F(ProgramShellTest, AwkwardNamesAndPathsStillGiveValidFiles) {
   EXPECT_NE(text.find("\nExec=\"" + temp_.path() + "/drive c/A\\\\$B%%/run.exe\" \"--flag\"\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("\nIcon=" + temp_.path() + "/drive c/A$B%/pic.png\n"), std::string::npos) << text;
+}
+
+// Under UTF-8 the names and paths of an installation in any script (whose
+// bytes include those Windows-1252 leaves undefined: 東 is E6 9D B1, Ё is
+// D0 81) are taken, kept in the groups file, published and read back as
+// they are; the drive's folder may have such a name too.
+TEST_F(ProgramShellTest, UnderUtf8NamesAndPathsOfAnyScriptAreKeptAndPublishedAsTheyAre) {
+  ScopedCodePage page(CodePage::Utf8);
+  const std::string drive = temp_.path() + "/jos\xC3\xA9";
+  setenv("PLATFORM_DRIVE_C", drive.c_str(), 1);
+  const std::string group = "\xE6\x9D\xB1\xE4\xBA\xAC \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0";  // 東京 Ёлка
+  const std::string caption = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";                     // Ωμέγα
+  const std::string program = "C:\\CAF\xC3\x89\\quillet.exe";                              // C:\CAFÉ\quillet.exe
+  {
+    ProgramShell shell(folders_);
+    const ExecuteOutcome out = shell.Execute("[CreateGroup(" + group + ")][AddItem(" + program + "," + caption +
+                                             "," + program + ",0)]");
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(Read(shell.GroupsFilePath()), "platform-progman groups 1\ngroup\t" + group + "\nitem\t" + program +
+                                                "\t" + caption + "\t" + program + "\t0\n");
+    const ProgramGroup& made = shell.State().groups.at(0);
+    const std::string entry = folders_.applications + "/" + ItemFileName(made, made.items.at(0));
+    const std::string text = Read(entry);
+    EXPECT_NE(text.find("\nName=" + caption + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"" + drive + "/CAF\xC3\x89/quillet.exe\"\n"), std::string::npos) << text;
+    EXPECT_EQ(Validate(entry), "") << text;
+    const std::string directory = Read(folders_.directories + "/" + GroupFileStem(made) + ".directory");
+    EXPECT_NE(directory.find("\nName=" + group + "\n"), std::string::npos) << directory;
+  }
+  ProgramShell again(folders_);
+  ASSERT_TRUE(again.Load());
+  ASSERT_EQ(again.State().groups.size(), 1u);
+  EXPECT_EQ(again.State().groups[0].name, group);
+  EXPECT_EQ(again.State().groups[0].items.at(0).caption, caption);
+  EXPECT_EQ(again.State().groups[0].items.at(0).commandLine, program);
+  // A C1 control, whole or as a stray byte, is refused as a control.
+  EXPECT_FALSE(again.Execute("[CreateGroup(X\xC2\x81)]").ok);
+  EXPECT_FALSE(again.Execute("[CreateGroup(X\x81)]").ok);
 }
 
 TEST_F(ProgramShellTest, GroupsSurviveARestart) {
@@ -524,6 +563,7 @@ TEST_F(ProgramShellTest, AFailedDeleteChangesNothingAndAnUnremovableMenuFileIsRe
 }
 
 TEST(GroupsFile, FormatAndParseAgree) {
+  ScopedCodePage page(CodePage::Windows1252);
   ShellState state;
   state.groups.push_back(ProgramGroup{"Caf\xE9", {ProgramItem{"C:\\A\\a.exe x", "A \x80", "C:\\A\\a.ico", 3}}});
   state.groups.push_back(ProgramGroup{"Empty", {}});

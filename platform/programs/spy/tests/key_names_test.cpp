@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/scoped_code_page.h"
+
 namespace {
 
 TEST(KeyNamesTest, ChordsGiveTheirKeysModifiersFirst) {
@@ -28,21 +30,32 @@ TEST(KeyNamesTest, UnknownKeysAreRefused) {
   }
 }
 
-TEST(KeyNamesTest, Utf8TextBecomesWindows1252) {
+// The terminal's UTF-8 in spy's code page: as Windows-1252 bytes under that
+// set, as it is under UTF-8; what the page cannot hold becomes '?'.
+TEST(KeyNamesTest, Utf8TextBecomesTheCodePagesText) {
   struct Case {
+    CodePage page;
     std::string utf8;
     std::string ansi;
   };
   const Case cases[] = {
-      {"plain", "plain"},
-      {"Z\xC3\xA9", "Z\xE9"},                  // é
-      {"\xE2\x82\xAC 5", "\x80 5"},            // €
-      {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // “q”
-      {"\xE4\xB8\xAD", "?"},                   // outside the set
-      {"\xC3", "?"},                           // cut short
-      {"\xFF", "?"},                           // not UTF-8
+      {CodePage::Windows1252, "plain", "plain"},
+      {CodePage::Windows1252, "Z\xC3\xA9", "Z\xE9"},                      // é
+      {CodePage::Windows1252, "\xE2\x82\xAC 5", "\x80 5"},                // €
+      {CodePage::Windows1252, "\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // “q”
+      {CodePage::Windows1252, "\xE4\xB8\xAD", "?"},                       // outside the set
+      {CodePage::Windows1252, "\xC3", "?"},                               // cut short
+      {CodePage::Windows1252, "\xFF", "?"},                               // not UTF-8
+      {CodePage::Utf8, "plain", "plain"},
+      {CodePage::Utf8, "Z\xC3\xA9", "Z\xC3\xA9"},
+      {CodePage::Utf8, "\xCE\xA9 \xE6\x9D\xB1 \xF0\x9F\x8E\x82", "\xCE\xA9 \xE6\x9D\xB1 \xF0\x9F\x8E\x82"},  // Ω 東 🎂
+      {CodePage::Utf8, "\xC3", "?"},
+      {CodePage::Utf8, "a\xFF" "b", "a?b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(spy::Utf8To1252(c.utf8), c.ansi) << c.utf8;
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    EXPECT_EQ(spy::TextInCodePage(c.utf8), c.ansi) << (c.page == CodePage::Utf8 ? "utf-8 " : "1252 ") << c.utf8;
+  }
 }
 
 TEST(KeyNamesTest, NumbersAreDecimalOrHexadecimalWithinTheirRange) {

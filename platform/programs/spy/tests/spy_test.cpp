@@ -21,6 +21,10 @@ namespace {
 class SpyTest : public PeerProcessesTest {
  protected:
   SpyRun Spy(std::vector<std::string> args) { return RunSpy(SPY_PATH, dir_, std::move(args)); }
+  // spy with its code page set (PLATFORM_CODEPAGE), whatever the locale.
+  SpyRun SpyIn(const char* codePage, std::vector<std::string> args) {
+    return RunForOutput(SPY_PATH, args, {{"PLATFORM_SESSION_DIR", dir_}, {"PLATFORM_CODEPAGE", codePage}});
+  }
   static std::string Hex(const std::string& decimal) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", std::stoi(decimal));
@@ -73,13 +77,26 @@ TEST_F(SpyTest, KeysTextAndClicksArePlayedIntoTheTargetProcess) {
   std::string hb = b.Call("window");
   b.Call("log");
   EXPECT_EQ(Spy({"keys", hb, "ALT+F4", "ENTER"}).exitCode, 0);
-  EXPECT_EQ(Spy({"type", hb, "Z\xC3\xA9"}).exitCode, 0);
+  EXPECT_EQ(SpyIn("1252", {"type", hb, "Z\xC3\xA9"}).exitCode, 0);
   EXPECT_EQ(Spy({"click", hb, "5", "6", "right"}).exitCode, 0);
   const std::string i = "input:" + hb + ":";
   EXPECT_EQ(b.Call("log"), "log:" + i + "1:18:0:0;" + i + "1:115:0:0;" + i + "2:115:0:0;" + i +
                                "2:18:0:0;" + i + "1:13:0:0;" + i + "2:13:0:0;" + i + "3:90:0:0;" + i +
                                "3:233:0:0;" + i + "4:1:5:6;" + i + "5:1:5:6;");
   EXPECT_EQ(Spy({"keys", "0x1234", "ENTER"}).exitCode, 1);
+}
+
+// Under UTF-8 the text goes as the display types it: a character of
+// several bytes as that many characters, first byte first.
+TEST_F(SpyTest, TextIsTypedInSpysCodePage) {
+  PeerProcess& b = Start("b");
+  std::string hb = b.Call("window");
+  b.Call("log");
+  EXPECT_EQ(SpyIn("utf-8", {"type", hb, "Z\xC3\xA9\xE6\x9D\xB1"}).exitCode, 0);
+  EXPECT_EQ(SpyIn("1252", {"type", hb, "\xE6\x9D\xB1\xC3\xA9"}).exitCode, 0);
+  const std::string i = "input:" + hb + ":3:";
+  EXPECT_EQ(b.Call("log"), "log:" + i + "90:0:0;" + i + "195:0:0;" + i + "169:0:0;" + i + "230:0:0;" + i +
+                               "157:0:0;" + i + "177:0:0;" + i + "63:0:0;" + i + "233:0:0;");
 }
 
 TEST_F(SpyTest, AProcessThatDoesNotAnswerIsLeftOutOfTheList) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/kernel/program_launch.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/scratch_folder.h"
 #include "platform/user/user.h"
 #include "platform/user/win_help_hook.h"
@@ -98,6 +99,28 @@ TEST_F(WinHelpTest, MissingFileStillStartsTheViewerWhichReportsIt) {
 TEST_F(WinHelpTest, DosPathIsMappedToItsDrive) {
   EXPECT_TRUE(WinHelp(0, "C:\\HELP\\guide.hlp", HELP_INDEX, 0));
   EXPECT_EQ(StartedWith(), (root / "drive_c" / "HELP" / "guide.hlp").string());
+}
+
+// The drive's folder is the file system's name (UTF-8, "josé"), the help
+// file's the program's, in its code page: both reach the viewer whole.
+TEST_F(WinHelpTest, DosPathsOfAnyNameReachTheViewerWholeUnderEitherCodePage) {
+  const fs::path drive = root / "jos\xC3\xA9";
+  setenv("PLATFORM_DRIVE_C", drive.c_str(), 1);
+  struct Case {
+    CodePage page;
+    const char* dosPath;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "C:\\HELP\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.hlp", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.hlp"},
+      {CodePage::Utf8, "C:\\HELP\\caf\xC3\xA9.hlp", "caf\xC3\xA9.hlp"},
+      {CodePage::Windows1252, "C:\\HELP\\caf\xE9.hlp", "caf\xC3\xA9.hlp"},
+  };
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    EXPECT_TRUE(WinHelp(0, c.dosPath, HELP_INDEX, 0));
+    EXPECT_EQ(StartedWith(), (drive / "HELP" / c.fileName).string()) << c.dosPath;
+  }
 }
 
 TEST_F(WinHelpTest, QuitStartsNothing) {

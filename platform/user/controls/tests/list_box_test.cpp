@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/kernel/code_page.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/ui_test_support.h"
 
 using namespace uitest;
@@ -224,6 +226,46 @@ TEST_F(ListBoxTest, ScreenshotWithScrollBar) {
   PumpMessages();
   std::string error;
   EXPECT_TRUE(SaveWindowPng(parent, ScreenshotPath("controls-list-box.png"), &error)) << error;
+}
+
+// A typed character selects the next row that begins with it, in either
+// case; under UTF-8 a character of several bytes is compared whole once
+// all its bytes have come (東 and 未 share their first byte).
+TEST_F(ListBoxTest, ATypedCharacterSelectsTheNextRowItBegins) {
+  struct Case {
+    CodePage page;
+    const char* typed;
+    int row;
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "\xE6\x9C\xAA", 2},           // 未
+      {CodePage::Utf8, "\xE6\x9D\xB1", 1},           // 東
+      {CodePage::Utf8, "\xCF\x89", 3},               // ω: Ωμέγα
+      {CodePage::Utf8, "\xD0\xBF", 4},               // п: Привет
+      {CodePage::Utf8, "\xC3\xA9", 5},               // é: Élan
+      {CodePage::Utf8, "a", 6},                      // after Apple: apricot
+      {CodePage::Utf8, "\xF0\x9F\x8E\x82", 7},       // 🎂
+      {CodePage::Windows1252, "A", 6},               // a byte a character, ASCII letters in either case
+      {CodePage::Windows1252, "\xC3", 5},            // Ã, the first byte of "Ã‰lan"
+  };
+  const HWND plain = MakeChild("LISTBOX", "", WS_BORDER | LBS_NOTIFY, 220, 10, 200, 200, parent, 502);
+  for (const char* row : {"Apple", "\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9C\xAA\xE6\x9D\xA5",
+                          "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                          "\xC3\x89lan", "apricot", "\xF0\x9F\x8E\x82 cake", "\xC3\xA9t\xC3\xA9"})
+    SendMessage(plain, LB_INSERTSTRING, 0xFFFF, PtrToLParam(row));
+  SetFocus(plain);
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    SCOPED_TRACE(c.typed);
+    SendMessage(plain, LB_SETCURSEL, 0, 0);
+    Notices().clear();
+    TypeText(c.typed);
+    PumpMessages();
+    EXPECT_EQ(SendMessage(plain, LB_GETCURSEL, 0, 0), c.row);
+    int changes = 0;
+    for (const Notice& n : Notices()) changes += (n.from == plain && n.code == LBN_SELCHANGE);
+    EXPECT_EQ(changes, 1);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 
@@ -74,6 +75,17 @@ BOOL ItemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     default: return FALSE;
   }
+}
+
+// Messages of an ordinary window through the dialog keyboard, as a
+// program's loop passes them.
+void PumpThroughDialogKeyboard(HWND window) {
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+    if (!IsDialogMessage(window, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
 }
 
 class DialogTest : public ::testing::Test {
@@ -248,14 +260,7 @@ TEST_F(DialogTest, IsDialogMessageGivesAnOrdinaryWindowTheDialogKeyboard) {
   MakeChild("STATIC", "Directory", SS_LEFT | WS_GROUP, 10, 10, 100, 15, owner, 103);
   const HWND dir = MakeChild("EDIT", "C:\\QUILLET", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 20, 25, 250, 25, owner, 105);
   SetFocus(install);
-  auto pump = [&] {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-      if (!IsDialogMessage(owner, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-  };
+  auto pump = [&] { PumpThroughDialogKeyboard(owner); };
   PressKey(VK_TAB);
   PressKey(VK_TAB);
   pump();
@@ -268,15 +273,70 @@ TEST_F(DialogTest, IsDialogMessageGivesAnOrdinaryWindowTheDialogKeyboard) {
   EXPECT_EQ(Notices()[0].id, 101) << "Enter presses the default button";
 }
 
-// Messages of an ordinary window through the dialog keyboard, as a
-// program's loop passes them.
-void PumpThroughDialogKeyboard(HWND window) {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-    if (!IsDialogMessage(window, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
+// A mnemonic is the whole character after "&", in either case: a
+// character of several bytes typed where the focused control takes no
+// characters presses its button once all its bytes have come.
+TEST_F(DialogTest, AMnemonicOfAnyCharacterPressesItsButton) {
+  struct Case {
+    CodePage page;
+    const char* typed;
+    int pressed;  // 0: none
+  };
+  const Case cases[] = {
+      {CodePage::Utf8, "\xCF\x89", 201},          // ω: &Ωμέγα
+      {CodePage::Utf8, "\xCE\xA9", 201},          // Ω
+      {CodePage::Utf8, "\xD0\xBF", 202},          // п: &Привет
+      {CodePage::Utf8, "\xE6\x9D\xB1", 203},      // 東: &東京, not &未来 of the same first byte
+      {CodePage::Utf8, "\xE6\x9C\xAA", 204},      // 未
+      {CodePage::Utf8, "\xC3\xA9", 205},          // é: &Élan
+      {CodePage::Utf8, "\xCF\x88", 0},            // ψ marks nothing
+      {CodePage::Utf8, "y", 206},                 // &Yes by its key, as before
+      {CodePage::Windows1252, "\xE9", 0},         // a byte a character, compared as before
+      {CodePage::Windows1252, "Y", 206},
+  };
+  const char* captions[] = {"&\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
+                            "&\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                            "&\xE6\x9D\xB1\xE4\xBA\xAC",
+                            "&\xE6\x9C\xAA\xE6\x9D\xA5",
+                            "&\xC3\x89lan",
+                            "&Yes"};
+  HWND first = 0;
+  for (int i = 0; i < 6; ++i) {
+    const HWND b = MakeChild("BUTTON", captions[i], BS_PUSHBUTTON | WS_TABSTOP, 10 + 100 * (i % 3), 10 + 40 * (i / 3),
+                             90, 25, owner, 201 + i);
+    if (!first) first = b;
+  }
+  auto pump = [&] { PumpThroughDialogKeyboard(owner); };
+  for (const Case& c : cases) {
+    ScopedCodePage page(c.page);
+    SCOPED_TRACE(c.typed);
+    SetFocus(first);
+    pump();
+    Notices().clear();
+    TypeText(c.typed);
+    pump();
+    std::vector<int> pressed;
+    for (const Notice& n : Notices())
+      if (n.code == BN_CLICKED) pressed.push_back(n.id);
+    EXPECT_EQ(pressed, c.pressed ? std::vector<int>{c.pressed} : std::vector<int>{});
+  }
+}
+
+// GetDlgItemText into a buffer too small ends between two characters, as
+// GetWindowText does.
+TEST_F(DialogTest, ItemTextReadIntoASmallBufferEndsBetweenTwoCharacters) {
+  ScopedCodePage page(CodePage::Utf8);
+  const HWND dlg = CreateDialogParam(0, "TEST DIALOG", owner, ItemProc, 0);
+  ASSERT_NE(dlg, 0);
+  SetDlgItemText(dlg, 103, "a\xCE\xA9\xE6\x9D\xB1");  // aΩ東
+  const std::pair<int, std::string> cases[] = {{3, "a"}, {4, "a\xCE\xA9"}, {6, "a\xCE\xA9"}, {7, "a\xCE\xA9\xE6\x9D\xB1"}};
+  for (const auto& [size, read] : cases) {
+    char buffer[16];
+    std::fill(std::begin(buffer), std::end(buffer), 'X');
+    EXPECT_EQ(GetDlgItemText(dlg, 103, buffer, size), static_cast<int>(read.size())) << size;
+    EXPECT_EQ(std::string(buffer), read) << size;
+  }
+  DestroyWindow(dlg);
 }
 
 // The controls inside a child that is no tab stop itself (a captioned pane)

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/kernel/code_page.h"
 #include "platform/kernel/runtime_error.h"
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 
@@ -119,6 +121,45 @@ TEST_F(MessageBoxTest, ScreenshotsOfEachIcon) {
     MessageBox(owner, c.text, "Message", c.type | buttons);
     EXPECT_TRUE(sawColour) << c.file;
   }
+}
+
+// A box shows any text: the caption and the text whole, the box as wide as
+// the text's characters measure (not its bytes), each of them drawn.
+TEST_F(MessageBoxTest, ShowsTextInAnyLanguage) {
+  ScopedCodePage page(CodePage::Utf8);
+  const std::string text = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                           "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xA7\xE4\xBC\x9A\xE8\xAD\xB0";
+  const std::string caption = "\xE6\x9D\xB1\xE4\xBA\xAC";
+  std::string shownCaption, shownText;
+  int textWidth = 0, staticWidth = 0;
+  Script script(*display);
+  script.Then([&] {
+    const HWND box = GetActiveWindow();
+    shownCaption = Text(box);
+    for (HWND h = GetWindow(box, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+      char cls[16] = {};
+      GetClassName(h, cls, sizeof cls);
+      if (std::string(cls) != "STATIC") continue;
+      shownText = Text(h);
+      RECT r;
+      GetClientRect(h, &r);
+      staticWidth = r.right;
+      const HDC dc = GetDC(h);
+      if (const HFONT font = static_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+      SIZE size;
+      GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      textWidth = size.cx;
+      ReleaseDC(h, dc);
+    }
+    std::string error;
+    EXPECT_TRUE(SaveWindowPng(box, ScreenshotPath("dialogs-message-box-utf8.png"), &error)) << error;
+    PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox(owner, text.c_str(), caption.c_str(), MB_OK), IDOK);
+  EXPECT_EQ(shownCaption, caption);
+  EXPECT_EQ(shownText, text);
+  EXPECT_GE(staticWidth, textWidth);
+  EXPECT_LT(staticWidth, textWidth + 40) << "sized to the characters";
 }
 
 TEST(RunTimeErrorTest, ShowsTheNumberInABoxThenExitsWithIt) {

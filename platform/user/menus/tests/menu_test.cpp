@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/testing/scoped_code_page.h"
 #include "platform/testing/ui_test_support.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menus.h"
@@ -14,6 +15,18 @@ const CompiledResource kMenu{"MAIN MENU", MenuResource{
     MenuPopup("&Main", {MenuItem("&Previous Month", 202), MenuItem("&Next Month", 203), MenuItem("&Add", 204),
                         MenuSeparator(), MenuItem("&Grayed", 250, MF_GRAYED), MenuItem("E&xit Program", 24340)}),
     MenuPopup("&Help", {MenuItem("&General", 201)}),
+}};
+
+// Mnemonics of several bytes: Greek, Cyrillic, Japanese (東 and 未 share a
+// first byte).
+const CompiledResource kWorldMenu{"WORLD MENU", MenuResource{
+    MenuPopup("&\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",                        // Ωμέγα
+              {MenuItem("&\xCE\x86\xCE\xBB\xCF\x86\xCE\xB1", 301),                  // Άλφα
+               MenuItem("&\xCE\x92\xCE\xAE\xCF\x84\xCE\xB1", 302)}),                // Βήτα
+    MenuPopup("&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB",                                // Файл
+              {MenuItem("&\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C", 401)}),  // Открыть
+    MenuPopup("&\xE6\x9C\xAA\xE6\x9D\xA5", {MenuItem("&\xE4\xBC\x9A\xE8\xAD\xB0", 501)}),  // 未来: 会議
+    MenuPopup("&\xE6\x9D\xB1\xE4\xBA\xAC", {MenuItem("&\xE9\xA7\x85", 601)}),                 // 東京: 駅
 }};
 
 const CompiledResource kKeys{"QUICK KEYS", AcceleratorResource{{FVIRTKEY, VK_F1, 201}, {FVIRTKEY, VK_F5, 204}}};
@@ -175,6 +188,46 @@ TEST_F(MenuTest, ScreenshotOfAnOpenMenu) {
   ClickSurface(15, 8);
   PumpMessages();
   EXPECT_TRUE(MenuCommands().empty());
+}
+
+// With the menu bar entered (F10), a typed character opens the popup it
+// marks and chooses the item it marks there, compared whole and in either
+// case once all its bytes have come; a character that marks nothing beeps.
+TEST_F(MenuTest, TypedCharactersOfAnyLanguageChooseByMnemonic) {
+  ScopedCodePage page(CodePage::Utf8);
+  const HWND world = MakeParent(640, 480, LoadMenu(0, "WORLD MENU"));
+  PumpMessages();
+  struct Path {
+    std::vector<std::string> typed;
+    std::vector<int> commands;
+    int bells;
+  };
+  const Path paths[] = {
+      {{"\xCF\x89", "\xCE\xB2"}, {302}, 0},                   // ω, β
+      {{"\xCE\xA9", "\xCE\xAC"}, {301}, 0},                   // Ω, ά
+      {{"\xD1\x84", "\xD0\xBE"}, {401}, 0},                   // ф, о
+      {{"\xE6\x9D\xB1", "\xE9\xA7\x85"}, {601}, 0},           // 東, 駅
+      {{"\xE6\x9C\xAA", "\xE4\xBC\x9A"}, {501}, 0},           // 未, 会
+      {{"\xCF\x88", "\xCF\x89", "\xCE\xB2"}, {302}, 1},       // ψ marks nothing: a beep
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.typed[0]);
+    Notices().clear();
+    SetFocus(world);
+    const int bellsBefore = display->Bells();
+    Script script(*display);
+    for (const std::string& typed : path.typed) script.Then([typed] { TypeText(typed); });
+    PressKey(VK_F10);
+    PumpMessages();
+    EXPECT_TRUE(script.Finished());
+    PumpMessages();
+    std::vector<int> commands;
+    for (const Notice& n : Notices())
+      if (n.to == world && n.from == 0) commands.push_back(n.id);
+    EXPECT_EQ(commands, path.commands);
+    EXPECT_EQ(display->Bells() - bellsBefore, path.bells);
+    EXPECT_FALSE(IsMenuActive());
+  }
 }
 
 }  // namespace
