@@ -313,7 +313,9 @@ TEST_F(EditUtf8Test, TheMouseFindsTheNearestBoundaryBetweenCharacters) {
     const auto [start, end] = Selection();
     ASSERT_EQ(start, end) << "x " << x;
     ASSERT_TRUE(IsCharBoundary(kMixed, static_cast<std::size_t>(start))) << "x " << x << ": " << start;
-    if (!seen.empty()) ASSERT_GE(start, seen.back()) << "x " << x;
+    if (!seen.empty()) {
+      ASSERT_GE(start, seen.back()) << "x " << x;
+    }
     if (seen.empty() || seen.back() != start) seen.push_back(start);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 3, 6, 10, 11})) << "every boundary is reached";
