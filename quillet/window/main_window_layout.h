@@ -32,8 +32,12 @@ constexpr bool EachButtonHasOnePlace() {
     if (command.ButtonText) ++buttons;
   if (buttons != std::size(kButtonPlaces)) return false;
   for (const ButtonPlace& place : kButtonPlaces) {
-    const ReminderCommand* command = FindReminderCommand(place.Id);
-    if (!command || !command->ButtonText) return false;
+    // Compared by value, not through FindReminderCommand: GCC's undefined
+    // behaviour checks make a pointer test of a table entry non-constant.
+    int commands = 0;
+    for (const ReminderCommand& command : kReminderCommands)
+      commands += command.Id == place.Id && command.ButtonText;
+    if (commands != 1) return false;
     int places = 0;
     for (const ButtonPlace& other : kButtonPlaces) places += other.Id == place.Id;
     if (places != 1) return false;
