@@ -36,7 +36,8 @@ if [[ -z ${DESKTOP_SWITCH_REAL_BUS:-} ]]; then
   # No session bus at all: no address, no socket in the runtime folder.
   ask "no session bus" off XDG_RUNTIME_DIR="$work/empty"
   if command -v strace >/dev/null; then
-    env -i PATH="$PATH" XDG_RUNTIME_DIR="$work/empty" strace -f -qq -e trace=socket,connect -o "$work/trace" "$probe" \
+    # The leak checker cannot run under ptrace; the other runs check leaks.
+    env -i PATH="$PATH" XDG_RUNTIME_DIR="$work/empty" ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=socket,connect -o "$work/trace" "$probe" \
       >/dev/null
     if grep -q 'AF_UNIX' "$work/trace"; then fail "with no session bus a socket was made: $(cat "$work/trace")"; else
       echo "ok: with no session bus no socket is made"; fi
