@@ -182,9 +182,8 @@ class InstalledOnXvfb : public ::testing::Test {
     return id;
   }
 
-  // A screenshot of the window, kept as a PNG; the image (empty when none
-  // could be taken).
-  Surface Keep(const std::string& window, const std::string& name) {
+  // A screenshot of the window (empty when none could be taken).
+  Surface Shot(const std::string& window, const std::string& name) {
     const std::string file = dir_ + "/shot.xwd";
     Surface image;
     const auto shot = xvfb_.Run({"xwd", "-silent", "-id", window, "-out", file});
@@ -197,9 +196,43 @@ class InstalledOnXvfb : public ::testing::Test {
       ADD_FAILURE() << "the screenshot for " << name << " cannot be read: " << error;
       return Surface();
     }
+    return image;
+  }
+
+  // A screenshot of the window, kept as a PNG; the image.
+  Surface Keep(const std::string& window, const std::string& name) {
+    Surface image = Shot(window, name);
+    if (image.width == 0) return image;
+    std::string error;
     fs::create_directories(SCREENSHOT_DIR);
     EXPECT_TRUE(WritePng(image, std::string(SCREENSHOT_DIR) + "/" + name, &error)) << error;
     return image;
+  }
+
+  // As Keep, once the window has painted: a window that has just appeared
+  // may still be drawing its children, so shots are taken until two in a row
+  // agree but for the clock and the caret.
+  Surface KeepPainted(const std::string& window, const std::string& name) {
+    Surface last = Shot(window, name);
+    WaitUntil([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      Surface next = Shot(window, name);
+      const bool settled = next.width == last.width && next.height == last.height &&
+                           ShareOf(next, last, 1) >= 0.99;
+      last = std::move(next);
+      return settled;
+    });
+    return Keep(window, name);
+  }
+
+  // The share of the pixels of `small` that `large` has at every `step`-th
+  // pixel of every `step`-th row.
+  static double ShareOf(const Surface& small, const Surface& large, int step) {
+    std::size_t same = 0, all = 0;
+    for (int y = 0; y < small.height && step * y < large.height; ++y)
+      for (int x = 0; x < small.width && step * x < large.width; ++x, ++all)
+        same += small.At(x, y) == large.At(step * x, step * y);
+    return all ? double(same) / double(all) : 0.0;
   }
 
   // Waits until no visible window matches `pattern`.
@@ -339,7 +372,7 @@ TEST_F(InstalledOnHiDpiScreen, TheReminderFollowsTheDesktopsScale) {
   ASSERT_GT(first, 0);
   std::string window = WaitForWindow(kReminderPattern);
   ASSERT_FALSE(window.empty()) << ReadAll(dir_ + "/at-one.txt");
-  const Surface one = Keep(window, "installed_e2e_reminder_x1.png");
+  const Surface one = KeepPainted(window, "installed_e2e_reminder_x1.png");
   ASSERT_GT(one.width, 0);
   ::kill(first, SIGKILL);
   xvfb_.WaitExit(first, 10000);
@@ -352,13 +385,10 @@ TEST_F(InstalledOnHiDpiScreen, TheReminderFollowsTheDesktopsScale) {
   ASSERT_GT(StartCommand(dir_ + "/elsewhere", "", "at-desktop", {{"PLATFORM_SCALE", ""}}), 0);
   window = WaitForWindow(kReminderPattern);
   ASSERT_FALSE(window.empty()) << ReadAll(dir_ + "/at-desktop.txt");
-  const Surface two = Keep(window, "installed_e2e_reminder_x2.png");
+  const Surface two = KeepPainted(window, "installed_e2e_reminder_x2.png");
   ASSERT_GE(two.width, 2 * one.width - 4) << "at scale 1: " << one.width << " x " << one.height;
   ASSERT_GE(two.height, 2 * one.height - 4) << "at scale 1: " << one.width << " x " << one.height;
-  std::size_t same = 0, all = 0;
-  for (int y = 0; y < one.height && 2 * y < two.height; ++y)
-    for (int x = 0; x < one.width && 2 * x < two.width; ++x, ++all) same += one.At(x, y) == two.At(2 * x, 2 * y);
-  EXPECT_GE(same * 100, all * 99) << same << " of " << all << " pixels as at scale 1";
+  EXPECT_GE(ShareOf(one, two, 2), 0.99) << "the share of the pixels as at scale 1";
 }
 
 // Where the command starts the reminder: a named folder (made when
