@@ -31,6 +31,13 @@ int SaveForCommand(TodoStore& store, DataFileState& state, const std::function<b
       return refusal.empty() ? kExitDone : Refuse(refusal);
     case SaveOutcome::ForeignFile:
       return Refuse("todo.db in this folder is not a reminder file (another program's data); it is left as it is");
+    case SaveOutcome::KeptAsItIs:
+      return Refuse(state.kept == KeptFile::JoinedLines
+                        ? "todo.db in this folder has lines that end in a line feed alone, read as one line; "
+                          "saving would cut them, so it is left as it is"
+                        : "todo.db in this folder holds UTF-8 text and the locale is not UTF-8 "
+                          "(PLATFORM_CODEPAGE=utf-8 chooses UTF-8); saving would cut its characters, "
+                          "so it is left as it is");
   }
   return kExitRefused;
 }

@@ -37,8 +37,9 @@ void ConvertFromPeriodText(TodoStore& store) {
 // another program's file. A file that cannot be opened reads as empty;
 // `openError` says why it could not. Under the UTF-8 code page the text is
 // taken as UTF-8 or as Windows-1252 by the rule of file_encoding.h.
-bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
+bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError, KeptFile& kept) {
   store.ResetStore();
+  kept = KeptFile::No;
   // Only read from, so closing it (when the scope ends) cannot lose data.
   ScopedDosFile file;
   openError = DosOpenRead(name, file.handle);
@@ -48,9 +49,13 @@ bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
   ReminderFileCheck check;
   Utf8Check utf8;
   TextLineSplitter lines(kTodoItemBytes);
+  bool joinedLinesCut = false;
   const auto onLine = [&](std::string_view line) {
     check.FeedLine(line);
-    store.InsertItem(std::make_unique<TodoItem>(line));
+    auto item = std::make_unique<TodoItem>(line);
+    const bool cut = lines.LineWasCut() || item->Text().size() < line.size();
+    if (cut && line.find('\n') != std::string_view::npos) joinedLinesCut = true;
+    store.InsertItem(std::move(item));
     return ++linesRead < kStoreCapacity;
   };
 
@@ -78,6 +83,10 @@ bool ReadDataFile(const std::string& name, TodoStore& store, WORD& openError) {
     return true;
   }
   if (PlatformCodePage() == CodePage::Utf8 && !utf8.Valid()) ConvertFromPeriodText(store);
+  // Files the reminder can show but not write back without losing text.
+  if (joinedLinesCut) kept = KeptFile::JoinedLines;
+  else if (PlatformCodePage() == CodePage::Windows1252 && utf8.Valid() && utf8.SawNonAscii())
+    kept = KeptFile::Utf8Text;
   return false;
 }
 
@@ -92,9 +101,10 @@ void ReadDataFileAgain(const std::string& name, TodoStore& store, DataFileState&
   if (lookError != DOS_OK) {
     store.ResetStore();
     state.foreign = false;
+    state.kept = KeptFile::No;
     openError = lookError;
   } else {
-    state.foreign = ReadDataFile(name, store, openError);
+    state.foreign = ReadDataFile(name, store, openError, state.kept);
   }
   // One removed between the look and the opening is no file.
   state.readError = openError == DOS_FILE_NOT_FOUND ? WORD{DOS_OK} : openError;
@@ -120,7 +130,8 @@ bool ReadsAsReminderFile(const std::string& name) {
   file.Close();
   TodoStore store;
   WORD openError = DOS_OK;
-  return !ReadDataFile(name, store, openError);
+  KeptFile kept = KeptFile::No;
+  return !ReadDataFile(name, store, openError, kept);
 }
 
 bool DataFileChanged(const DataFileState& state) {
@@ -306,6 +317,7 @@ SaveOutcome SaveChange(TodoStore& store, DataFileState& state, const StoreEdit& 
   const bool removedMeanwhile = openError == DOS_FILE_NOT_FOUND || openError == DOS_PATH_NOT_FOUND;
   if (openError != DOS_OK && !removedMeanwhile && state.stamp.regular) RunTimeError(openError);
   if (state.foreign) return SaveOutcome::ForeignFile;
+  if (state.kept != KeptFile::No) return SaveOutcome::KeptAsItIs;
   if (!edit(store)) return SaveOutcome::Refused;
   ReplaceDataFile(place, store);
   // The save is done; a look that fails now leaves the stamp of no file, so

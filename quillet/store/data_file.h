@@ -18,11 +18,26 @@ inline constexpr const char* kSaveFileName = "todo.tmp";
 // over todo.bk, so that a backup that was there never goes missing.
 inline constexpr const char* kNewBackupFileName = "todo.nbk";
 
+// Why a reminder file is read but never written back: saving what was
+// read would lose text the file holds.
+enum class KeptFile {
+  No,
+  // Lines that end in a LF alone (another system's line ends) are one line
+  // to the reading rules; one longer than an item was cut, and the lines
+  // after its first 50 characters would go.
+  JoinedLines,
+  // Valid UTF-8 with characters beyond ASCII, read where the platform's
+  // code page is Windows-1252: its items were cut by bytes, and text typed
+  // here would mix the two character sets.
+  Utf8Text,
+};
+
 // What a program knows of todo.db as it last read or wrote it.
 struct DataFileState {
   DosFileStamp stamp;    // the version of todo.db read or written last
   bool foreign = false;  // it is plainly another program's file
                          // (reminder_file_check.h): never written over
+  KeptFile kept = KeptFile::No;  // its items are shown but never saved back
   // Why the last load read nothing from a todo.db that may be there: the
   // look at it (a link loop, a file where a folder should be, an I/O error)
   // or its opening failed. DOS_OK when it was read, or is not there.
@@ -54,6 +69,7 @@ enum class SaveOutcome {
   Saved,        // the change is in todo.db; todo.bk holds the file before it
   Refused,      // the edit refused the change; nothing written
   ForeignFile,  // todo.db is another program's file; nothing written
+  KeptAsItIs,   // saving todo.db would lose text (state.kept says why); nothing written
 };
 
 // Changes the store and saves it as one step against other writers: under
@@ -61,7 +77,7 @@ enum class SaveOutcome {
 // the file as it is now, whoever wrote it since), then `edit` changes
 // the store (returning false refuses: nothing is written), then the store
 // is saved as SaveStore does. A change another program made is so never
-// lost. A foreign todo.db is left as it is: no todo.bk, no todo.db. A
+// lost. A foreign or kept todo.db is left as it is: no todo.bk, no todo.db. A
 // todo.db that cannot be looked at, or is a plain file that cannot be
 // opened for the re-read, ends the program with the run-time error report,
 // nothing written (a folder,

@@ -29,6 +29,7 @@ class Utf8Check {
       const auto byte = static_cast<unsigned char>(c);
       if (need_ == 0) {
         if (byte < 0x80) continue;
+        nonAscii_ = true;
         Lead(byte);
       } else if (byte < low_ || byte > high_) {
         valid_ = false;
@@ -42,6 +43,8 @@ class Utf8Check {
   }
   // The text ended: a sequence still open is cut.
   bool Valid() const { return valid_ && need_ == 0; }
+  // Whether any byte was above 0x7F: a valid text without one is ASCII.
+  bool SawNonAscii() const { return nonAscii_; }
 
  private:
   // The bytes a sequence's first byte calls for, and the range of the
@@ -66,6 +69,7 @@ class Utf8Check {
   }
 
   bool valid_ = true;
+  bool nonAscii_ = false;
   int need_ = 0;
   unsigned char low_ = 0x80;
   unsigned char high_ = 0xBF;

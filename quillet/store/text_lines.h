@@ -5,7 +5,7 @@
 // - a line end just before the end starts no further line; a last line
 //   without a line end is read like any other; an empty line is a line.
 // Each line is handed on with at most `keep` characters; the rest of a
-// longer line is skipped.
+// longer line is skipped (LineWasCut() tells, while the line is handed on).
 #pragma once
 
 #include <algorithm>
@@ -38,7 +38,9 @@ class TextLineSplitter {
       while (end < block.size() && block[end] != '\r' && block[end] != '\x1a') ++end;
       if (end > at) {
         started_ = true;
-        if (line_.size() < keep_) line_.append(block.substr(at, std::min(end - at, keep_ - line_.size())));
+        const std::size_t room = keep_ - line_.size();
+        if (end - at > room) cut_ = true;
+        line_.append(block.substr(at, std::min(end - at, room)));
       }
       if (end == block.size()) break;
       if (block[end] == '\x1a') {
@@ -54,6 +56,9 @@ class TextLineSplitter {
     }
     return true;
   }
+
+  // Whether the line being handed on had more characters than were kept.
+  bool LineWasCut() const { return cut_; }
 
   // The bytes of the last block fed that belong to the text read: all of
   // it, or up to the Ctrl-Z, or to the line end of the last line wanted.
@@ -72,6 +77,7 @@ class TextLineSplitter {
     const bool more = onLine(std::string_view(line_));
     line_.clear();
     started_ = false;
+    cut_ = false;
     return more;
   }
 
@@ -79,5 +85,6 @@ class TextLineSplitter {
   std::size_t consumed_ = 0;
   std::string line_;
   bool started_ = false;  // a character of the current line has been seen
+  bool cut_ = false;      // characters of the current line were skipped
   bool afterCr_ = false;  // the previous character ended a line with CR
 };

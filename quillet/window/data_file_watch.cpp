@@ -37,13 +37,30 @@ void WatchDataFile(ReminderState& state, HWND owner) {
   if (!IsWindowEnabled(owner)) return;
   if (DataFileChanged(state.DataFile)) ReloadAndShow(state);
   if (state.DataFile.foreign) ReportForeignDataFile(state, owner);
+  if (state.DataFile.kept != KeptFile::No) ReportKeptDataFile(state, owner);
 }
+
+namespace {
+
+// The message box after the full name of todo.db.
+void ReportDataFile(HWND owner, const char* text, const char* caption) {
+  std::string folder;
+  if (DosGetCurrentDirectory(folder) != DOS_OK) folder = ".";
+  const std::string message = folder + "/" + kDataFileName + text;
+  MessageBox(owner, message.c_str(), caption, MB_OK | MB_ICONHAND);
+}
+
+}  // namespace
 
 void ReportForeignDataFile(ReminderState& state, HWND owner) {
   if (state.ForeignFileReported) return;
   state.ForeignFileReported = true;
-  std::string folder;
-  if (DosGetCurrentDirectory(folder) != DOS_OK) folder = ".";
-  const std::string text = folder + "/" + kDataFileName + texts::kForeignFileText;
-  MessageBox(owner, text.c_str(), texts::kForeignFileCaption, MB_OK | MB_ICONHAND);
+  ReportDataFile(owner, texts::kForeignFileText, texts::kForeignFileCaption);
+}
+
+void ReportKeptDataFile(ReminderState& state, HWND owner) {
+  if (state.KeptFileReported) return;
+  state.KeptFileReported = true;
+  const bool joined = state.DataFile.kept == KeptFile::JoinedLines;
+  ReportDataFile(owner, joined ? texts::kJoinedLinesText : texts::kUtf8TextText, texts::kKeptFileCaption);
 }

@@ -6,8 +6,9 @@
 // read the file again themselves (SaveChange), so nothing another writer
 // did is lost even while a dialog is open.
 //
-// A todo.db that is another program's file is said once, in a message box
-// naming it; the reminder then works without saving.
+// A todo.db that is another program's file, or one that cannot be saved
+// without losing text (KeptFile), is said once, in a message box naming
+// it; the reminder then works without saving.
 #pragma once
 
 #include "platform/platform.h"
@@ -19,3 +20,5 @@ void WatchDataFile(ReminderState& state, HWND owner);
 
 // The message box about a foreign todo.db, once per run.
 void ReportForeignDataFile(ReminderState& state, HWND owner);
+// The message box about a todo.db kept as it is, once per run.
+void ReportKeptDataFile(ReminderState& state, HWND owner);

@@ -85,8 +85,8 @@ bool EditStore(TodoStore& store, std::int16_t kind, const std::string& target, c
   return true;
 }
 
-// Saves the change. A foreign todo.db (said once, in a message box) is not
-// written: the change then stays in this window only.
+// Saves the change. A foreign or kept todo.db (said once, in a message box)
+// is not written: the change then stays in this window only.
 bool SaveItemChange(ReminderState& state, HWND owner, std::int16_t kind, const std::string& candidate) {
   const std::string target = state.Fields.Target;
   const StoreEdit edit = [&](TodoStore& store) { return EditStore(store, kind, target, candidate); };
@@ -98,6 +98,9 @@ bool SaveItemChange(ReminderState& state, HWND owner, std::int16_t kind, const s
       return false;
     case SaveOutcome::ForeignFile:
       ReportForeignDataFile(state, owner);
+      return EditStore(state.Store, kind, target, candidate);
+    case SaveOutcome::KeptAsItIs:
+      ReportKeptDataFile(state, owner);
       return EditStore(state.Store, kind, target, candidate);
   }
   return false;

@@ -34,6 +34,7 @@ struct ReminderState {
   TodoStore Store;
   DataFileState DataFile;            // the version of todo.db the store holds
   bool ForeignFileReported = false;  // the message box about a foreign todo.db was shown
+  bool KeptFileReported = false;     // the one about a todo.db that cannot be saved was shown
   DayCounts Counts;
   ItemSelection Selection;
   ItemFields Fields;

@@ -37,6 +37,15 @@ inline constexpr const char* kForeignFileText =
     " is not a reminder file (another program's data). Quillet leaves it as it is: "
     "items added in this window are not saved.";
 inline constexpr const char* kForeignFileCaption = "Not a Reminder File";
+// After the full name of a todo.db that cannot be saved without losing text.
+inline constexpr const char* kJoinedLinesText =
+    " has lines that end in a line feed alone, which are read as one line; saving would cut them. "
+    "Quillet leaves it as it is: items added in this window are not saved.";
+inline constexpr const char* kUtf8TextText =
+    " holds UTF-8 text, and Quillet runs with the Windows-1252 character set (the locale is not "
+    "UTF-8; PLATFORM_CODEPAGE=utf-8 chooses UTF-8); saving would cut its characters. "
+    "Quillet leaves it as it is: items added in this window are not saved.";
+inline constexpr const char* kKeptFileCaption = "Reminder File Not Saved";
 inline constexpr const char* kNoTimersText = "No Timers Left";
 inline constexpr const char* kNoTimersCaption = "Error";
 

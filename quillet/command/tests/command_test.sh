@@ -155,6 +155,35 @@ for args in "list" "add today x" "export $work/loop.ics"; do
 done
 [ -L loop/todo.db ] && [ ! -e loop/todo.bk ] && [ ! -e loop.ics ] || fail "a link loop todo.db was written or replaced"
 
+# A todo.db that saving would cut: lines appended with a LF alone (read as
+# one line, longer than an item), and UTF-8 text where the code page is
+# Windows-1252 (a job started without a UTF-8 locale). Reading works; a
+# change is refused with one line naming the cause; nothing written.
+mkdir -p appended && printf '27/01/05 dentist\r\n' > appended/todo.db
+for i in 1 2 3 4; do echo "27/01/0$i appended by script $i" >> appended/todo.db; done
+mkdir -p utf8-text && (cd utf8-text && QUILLET_DIR=$work/utf8-text PLATFORM_CODEPAGE=utf-8 "$Q" add 2027-01-05 \
+  "日本語のテキストを二十文字ぐらい書いてみましょうか") || fail "a UTF-8 item was not added"
+cp appended/todo.db appended.orig && cp utf8-text/todo.db utf8-text.orig
+while IFS='|' read -r folder page cause; do
+  for args in "add 2027-01-06 plain" "delete 2027-01-05 dentist"; do
+    eval "set -- $args"
+    QUILLET_DIR=$work/$folder PLATFORM_CODEPAGE=$page run "$@"
+    expect_one_line 1 "quillet $args on the $folder todo.db"
+    grep -q "$cause" err.txt || fail "quillet $args on the $folder todo.db: $(cat err.txt)"
+    cmp -s "$folder/todo.db" "$folder.orig" || fail "quillet $args changed the $folder todo.db"
+    [ -e "$folder/todo.bk" ] && fail "quillet $args made a todo.bk of the $folder todo.db"
+  done
+  QUILLET_DIR=$work/$folder PLATFORM_CODEPAGE=$page run list --all
+  [ "$status" -eq 0 ] && [ -s out.txt ] || fail "quillet list of the $folder todo.db: exit $status ($(cat err.txt))"
+done <<'TABLE'
+appended|utf-8|end in a line feed alone
+utf8-text|1252|holds UTF-8 text
+TABLE
+# The same UTF-8 file under UTF-8 takes the change.
+QUILLET_DIR=$work/utf8-text PLATFORM_CODEPAGE=utf-8 run add 2027-01-06 plain
+[ "$status" -eq 0 ] && grep -q 'plain' utf8-text/todo.db && grep -q '日本語のテキストを二十文字ぐらい書いてみましょうか' utf8-text/todo.db ||
+  fail "a UTF-8 todo.db under UTF-8: exit $status ($(cat err.txt))"
+
 # The limits of todo.db: at 1000 items an add is refused, and an import that
 # would pass 1000 is refused whole; nothing written, no todo.bk.
 /usr/bin/python3 - "$work/full" 1000 "$work/almost" 999 <<'PY'

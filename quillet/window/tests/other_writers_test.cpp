@@ -3,6 +3,7 @@
 // file as it is then, and another program's file is never written over.
 #include <cstdlib>
 
+#include "platform/testing/scoped_code_page.h"
 #include "quillet/window/tests/reminder_test_support.h"
 
 namespace reminder_test {
@@ -81,6 +82,47 @@ TEST_F(OtherWriters, AnotherProgramsFileIsSaidOnceAndNeverWritten) {
   EXPECT_EQ(due, (std::vector<std::string>{"12/24/93 - Lunch"})) << "the window still works, unsaved";
   EXPECT_EQ(DataBytes(), sqlite);
   EXPECT_FALSE(HasBackup());
+}
+
+// A reminder file that saving would cut is shown, said once and never
+// written: lines with a LF alone at their ends (read as one line, longer
+// than an item) and UTF-8 text where the code page is Windows-1252.
+class KeptFiles : public ReminderTest {
+ protected:
+  void ExpectShownSaidAndKept(CodePage codePage, const std::string& bytes, const std::string& said) {
+    ScopedCodePage page(codePage);
+    WriteBytes(Folder() / "todo.db", bytes);
+    std::vector<std::string> due;
+    Step([] { Tick(); })
+        .Step([] { Key(VK_F5); })
+        .Step([] {
+          Type("Lunch");
+          Key(VK_RETURN);
+        })
+        .Step([&] { due = Rows(P().DueList); })
+        .Exit();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, (Folder() / "todo.db").string() + said);
+    EXPECT_EQ(boxes[0].caption, "Reminder File Not Saved");
+    ASSERT_EQ(due.size(), 2u) << "the file's item and the one added, unsaved";
+    EXPECT_EQ(due[1], "12/24/93 - Lunch");
+    EXPECT_EQ(DataBytes(), bytes);
+    EXPECT_FALSE(HasBackup());
+  }
+};
+
+TEST_F(KeptFiles, LinesEndingInALineFeedAloneAreShownAndNeverWritten) {
+  ExpectShownSaidAndKept(CodePage::Utf8, "93/12/20 first item\n93/12/21 second item\n93/12/22 third item\n",
+                         " has lines that end in a line feed alone, which are read as one line; saving would cut "
+                         "them. Quillet leaves it as it is: items added in this window are not saved.");
+}
+
+TEST_F(KeptFiles, Utf8TextUnderWindows1252IsShownAndNeverWritten) {
+  ExpectShownSaidAndKept(CodePage::Windows1252, "93/12/20 \xE6\x97\xA5\xE6\x9C\xAC\r\n",
+                         " holds UTF-8 text, and Quillet runs with the Windows-1252 character set (the locale is "
+                         "not UTF-8; PLATFORM_CODEPAGE=utf-8 chooses UTF-8); saving would cut its characters. "
+                         "Quillet leaves it as it is: items added in this window are not saved.");
 }
 
 // The same with the file Debian's python3 makes through its sqlite3 module
