@@ -4,7 +4,9 @@
 #include "platform/accessibility/atk_headers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/accessibility/bridge.h"
 
@@ -116,7 +118,9 @@ std::string TextOf(gpointer object) {
   return t ? t.bridge->Model().Text(*t.node) : std::string();
 }
 
-gint Length(const std::string& utf8) { return static_cast<gint>(g_utf8_strlen(utf8.c_str(), -1)); }
+gint Length(const std::string& utf8) {
+  return static_cast<gint>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size())));
+}
 
 // Characters [start, end) of UTF-8 text; end -1 is the end.
 gchar* Slice(const std::string& utf8, gint start, gint end) {
@@ -231,9 +235,14 @@ void SetTextContents(AtkEditableText* text, const gchar* contents) {
 void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* position) {
   const Target t = TargetOf(text);
   if (!t || !string || !position) return;
-  const std::string now = t.bridge->Model().Text(*t.node);
+  const std::string now = t.bridge->Model().EditText(*t.node);
   const gint at = std::clamp(*position, 0, Length(now));
-  const std::string piece = length < 0 ? std::string(string) : std::string(string, static_cast<std::size_t>(length));
+  // `length` counts bytes and comes from the client: no further than the
+  // string's end, and cut back to its last whole character.
+  const std::size_t bytes = length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length));
+  const gchar* end = string;
+  g_utf8_validate(string, static_cast<gssize>(bytes), &end);
+  const std::string piece(string, static_cast<std::size_t>(end - string));
   gchar* before = Slice(now, 0, at);
   gchar* after = Slice(now, at, -1);
   if (t.bridge->Model().SetText(*t.node, std::string(before) + piece + after)) *position = at + Length(piece);
@@ -244,7 +253,13 @@ void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* p
 void DeleteText(AtkEditableText* text, gint start, gint end) {
   const Target t = TargetOf(text);
   if (!t) return;
-  const std::string now = t.bridge->Model().Text(*t.node);
+  const std::string now = t.bridge->Model().EditText(*t.node);
+  // The client's range as Slice reads it (an end of -1 or past the text is
+  // its end), in order, so that the two pieces kept do not overlap.
+  const gint n = Length(now);
+  if (end < 0 || end > n) end = n;
+  start = std::clamp(start, 0, n);
+  if (end < start) std::swap(start, end);
   gchar* before = Slice(now, 0, start);
   gchar* after = Slice(now, end, -1);
   t.bridge->Model().SetText(*t.node, std::string(before) + after);

@@ -84,12 +84,10 @@ int GlibWait::Prepare(int* timeoutMs) {
     epoll_event e{};
     e.events = events;
     e.data.fd = fd;
-    const auto had = s.watched.find(fd);
-    if (had != s.watched.end() && had->second == events) continue;
-    // A descriptor closed and opened again under the same number has left
-    // the set by itself: it is added again.
-    if (had == s.watched.end() || (epoll_ctl(s.epoll, EPOLL_CTL_MOD, fd, &e) < 0 && errno == ENOENT))
-      epoll_ctl(s.epoll, EPOLL_CTL_ADD, fd, &e);
+    // Every time, even with the same number and events: a descriptor
+    // closed and opened again under its number has left the set by itself
+    // (the kernel drops a closed file), and is added again.
+    if (epoll_ctl(s.epoll, EPOLL_CTL_MOD, fd, &e) < 0 && errno == ENOENT) epoll_ctl(s.epoll, EPOLL_CTL_ADD, fd, &e);
     s.watched[fd] = events;
   }
   return s.epoll;

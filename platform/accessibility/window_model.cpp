@@ -37,6 +37,16 @@ constexpr const char* kDialogClass = "#32770";
 constexpr const char* kPopupMenuClass = "#32768";
 constexpr int kMenuBarHeight = 18;  // user.h's fixed metric
 
+// What a password field draws for each character (the platform's edit has
+// no other mark to ask for).
+constexpr char kPasswordMark = '*';
+
+// The characters of UTF-8 text: the bytes that begin one.
+std::size_t CodePoints(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 struct DescribedRole {
   AccessibleRole described;
   Role role;
@@ -492,10 +502,17 @@ std::string WindowModel::Text(const NodeRef& node) const {
     if (const auto d = DescriptionOf(node.hwnd); d && d->role == AccessibleRole::Document)
       return host_.utf8FromAnsi(d->text);
     const NodeInfo info = DescribeWindow(node.hwnd);
-    if (info.role == Role::Text || info.role == Role::PasswordText) return WindowText(node.hwnd);
+    if (info.role == Role::PasswordText) return std::string(CodePoints(WindowText(node.hwnd)), kPasswordMark);
+    if (info.role == Role::Text) return WindowText(node.hwnd);
     return info.name;
   }
   return Describe(node).name;
+}
+
+std::string WindowModel::EditText(const NodeRef& node) const {
+  if (node.kind == NodeRef::Kind::Window && DescribeWindow(node.hwnd).role == Role::PasswordText)
+    return WindowText(node.hwnd);
+  return Text(node);
 }
 
 WindowModel::Selection WindowModel::TextSelection(const NodeRef& node) const {

@@ -117,8 +117,12 @@ class WindowModel {
   std::optional<NodeRef> Parent(const NodeRef& node) const;
 
   // The text a client reads through the text interface, UTF-8: an edit's
-  // text, a label's, a document's.
+  // text, a label's, a document's. A password field gives one mark for
+  // each of its characters, as it draws them.
   std::string Text(const NodeRef& node) const;
+  // What an edit a client makes starts from: Text, but a password field's
+  // own characters. Never handed to a client.
+  std::string EditText(const NodeRef& node) const;
   // An edit's caret and selection, in characters.
   struct Selection {
     int start = 0, end = 0;

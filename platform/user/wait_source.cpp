@@ -3,6 +3,7 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/user/wm_context.h"
@@ -14,13 +15,15 @@ void Watch(int epoll, int fd) {
   epoll_event e{};
   e.events = EPOLLIN;
   e.data.fd = fd;
-  epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+  if (epoll_ctl(epoll, EPOLL_CTL_MOD, fd, &e) < 0 && errno == ENOENT) epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
 }
 
-// The set holds `want` in the place of `*held` afterwards.
+// The set holds `want` in the place of `*held` afterwards. Watched again
+// even when it is the number held: a descriptor closed and opened again
+// under its number has left the set by itself (the kernel drops a closed
+// file).
 void Follow(int epoll, int* held, int want) {
-  if (*held == want) return;
-  if (*held >= 0) epoll_ctl(epoll, EPOLL_CTL_DEL, *held, nullptr);
+  if (*held >= 0 && *held != want) epoll_ctl(epoll, EPOLL_CTL_DEL, *held, nullptr);
   if (want >= 0) Watch(epoll, want);
   *held = want;
 }

@@ -28,6 +28,11 @@ int EditModel::AtOrAfter(int position) const {
   return before < std::clamp(position, 0, static_cast<int>(text_.size())) ? NextPosition(before) : before;
 }
 
+void EditModel::Realign() {
+  caret_ = AtOrBefore(caret_);
+  anchor_ = AtOrBefore(anchor_);
+}
+
 void EditModel::Select(int start, int end) {
   if (start == end) {
     anchor_ = caret_ = AtOrBefore(start);
@@ -83,6 +88,7 @@ bool EditModel::ReplaceSelection(std::string_view insert, bool* truncated) {
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
                 insert.substr(0, static_cast<std::size_t>(take)));
   caret_ = anchor_ = start + take;
+  Realign();
   return true;
 }
 
@@ -92,6 +98,7 @@ bool EditModel::DeleteBackward() {
   const int from = PreviousPosition(caret_);
   text_.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(caret_ - from));
   caret_ = anchor_ = from;
+  Realign();
   return true;
 }
 
@@ -100,6 +107,7 @@ bool EditModel::DeleteForward() {
   if (caret_ >= static_cast<int>(text_.size())) return false;
   text_.erase(static_cast<std::size_t>(caret_), static_cast<std::size_t>(NextPosition(caret_) - caret_));
   anchor_ = caret_;
+  Realign();
   return true;
 }
 

@@ -50,6 +50,9 @@ class EditModel {
   // The boundary at or before / at or after a position, within the text.
   int AtOrBefore(int position) const;
   int AtOrAfter(int position) const;
+  // After an edit: bytes that stood apart may have joined into one
+  // character around the caret (UTF-8), which then goes to its start.
+  void Realign();
 
   std::string text_;
   int caret_ = 0;

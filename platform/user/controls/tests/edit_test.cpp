@@ -282,6 +282,45 @@ TEST_F(EditUtf8Test, SetSelSnapsToCharacterBoundaries) {
   }
 }
 
+// Bytes that stood apart may make one character once what lay between them
+// is gone or replaced: the caret never stays inside it, and the next key
+// takes the whole character.
+TEST_F(EditUtf8Test, AfterAnEditTheCaretLiesBetweenTwoCharacters) {
+  struct Case {
+    const char* what;
+    int start, end;
+    UINT key;             // 0: EM_REPLACESEL with `insert`
+    const char* insert;
+    std::string left;
+    int caretAfter;
+  };
+  const std::string broken = "\xE9X\x80\x80";  // E9 joins the 80 80 once X goes
+  const Case cases[] = {
+      {"Backspace after X", 2, 2, VK_BACK, nullptr, "\xE9\x80\x80", 0},
+      {"Backspace on X selected", 1, 2, VK_BACK, nullptr, "\xE9\x80\x80", 0},
+      {"Delete before X", 1, 1, VK_DELETE, nullptr, "\xE9\x80\x80", 0},
+      {"Delete on X selected", 1, 2, VK_DELETE, nullptr, "\xE9\x80\x80", 0},
+      {"X replaced by a continuation byte", 1, 2, 0, "\x80", "\xE9\x80\x80\x80", 0},
+      {"X replaced by two continuation bytes", 1, 2, 0, "\x80\x80", "\xE9\x80\x80\x80\x80", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowText(edit, broken.c_str());
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(c.start, c.end));
+    if (c.key) PressKey(c.key);
+    else SendMessage(edit, EM_REPLACESEL, 0, PtrToLParam(c.insert));
+    PumpMessages();
+    EXPECT_EQ(Text(edit), c.left);
+    EXPECT_EQ(Selection(), std::make_pair(c.caretAfter, c.caretAfter));
+    // The character after the caret goes whole.
+    const std::string before = Text(edit);
+    PressKey(VK_DELETE);
+    PumpMessages();
+    const std::size_t caret = static_cast<std::size_t>(c.caretAfter);
+    EXPECT_EQ(Text(edit), before.substr(0, caret) + before.substr(NextCharBoundary(before, caret)));
+  }
+}
+
 // Under Windows-1252 the same bytes are as many characters: positions stay
 // where they are asked for and the arrows move by a byte.
 TEST_F(EditTest, UnderWindows1252EveryByteIsACharacter) {
