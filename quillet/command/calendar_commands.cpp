@@ -244,7 +244,10 @@ int ExportCommand(CommandContext& context) {
   // "-" is standard output, as it is standard input for import.
   const std::string name = context.arguments.empty() ? "-" : context.arguments[0];
   if (IsOption(name)) return UsageError("export has no option '" + name + "'");
-  const std::string path = FromStartFolder(context, name);
+  std::string problem;
+  const std::optional<std::string> found = FromStartFolder(context, name, problem);
+  if (!found) return Refuse(problem);
+  const std::string& path = *found;
   if (name != "-") {
     if (const std::string own = ExportTargetProblem(path); !own.empty())
       return Refuse(name + " is " + own + "; export writes to another FILE; nothing written");
@@ -272,8 +275,11 @@ int ImportCommand(CommandContext& context) {
   const ImportArguments arguments = ReadImportArguments(context.arguments);
   if (!arguments.usageError.empty()) return UsageError(arguments.usageError);
   const std::string& name = arguments.file;
+  std::string problem;
+  const std::optional<std::string> path = FromStartFolder(context, name, problem);
+  if (!path) return Refuse(problem);
   std::string text;
-  if (!ReadAll(FromStartFolder(context, name), text)) return Refuse("cannot read " + name);
+  if (!ReadAll(*path, text)) return Refuse("cannot read " + name);
   if (const std::string problem = CalendarTextProblem(text); !problem.empty())
     return Refuse(name + ": " + problem + "; nothing imported");
   const Component calendar(icalparser_parse_string(text.c_str()));

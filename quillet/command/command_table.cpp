@@ -32,8 +32,15 @@ int UsageError(const std::string& text) {
   return kExitUsage;
 }
 
-std::string FromStartFolder(const CommandContext& context, const std::string& file) {
-  return file.empty() || file[0] == '/' || file == "-" ? file : context.startFolder + "/" + file;
+std::optional<std::string> FromStartFolder(const CommandContext& context, const std::string& file,
+                                           std::string& problem) {
+  if (file.empty() || file[0] == '/' || file == "-") return file;
+  if (context.startFolder.empty()) {
+    problem = "cannot tell where " + file + " is: the current folder cannot be found (" + context.startFolderError +
+              "); give FILE as an absolute path";
+    return std::nullopt;
+  }
+  return context.startFolder + "/" + file;
 }
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }

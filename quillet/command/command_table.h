@@ -3,6 +3,7 @@
 // function that runs it. A new subcommand is one more row.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 // missing or too many) is a usage error; a request of the right shape that
 // cannot be done (a DATE that is no date or lies outside the years todo.db
 // holds, a text too long, todo.db full, unreadable or another program's, a
-// FILE that cannot be read or written) is refused. Either writes one line
+// FILE that cannot be read or written, or a relative one when the current
+// folder cannot be found; output that cannot be written) is refused. Either writes one line
 // on stderr that names the cause, and nothing is written.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitRefused = 1;
@@ -24,11 +26,17 @@ struct CommandContext {
   std::vector<std::string> arguments;  // after the subcommand's name
   CommandDate today;
   std::string startFolder;  // where the command was started: FILE arguments are from there
+  // Why startFolder is empty: it cannot be known (the folder was removed,
+  // say); empty when it is known.
+  std::string startFolderError;
 };
 
 // A FILE argument as a path from the data folder (the current one by then);
-// "-" (standard input or output) stays as it is.
-std::string FromStartFolder(const CommandContext& context, const std::string& file);
+// "-" (standard input or output) and an absolute path stay as they are. A
+// relative FILE when the start folder cannot be known gives nothing, the
+// one-line reason in `problem`: it would name a file elsewhere.
+std::optional<std::string> FromStartFolder(const CommandContext& context, const std::string& file,
+                                           std::string& problem);
 
 // Whether an argument is written as an option: "-" and more ("-" alone is
 // standard input or output; a FILE that begins with "-" is given as ./-x).

@@ -70,7 +70,10 @@ bool StartCompanion(const std::string& program, const CommandContext& context, c
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   if (!::isatty(2)) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, context.startFolder.c_str());
+  // It starts where this command started, so that it picks the same data
+  // folder. Where that cannot be known (the folder is gone) it starts in
+  // the data folder this command chose, the current one by now.
+  if (!context.startFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, context.startFolder.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);

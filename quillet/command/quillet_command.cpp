@@ -39,6 +39,14 @@ bool EnterDataFolder() {
   return true;
 }
 
+// What the command printed must have reached its standard output (not a
+// full disk, say): a run that lost it is refused, never done.
+int WithOutputChecked(int status) {
+  if (status == kExitDone && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    return Refuse("cannot write to standard output");
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,22 +55,26 @@ int main(int argc, char** argv) {
   const std::string& name = arguments[0];
   if (name == "--help" || name == "-h") {
     PrintUsage();
-    return kExitDone;
+    return WithOutputChecked(kExitDone);
   }
   if (name == "--version") {
     std::printf("quillet %s\n", QUILLET_VERSION);
-    return kExitDone;
+    return WithOutputChecked(kExitDone);
   }
   for (const CommandRow& row : CommandTable()) {
     if (name != row.name) continue;
     SetRunTimeErrorReporter(&ReportIoError);
+    // Where the command was started, before it enters the data folder: the
+    // current folder may be gone (removed while a shell was in it), which
+    // the context says, so that no relative FILE is taken from elsewhere.
     std::error_code error;
     const std::string startFolder = std::filesystem::current_path(error).string();
     if (!EnterDataFolder()) return kExitRefused;
     const DosDate now = DosGetDate();
     CommandContext context{std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                           CommandDate{now.year, now.month, now.day}, startFolder};
-    return row.run(context);
+                           CommandDate{now.year, now.month, now.day}, error ? "" : startFolder,
+                           error ? error.message() : ""};
+    return WithOutputChecked(row.run(context));
   }
   return UsageError(name.starts_with("-") ? "unknown option '" + name + "'" : "unknown command '" + name + "'");
 }

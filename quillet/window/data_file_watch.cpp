@@ -13,16 +13,9 @@ namespace {
 
 // Reads the changed file; the selection follows its item by its text.
 void ReloadAndShow(ReminderState& state) {
-  ItemSelection& selection = state.Selection;
-  const bool selected = IsItemSelected(selection, state.Store);
-  const std::string selectedText = selected ? std::string(state.Store.ItemAt(selection.SelectedItemIndex).Text()) : "";
+  const std::optional<std::string> selected = SelectedItemText(state.Selection, state.Store);
   ReloadIfChanged(state.Store, state.DataFile);
-  if (selected) {
-    const SearchResult place = state.Store.SearchKey(selectedText);
-    selection.SelectedItemIndex = place.found ? place.position : std::int16_t{-1};
-  } else {
-    selection.SelectedItemIndex = -1;
-  }
+  SelectItemAgain(state.Selection, state.Store, selected);
   UpdateDayCounts(state.Counts, state.Store, state.Calendar);
   FillDueList(state);
   Refresh(state);

@@ -13,6 +13,7 @@
 #include "quillet/window/item_dialog.h"
 #include "quillet/window/item_list_box.h"
 #include "quillet/window/item_lists.h"
+#include "quillet/window/item_selection.h"
 #include "quillet/window/main_window.h"
 #include "quillet/window/refresh.h"
 #include "quillet/window/reminder_state.h"
@@ -86,14 +87,21 @@ bool EditStore(TodoStore& store, std::int16_t kind, const std::string& target, c
 }
 
 // Saves the change. A foreign or kept todo.db (said once, in a message box)
-// is not written: the change then stays in this window only.
+// is not written: the change then stays in this window only. A refused
+// change has still read todo.db again, which another program may have
+// changed: the lists then show the file as it is, and the selection follows
+// its item to where it now stands.
 bool SaveItemChange(ReminderState& state, HWND owner, std::int16_t kind, const std::string& candidate) {
   const std::string target = state.Fields.Target;
+  const std::optional<std::string> selected = SelectedItemText(state.Selection, state.Store);
   const StoreEdit edit = [&](TodoStore& store) { return EditStore(store, kind, target, candidate); };
   switch (SaveChange(state.Store, state.DataFile, edit)) {
     case SaveOutcome::Saved:
       return true;
     case SaveOutcome::Refused:
+      SelectItemAgain(state.Selection, state.Store, selected);
+      RefillLists(state);
+      HighlightSelectedPosition(state);
       MessageBox(owner, texts::kStoreFullText, texts::kStoreFullCaption, MB_OK | MB_ICONHAND);
       return false;
     case SaveOutcome::ForeignFile:
@@ -138,7 +146,11 @@ void MainWindow::ItemDialogFlow(bool prefill, std::int16_t kind) {
   for (std::size_t at : {0u, 3u, 6u})
     if (candidate[at] == ' ') candidate[at] = '0';
   // One save per change, made on the file as it is now.
-  if (SaveItemChange(State, HWindow, kind, candidate)) ShowChange(State, kind);
+  const bool changed = SaveItemChange(State, HWindow, kind, candidate);
+  if (changed) ShowChange(State, kind);
   UpdateDayCounts(State.Counts, State.Store, State.Calendar);
   Refresh(State);
+  // Refresh refilled the day list, which took its highlight: a change not
+  // made leaves the selected item highlighted where it now stands.
+  if (!changed) HighlightSelectedPosition(State);
 }

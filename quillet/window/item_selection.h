@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/kernel/types.h"
 
@@ -21,3 +23,10 @@ class TodoStore;
 
 // True when SelectedItemIndex names an item of the store.
 bool IsItemSelected(const ItemSelection& selection, const TodoStore& store);
+
+// The selected item's text (nothing when none is selected), to find it
+// again once the store has been read anew.
+std::optional<std::string> SelectedItemText(const ItemSelection& selection, const TodoStore& store);
+// Selects the item of that text at its position in the store as it is now;
+// none when it is gone or none was selected.
+void SelectItemAgain(ItemSelection& selection, const TodoStore& store, const std::optional<std::string>& text);

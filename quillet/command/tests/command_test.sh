@@ -318,4 +318,54 @@ for f in truncated binary longline huge unbalanced; do
   [ -e hostile/todo.db ] && fail "$f.ics: something was written"
 done
 
+# Output that cannot be written (a full disk) is a refusal, never success:
+# short output and output longer than a buffer alike.
+while IFS='|' read -r folder args; do
+  eval "set -- $args"
+  QUILLET_DIR=$work/$folder "$Q" "$@" > /dev/full 2> err.txt; status=$?
+  expect_one_line 1 "quillet $args > /dev/full ($folder)"
+  grep -q 'cannot write to standard output' err.txt || fail "quillet $args > /dev/full ($folder): $(cat err.txt)"
+done <<'TABLE'
+data|--help
+data|--version
+data|list 12/24/26
+data|list --all
+full|list --all
+full|list --due
+data|export
+full|export -
+TABLE
+
+# A current folder removed before the command runs: where a relative FILE
+# lies cannot be known, so it is refused with one line naming the cause and
+# nothing read or written (never a file at the root of the file system);
+# absolute paths and - work as ever.
+probe=quillet-command-test-$$.ics
+cp data/todo.db gone.orig
+while IFS='|' read -r expected args; do
+  eval "set -- $args"
+  (mkdir gone && cd gone && rmdir "$work/gone" && exec "$Q" "$@" < "$work/one.ics" > "$work/out.txt" 2> "$work/err.txt")
+  status=$?
+  if [ "$expected" -eq 0 ]; then
+    [ "$status" -eq 0 ] || fail "quillet $args in a removed folder: exit $status ($(cat err.txt))"
+    continue
+  fi
+  expect_one_line "$expected" "quillet $args in a removed folder"
+  grep -q "the current folder cannot be found" err.txt || fail "quillet $args in a removed folder: the cause is not named: $(cat err.txt)"
+  cmp -s data/todo.db gone.orig || fail "quillet $args in a removed folder changed todo.db"
+  [ -e "/$probe" ] && { fail "quillet $args in a removed folder wrote /$probe"; rm -f "/$probe"; }
+done <<TABLE
+1|export $probe
+1|export ./$probe
+1|import $probe
+1|import --shorten $probe
+0|export $work/gone-absolute.ics
+0|export -
+0|import $work/one.ics
+0|import -
+0|list --all
+TABLE
+[ -s gone-absolute.ics ] || fail "export of an absolute path in a removed folder wrote nothing"
+rm -f gone
+
 finish "quillet command"

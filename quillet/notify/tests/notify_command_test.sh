@@ -60,6 +60,16 @@ done <<'TABLE'
 0|notify off|notify: off .*not running
 TABLE
 
+# Started from a folder removed meanwhile: 'on' still starts the companion
+# (in the data folder), and 'off' ends it.
+(mkdir "$work/gone" && cd "$work/gone" && rmdir "$work/gone" && exec "$Q" notify on > /dev/null 2> "$work/err") ||
+  fail "'on' in a removed folder: $(cat "$work/err")"
+[ "$(companions "$HOME" | wc -l)" -eq 1 ] || fail "'on' in a removed folder: not one companion: $(companions "$HOME")"
+"$Q" notify off > /dev/null
+# What notify says must reach its output: a full disk is a refusal.
+"$Q" notify > /dev/full 2> "$work/err" && fail "notify > /dev/full exits 0"
+grep -qx "quillet: cannot write to standard output" "$work/err" || fail "notify > /dev/full: '$(cat "$work/err")'"
+
 # The entry: valid, and naming the companion beside the command.
 "$Q" notify on > /dev/null
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the written entry"

@@ -1,6 +1,7 @@
 // Another program writes todo.db while the reminder runs: the lists show the
 // file at the next clock tick, a change made in the window is made on the
 // file as it is then, and another program's file is never written over.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/testing/scoped_code_page.h"
@@ -58,6 +59,78 @@ TEST_F(OtherWriters, AnAddMadeWhileAnotherProgramSavedKeepsBothItemsInOneSave) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(DataBytes(), DataFile({"93/12/20 Cards", "93/12/24 Dentist", "93/12/24 Lunch"}));
   EXPECT_EQ(BackupBytes(), DataFile({"93/12/20 Cards", "93/12/24 Dentist"})) << "todo.bk is the file before this save";
+}
+
+// An add refused because the file another program saved meanwhile is full:
+// both lists show that file, and the selected item stays the one chosen, at
+// its new position and highlighted, so that Delete takes the item its row
+// shows; through either list.
+TEST_F(OtherWriters, AnAddRefusedByTheFileAnotherProgramFilledShowsThatFileAndKeepsTheSelectedItem) {
+  struct Case {
+    const char* list;
+    ItemListBox* MainWindowParts::*box;
+    const char* chosen;  // its first row: the item selected before the add
+    const char* row;
+  };
+  const Case cases[] = {
+      {"due list", &MainWindowParts::DueList, "93/12/20 Cards", "12/20/93 - Cards"},
+      {"day list", &MainWindowParts::DayList, "93/12/24 Dentist", "12/24/93 - Dentist"},
+  };
+  std::vector<std::string> theirs = {"93/12/20 Cards", "93/12/24 Dentist"};
+  for (int i = 0; theirs.size() < 1000; ++i)
+    theirs.push_back("93/11/" + std::to_string(10 + i % 20) + " item " + std::to_string(i));
+  std::sort(theirs.begin(), theirs.end());
+  std::vector<std::string> shown;  // the rows of that file: MM/DD/YY - text, all due
+  for (const std::string& line : theirs)
+    shown.push_back(line.substr(3, 2) + "/" + line.substr(6, 2) + "/" + line.substr(0, 2) + " - " + line.substr(9));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    WriteDataFile({"93/12/20 Cards", "93/12/24 Dentist"});
+    std::filesystem::remove(Folder() / "todo.bk");
+    boxes.clear();
+    std::vector<std::string> due, day;
+    std::string selected, highlighted, deleteTarget;
+    Step([&] {
+      ItemListBox* list = P().*c.box;
+      SetFocus(list->HWindow);
+      list->SetSelIndex(-1);
+      Key(VK_DOWN);  // the first row becomes the selected item
+    })
+        .Step([] { Key(VK_F5); })
+        .Step([&] {
+          // The dialog is open: the other program saves 1000 items now.
+          WriteBytes(Folder() / "todo.db", DataFile(theirs));
+          Tick();
+          Type("Lunch");
+          Key(VK_RETURN);
+        })
+        .Step([&] {
+          due = Rows(P().DueList);
+          day = Rows(P().DayList);
+          const std::int16_t index = Reminder().Selection.SelectedItemIndex;
+          if (index >= 0 && index < Reminder().Store.ItemCount())
+            selected = std::string(Reminder().Store.ItemAt(index).Text());
+          ItemListBox* list = P().*c.box;
+          const int row = list->GetSelIndex();
+          if (row >= 0) highlighted = list->GetString(row);
+          Key(VK_F9);
+        })
+        .Step([&] {
+          deleteTarget = Reminder().Fields.Target;
+          Key(VK_ESCAPE);
+        })
+        .Exit();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Maximum number of to do items reached.");
+    EXPECT_EQ(due, shown) << "the due list is not the file as it is now";
+    EXPECT_EQ(day, (std::vector<std::string>{"12/24/93 - Dentist"}));
+    EXPECT_EQ(selected, c.chosen);
+    EXPECT_EQ(highlighted, c.row);
+    EXPECT_EQ(deleteTarget, c.chosen) << "Delete takes another item than its row shows";
+    EXPECT_EQ(DataBytes(), DataFile(theirs)) << "a refused add writes nothing";
+    EXPECT_FALSE(HasBackup());
+  }
 }
 
 TEST_F(OtherWriters, AnotherProgramsFileIsSaidOnceAndNeverWritten) {
