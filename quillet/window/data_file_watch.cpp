@@ -38,8 +38,8 @@ namespace {
 // The message box after the full name of todo.db.
 void ReportDataFile(HWND owner, const char* text, const char* caption) {
   std::string folder;
-  if (DosGetCurrentDirectory(folder) != DOS_OK) folder = ".";
-  const std::string message = folder + "/" + kDataFileName + text;
+  std::string message = DosGetCurrentDirectory(folder) == DOS_OK ? folder : std::string(".");
+  message.append("/").append(kDataFileName).append(text);
   MessageBox(owner, message.c_str(), caption, MB_OK | MB_ICONHAND);
 }
 
