@@ -106,8 +106,19 @@ case "$scenario" in
       sleep 0.1
     done
     sleep 0.5
-    mapped=$(grep -oE '/[^ ]*lib(glib|gobject|gio|atk|atk-bridge|atspi|platform-accessibility)[^ /]*\.so[^ ]*' \
-             "/proc/$program_pid/maps" | sort -u || true)
+    read_maps() {
+      mapped=$(grep -oE '/[^ ]*lib(glib|gobject|gio|atk|atk-bridge|atspi|platform-accessibility)[^ /]*\.so[^ ]*' \
+               "/proc/$program_pid/maps" | sort -u || true)
+    }
+    read_maps
+    # Where the bridge is wanted, a loaded machine may take a while to map it.
+    if [[ $scenario != *-off ]]; then
+      for _ in $(seq 100); do
+        grep -q 'libatk-bridge' <<<"$mapped" && break
+        sleep 0.1
+        read_maps
+      done
+    fi
     case $scenario in
       maps-off) why="nobody listens" ;;
       maps-on) why="PLATFORM_ACCESSIBILITY=1" ;;
@@ -118,7 +129,8 @@ case "$scenario" in
       [[ -z "$mapped" ]] || { echo "FAIL: with $why the reminder maps:"; echo "$mapped"; exit 1; }
       echo "ok: with $why no GLib, ATK or bridge library is mapped"
     else
-      grep -q 'libatk-bridge' <<<"$mapped" || { echo "FAIL: with $why the bridge is not mapped"; exit 1; }
+      grep -q 'libatk-bridge' <<<"$mapped" || {
+        echo "FAIL: with $why the bridge is not mapped"; cat "$work/program.log" 2>/dev/null || true; exit 1; }
       echo "ok: with $why the bridge is mapped"
     fi
     exit 0
