@@ -53,6 +53,12 @@ class SecondStartPreloaded : public ReminderOnXvfb, public ::testing::WithParamI
 };
 
 TEST_P(SecondStartPreloaded, EverySecondStartEndsWithZero) {
+#ifdef __SANITIZE_ADDRESS__
+  // The address sanitizer's runtime must come first among the libraries;
+  // preloaded before it, libfaketime's interposed calls go around it and
+  // glibc aborts in a futex wait. Our own library keeps to plain calls.
+  if (std::string(GetParam().name) == "Faketime") GTEST_SKIP() << "libfaketime cannot run before the sanitizer's runtime";
+#endif
   struct stat info {};
   ASSERT_EQ(stat(GetParam().library, &info), 0)
       << GetParam().library << " is missing (faketime: scripts/packages.txt)";
