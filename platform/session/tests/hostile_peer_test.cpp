@@ -92,7 +92,7 @@ TEST_F(HostilePeerTest, AFloodWhileTheTargetWaitsInASendIsBoundedPerSender) {
   const long taken = std::stol(flooded.substr(8));
   EXPECT_LT(taken, 100000) << "never refused: the target took all while it waited";
   EXPECT_EQ(target.ReadLine(), "ok 3000");
-  EXPECT_LE(std::stoul(target.Call("most-posted")), session::kPostsWaitingPerSender);
+  EXPECT_LE(std::stoul(target.Call("most-posted-by-one")), session::kPostsWaitingPerSender);
   target.Write("wait-log P:" + ht + ":1280:0:" + std::to_string(taken - 1) + ";");
   EXPECT_EQ(target.ReadLine(), "found") << "every message taken arrives";
   EXPECT_EQ(flooder.Call("post " + ht + " 1281 1 2"), "ok") << "taken again once read";

@@ -42,7 +42,8 @@ constexpr UINT kSlow = 0x0406;      // sleeps lParam ms, then answers lParam
 
 std::vector<HWND> g_windows;
 std::deque<std::vector<LONG>> g_posted;
-std::size_t g_mostPosted = 0;  // the most g_posted ever held
+std::size_t g_mostPosted = 0;          // the most g_posted ever held
+std::size_t g_mostPostedByOne = 0;     // the most of one sender it ever held
 int g_depth = 0;               // kNest loops running
 int g_deepest = 0;
 std::string g_log;
@@ -140,9 +141,12 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return WindowProc(hwnd, message, wParam, lParam);
 }
 
+std::size_t PostsWaiting(pid_t sender);
+
 void QueuePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, pid_t sender) {
   g_posted.push_back({hwnd, message, wParam, lParam, sender});
   g_mostPosted = std::max(g_mostPosted, g_posted.size());
+  if (sender != 0) g_mostPostedByOne = std::max(g_mostPostedByOne, PostsWaiting(sender));
 }
 
 std::size_t PostsWaiting(pid_t sender) {
@@ -262,6 +266,9 @@ std::string Run(const std::string& command) {
     return "ok";
   }
   if (verb == "most-posted") return std::to_string(g_mostPosted);
+  // Per sender: others' messages (a late notice of a peer that joined)
+  // may wait beside a flood.
+  if (verb == "most-posted-by-one") return std::to_string(g_mostPostedByOne);
   if (verb == "deepest") return std::to_string(g_deepest);
   if (verb == "stderr") {  // stderr <file>: what the session reports goes there
     in >> text;
