@@ -10,10 +10,24 @@
 namespace reminder_test {
 namespace {
 
-class OtherWriters : public ReminderTest {};
-
 // One clock tick, as the timer gives it.
 void Tick() { SendMessage(MainHwnd(), WM_TIMER, 1, 0); }
+
+class OtherWriters : public ReminderTest {
+ protected:
+  // After `ticks` clock ticks, adds "Lunch" on the selected day through the
+  // dialog and keeps the due list as it then shows; the program then ends.
+  void AddLunchAndReadTheDueList(int ticks, std::vector<std::string>& due) {
+    for (int i = 0; i < ticks; ++i) Step([] { Tick(); });
+    Step([] { Key(VK_F5); })
+        .Step([] {
+          Type("Lunch");
+          Key(VK_RETURN);
+        })
+        .Step([&] { due = Rows(P().DueList); })
+        .Exit();
+  }
+};
 
 TEST_F(OtherWriters, TheListsShowTheFileAtTheNextTickAndTheSelectionFollowsItsItem) {
   WriteDataFile({"93/12/24 Dentist", "93/12/24 Tree"});
@@ -137,15 +151,7 @@ TEST_F(OtherWriters, AnotherProgramsFileIsSaidOnceAndNeverWritten) {
   const std::string sqlite = std::string("SQLite format 3\0\x10\0\x01\x01\0@  ", 24) + std::string(1000, '\0');
   WriteBytes(Folder() / "todo.db", sqlite);
   std::vector<std::string> due;
-  Step([] { Tick(); })
-      .Step([] { Tick(); })
-      .Step([] { Key(VK_F5); })
-      .Step([] {
-        Type("Lunch");
-        Key(VK_RETURN);
-      })
-      .Step([&] { due = Rows(P().DueList); })
-      .Exit();
+  AddLunchAndReadTheDueList(2, due);
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, (Folder() / "todo.db").string() +
@@ -160,20 +166,13 @@ TEST_F(OtherWriters, AnotherProgramsFileIsSaidOnceAndNeverWritten) {
 // A reminder file that saving would cut is shown, said once and never
 // written: lines with a LF alone at their ends (read as one line, longer
 // than an item) and UTF-8 text where the code page is Windows-1252.
-class KeptFiles : public ReminderTest {
+class KeptFiles : public OtherWriters {
  protected:
   void ExpectShownSaidAndKept(CodePage codePage, const std::string& bytes, const std::string& said) {
     ScopedCodePage page(codePage);
     WriteBytes(Folder() / "todo.db", bytes);
     std::vector<std::string> due;
-    Step([] { Tick(); })
-        .Step([] { Key(VK_F5); })
-        .Step([] {
-          Type("Lunch");
-          Key(VK_RETURN);
-        })
-        .Step([&] { due = Rows(P().DueList); })
-        .Exit();
+    AddLunchAndReadTheDueList(1, due);
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, (Folder() / "todo.db").string() + said);
