@@ -162,17 +162,26 @@ void BaseClassInit(gpointer klass, gpointer) {
   atk->get_role = GetRole;
 }
 
+// Registers `name` as a subclass of `parent`, of the parent's sizes (an
+// instance of `instanceSize` bytes when that is given), set up by
+// `classInit` and `instanceInit` where given.
+GType RegisterSubtype(GType parent, const char* name, GClassInitFunc classInit = nullptr,
+                      std::size_t instanceSize = 0, GInstanceInitFunc instanceInit = nullptr) {
+  GTypeQuery query;
+  g_type_query(parent, &query);
+  GTypeInfo info{};
+  info.class_size = static_cast<guint16>(query.class_size);
+  info.class_init = classInit;
+  info.instance_size = static_cast<guint16>(instanceSize ? instanceSize : query.instance_size);
+  info.instance_init = instanceInit;
+  return g_type_register_static(parent, name, &info, GTypeFlags{});
+}
+
 GType BaseType() {
   static GType type = 0;
   if (!type) {
-    GTypeQuery query;
-    g_type_query(ATK_TYPE_OBJECT, &query);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(query.class_size);
-    info.class_init = BaseClassInit;
-    info.instance_size = static_cast<guint16>(sizeof(PlatformAccessible));
-    info.instance_init = InstanceInit;
-    type = g_type_register_static(ATK_TYPE_OBJECT, "PlatformAccessible", &info, GTypeFlags{});
+    type = RegisterSubtype(ATK_TYPE_OBJECT, "PlatformAccessible", BaseClassInit, sizeof(PlatformAccessible),
+                           InstanceInit);
     const GInterfaceInfo component{[](gpointer i, gpointer) { InitComponent(static_cast<AtkComponentIface*>(i)); },
                                     nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
@@ -200,12 +209,7 @@ GType VariantType(VariantIndex index) {
   static GType types[kVariantCount] = {};
   if (types[index]) return types[index];
   const Variant& v = kVariants[index];
-  GTypeQuery query;
-  g_type_query(BaseType(), &query);
-  GTypeInfo info{};
-  info.class_size = static_cast<guint16>(query.class_size);
-  info.instance_size = static_cast<guint16>(query.instance_size);
-  const GType type = g_type_register_static(BaseType(), v.name, &info, GTypeFlags{});
+  const GType type = RegisterSubtype(BaseType(), v.name);
   auto add = [type](GType iface, GInterfaceInitFunc init) {
     const GInterfaceInfo i{init, nullptr, nullptr};
     g_type_add_interface_static(type, iface, &i);
@@ -281,13 +285,7 @@ GType AccessibleTypeFor(Role role, bool hasAction) {
 GType ApplicationType() {
   static GType type = 0;
   if (!type) {
-    GTypeQuery query;
-    g_type_query(ATK_TYPE_OBJECT, &query);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(query.class_size);
-    info.class_init = ApplicationClassInit;
-    info.instance_size = static_cast<guint16>(query.instance_size);
-    type = g_type_register_static(ATK_TYPE_OBJECT, "PlatformAccessibleApplication", &info, GTypeFlags{});
+    type = RegisterSubtype(ATK_TYPE_OBJECT, "PlatformAccessibleApplication", ApplicationClassInit);
   }
   return type;
 }

@@ -11,6 +11,14 @@
 
 namespace {
 
+// The message box after the full name of todo.db.
+void ReportDataFile(HWND owner, const char* text, const char* caption) {
+  std::string folder;
+  std::string message = DosGetCurrentDirectory(folder) == DOS_OK ? folder : std::string(".");
+  message.append("/").append(kDataFileName).append(text);
+  MessageBox(owner, message.c_str(), caption, MB_OK | MB_ICONHAND);
+}
+
 // Reads the changed file; the selection follows its item by its text.
 void ReloadAndShow(ReminderState& state) {
   const std::optional<std::string> selected = SelectedItemText(state.Selection, state.Store);
@@ -32,18 +40,6 @@ void WatchDataFile(ReminderState& state, HWND owner) {
   if (state.DataFile.foreign) ReportForeignDataFile(state, owner);
   if (state.DataFile.kept != KeptFile::No) ReportKeptDataFile(state, owner);
 }
-
-namespace {
-
-// The message box after the full name of todo.db.
-void ReportDataFile(HWND owner, const char* text, const char* caption) {
-  std::string folder;
-  std::string message = DosGetCurrentDirectory(folder) == DOS_OK ? folder : std::string(".");
-  message.append("/").append(kDataFileName).append(text);
-  MessageBox(owner, message.c_str(), caption, MB_OK | MB_ICONHAND);
-}
-
-}  // namespace
 
 void ReportForeignDataFile(ReminderState& state, HWND owner) {
   if (state.ForeignFileReported) return;
